@@ -1,0 +1,40 @@
+# The two commands of the README: `make run` and `make test`. Both install what is
+# missing, configure and build; the build folder is build/<type>.
+BUILD_TYPE ?= Release
+BUILD_DIR  ?= build/$(BUILD_TYPE)
+JOBS       ?= $(shell nproc)
+GAME       := $(BUILD_DIR)/cranky-nanu
+
+.PHONY: all deps configure build run test test-asan bench clean
+
+all: build
+
+deps:
+	@bash tools/setup-deps.sh
+
+configure: deps
+	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
+
+run: build
+	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
+	  echo "No display found; to run without a window: $(GAME) --headless --frames 600 --screenshot shot.png"; \
+	else \
+	  $(GAME); \
+	fi
+
+test: build
+	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# The same tests under AddressSanitizer and UndefinedBehaviorSanitizer.
+test-asan:
+	@$(MAKE) --no-print-directory test BUILD_TYPE=Asan
+
+bench:
+	@$(MAKE) --no-print-directory build BUILD_TYPE=Release
+	@for b in $(BUILD_DIR)/bench/bench_*; do $$b; done
+
+clean:
+	rm -rf build

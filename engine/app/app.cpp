@@ -1,0 +1,114 @@
+#include "engine/app/app.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "engine/core/log.hpp"
+#include "engine/core/time.hpp"
+#include "engine/input/input.hpp"
+#include "engine/routines/routine_scheduler.hpp"
+#include "engine/scene/scene_manager.hpp"
+
+namespace engine {
+
+App::App(AppConfig config) : config_(std::move(config)) { current_ = this; }
+
+App::~App() {
+    SceneManager::Instance().Reset();
+    RoutineScheduler::Instance().Clear();
+    backend_.reset();
+    IMG_Quit();
+    SDL_Quit();
+    if (current_ == this) current_ = nullptr;
+}
+
+bool App::Init() {
+    if (config_.headless) {
+        // No window and no audio device: nothing of the platform is opened.
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    }
+    if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        Log::Error(std::string("App:: Cannot start SDL: ") + SDL_GetError());
+        return false;
+    }
+    IMG_Init(IMG_INIT_PNG);
+    backend_ = config_.headless ? Backend::CreateHeadless() : Backend::CreateWindow();
+    if (!backend_->Init(config_.backend)) return false;
+    Time::SetFixedDeltaTime(1.0f / 120.0f);
+    lastCounter_ = SDL_GetPerformanceCounter();
+    if (config_.headless) {
+        // Real time advances by the fixed frame time too, so the wall clock follows it.
+        auto start = std::chrono::system_clock::now();
+        Time::SetWallClock([start] {
+            return start + std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                               std::chrono::duration<double>(Time::realtimeSinceStartup()));
+        });
+    }
+    return true;
+}
+
+float App::MeasureFrameTime() {
+    if (config_.headless) return config_.fixedFrameTime;
+    unsigned long long now = SDL_GetPerformanceCounter();
+    double seconds = static_cast<double>(now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency());
+    lastCounter_ = now;
+    // A stall (a dragged window, a debugger) must not throw the run forward.
+    return static_cast<float>(std::min(seconds, 0.1));
+}
+
+void App::Frame() {
+    auto& scenes = SceneManager::Instance();
+    auto& scheduler = RoutineScheduler::Instance();
+    Time::BeginFrame(MeasureFrameTime());
+
+    Input::BeginFrame();
+    if (!backend_->PollEvents()) quit_ = true;
+
+    // Fixed physics steps; at most a few per frame so a slow frame cannot snowball.
+    float fixed = Time::fixedDeltaTime();
+    physicsAccumulator_ += Time::deltaTime();
+    for (int steps = 0; physicsAccumulator_ >= fixed - 1e-6f && steps < 8; ++steps) {
+        for (Scene* s : scenes.LoadedScenes()) s->FixedUpdate(fixed);
+        physicsAccumulator_ -= fixed;
+    }
+    if (physicsAccumulator_ > fixed) physicsAccumulator_ = 0;
+    if (physicsAccumulator_ < 0) physicsAccumulator_ = 0;
+
+    for (Scene* s : scenes.LoadedScenes()) s->Update();
+    scheduler.ResumeFrame();
+    for (Scene* s : scenes.LoadedScenes()) s->LateUpdate();
+
+    ++framesRun_;
+    bool last = config_.frames >= 0 && framesRun_ >= config_.frames;
+    Render(last && !config_.screenshotPath.empty());
+    scheduler.ResumeEndOfFrame();
+    backend_->Present();
+
+    for (Scene* s : scenes.LoadedScenes()) s->FlushDestroyed();
+    scenes.ApplyPendingLoad();
+    if (last) quit_ = true;
+
+    if (!config_.headless && Time::targetFrameRate() > 0) {
+        double budget = 1.0 / Time::targetFrameRate();
+        double used = static_cast<double>(SDL_GetPerformanceCounter() - lastCounter_) /
+                      static_cast<double>(SDL_GetPerformanceFrequency());
+        if (used < budget) SDL_Delay(static_cast<Uint32>((budget - used) * 1000.0));
+    }
+}
+
+void App::Render(bool captureScreenshot) {
+    Renderer& r = backend_->renderer();
+    r.Clear(Color::FromRGBA8(135, 206, 235));
+    if (sceneRenderer_) sceneRenderer_(r);
+    if (captureScreenshot) backend_->SaveScreenshot(config_.screenshotPath);
+}
+
+int App::Run() {
+    // The first scene may have been requested before the loop started.
+    SceneManager::Instance().ApplyPendingLoad();
+    while (!quit_) Frame();
+    if (onExit) onExit();
+    return 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#pragma once
+// The app loop. Every frame, in this order: input; fixed physics steps with their
+// contacts; per-frame updates; routines waiting for the next frame; late updates;
+// drawing; routines waiting for the end of the frame; destroyed objects freed and
+// a requested scene loaded.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/app/backend.hpp"
+
+namespace engine {
+
+struct AppConfig {
+    bool headless = false;
+    long long frames = -1;          // stop after this many frames; -1 runs until closed
+    float fixedFrameTime = 1.0f / 120.0f;  // headless: the frame time of every frame
+    BackendConfig backend;
+    std::string screenshotPath;     // written from the last frame
+};
+
+class App {
+public:
+    explicit App(AppConfig config);
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    static App* Current() { return current_; }
+
+    bool Init();
+    // Runs until the frame limit or the window closes; returns the exit code.
+    int Run();
+    // One frame of the loop (tests step frames one by one).
+    void Frame();
+    void Quit() { quit_ = true; }
+    bool quitRequested() const { return quit_; }
+
+    Backend& backend() { return *backend_; }
+    Renderer& renderer() { return backend_->renderer(); }
+    const AppConfig& config() const { return config_; }
+    bool headless() const { return config_.headless; }
+    long long framesRun() const { return framesRun_; }
+
+    // Drawing hook of the scenes' systems (sprites, cameras), set by the render module.
+    using SceneRenderer = std::function<void(Renderer&)>;
+    void SetSceneRenderer(SceneRenderer r) { sceneRenderer_ = std::move(r); }
+    // Called once after the last frame (the summary line, clean-up).
+    std::function<void()> onExit;
+
+private:
+    void Render(bool captureScreenshot);
+    float MeasureFrameTime();
+
+    AppConfig config_;
+    std::unique_ptr<Backend> backend_;
+    SceneRenderer sceneRenderer_;
+    bool quit_ = false;
+    long long framesRun_ = 0;
+    float physicsAccumulator_ = 0;
+    unsigned long long lastCounter_ = 0;
+    static inline App* current_ = nullptr;
+};
+
+}  // namespace engine

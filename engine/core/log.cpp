@@ -1,0 +1,107 @@
+#include "engine/core/log.hpp"
+
+#include <cstdio>
+#include <map>
+#include <mutex>
+
+namespace engine {
+namespace {
+
+struct LogState {
+    std::mutex mutex;
+    std::FILE* file = nullptr;
+    bool quiet = false;
+    int nextSink = 1;
+    std::map<int, Log::Sink> sinks;
+};
+
+LogState& State() {
+    static LogState state;
+    return state;
+}
+
+const char* Prefix(LogLevel level) {
+    switch (level) {
+        case LogLevel::Warning: return "[warn] ";
+        case LogLevel::Error: return "[error] ";
+        default: return "";
+    }
+}
+
+}  // namespace
+
+void Log::Info(std::string_view message) { Write(LogLevel::Info, message); }
+void Log::Warning(std::string_view message) { Write(LogLevel::Warning, message); }
+void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
+
+void Log::Write(LogLevel level, std::string_view message) {
+    std::map<int, Sink> sinks;
+    {
+        auto& s = State();
+        std::lock_guard lock(s.mutex);
+        const char* prefix = Prefix(level);
+        if (!s.quiet) {
+            std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(message.size()), message.data());
+        }
+        if (s.file) {
+            std::fprintf(s.file, "%s%.*s\n", prefix, static_cast<int>(message.size()), message.data());
+            std::fflush(s.file);
+        }
+        sinks = s.sinks;
+    }
+    // Sinks run outside the lock so that they may log themselves.
+    for (auto& [id, sink] : sinks) sink(level, message);
+}
+
+bool Log::OpenFile(const std::string& path) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    if (s.file) std::fclose(s.file);
+    s.file = std::fopen(path.c_str(), "a");
+    return s.file != nullptr;
+}
+
+void Log::CloseFile() {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    if (s.file) std::fclose(s.file);
+    s.file = nullptr;
+}
+
+void Log::SetQuiet(bool quiet) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    s.quiet = quiet;
+}
+
+int Log::AddSink(Sink sink) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    int id = s.nextSink++;
+    s.sinks.emplace(id, std::move(sink));
+    return id;
+}
+
+void Log::RemoveSink(int id) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    s.sinks.erase(id);
+}
+
+LogCapture::LogCapture() {
+    sinkId_ = Log::AddSink([this](LogLevel, std::string_view line) { lines_.emplace_back(line); });
+}
+
+LogCapture::~LogCapture() { Log::RemoveSink(sinkId_); }
+
+bool LogCapture::Contains(std::string_view fragment) const { return Count(fragment) > 0; }
+
+int LogCapture::Count(std::string_view fragment) const {
+    int n = 0;
+    for (const auto& line : lines_) {
+        if (line.find(fragment) != std::string::npos) ++n;
+    }
+    return n;
+}
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+// Log lines go to stderr and, once a data folder is known, to cranky-nanu.log in it.
+// Game code writes them in the form "ClassName:: what happened".
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Info, Warning, Error };
+
+class Log {
+public:
+    static void Info(std::string_view message);
+    static void Warning(std::string_view message);
+    static void Error(std::string_view message);
+    static void Write(LogLevel level, std::string_view message);
+
+    // Opens (appends to) the log file; earlier lines stay on stderr only.
+    static bool OpenFile(const std::string& path);
+    static void CloseFile();
+    // Quiet keeps lines off stderr (tests); the file and the sinks still get them.
+    static void SetQuiet(bool quiet);
+
+    // Extra receivers of every line; tests use them to assert on the log.
+    using Sink = std::function<void(LogLevel, std::string_view)>;
+    static int AddSink(Sink sink);
+    static void RemoveSink(int id);
+};
+
+// Collects log lines while alive; a test's view of the log.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    const std::vector<std::string>& Lines() const { return lines_; }
+    bool Contains(std::string_view fragment) const;
+    int Count(std::string_view fragment) const;
+    void Clear() { lines_.clear(); }
+
+private:
+    int sinkId_;
+    std::vector<std::string> lines_;
+};
+
+}  // namespace engine

@@ -1,0 +1,114 @@
+#include "engine/platform/files.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/time.hpp"
+
+namespace engine {
+namespace fs = std::filesystem;
+namespace {
+std::string& ContentDirRef() {
+    static std::string dir = "content";
+    return dir;
+}
+std::string& UserDirRef() {
+    static std::string dir;
+    return dir;
+}
+std::string Join(const std::string& dir, const std::string& relative) {
+    if (dir.empty()) return relative;
+    return (fs::path(dir) / relative).string();
+}
+}  // namespace
+
+const std::string& Files::ContentDir() { return ContentDirRef(); }
+void Files::SetContentDir(std::string dir) { ContentDirRef() = std::move(dir); }
+const std::string& Files::UserDataDir() {
+    if (UserDirRef().empty()) UserDirRef() = DefaultUserDataDir();
+    return UserDirRef();
+}
+void Files::SetUserDataDir(std::string dir) { UserDirRef() = std::move(dir); }
+
+std::string Files::DefaultUserDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return Join(xdg, "cranky-nanu");
+    if (const char* home = std::getenv("HOME"); home && *home) return Join(Join(home, ".local/share"), "cranky-nanu");
+    return "cranky-nanu-data";
+}
+
+std::string Files::ContentPath(const std::string& relative) { return Join(ContentDir(), relative); }
+std::string Files::UserDataPath(const std::string& relative) { return Join(UserDataDir(), relative); }
+
+std::optional<std::string> Files::ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return ss.str();
+}
+
+bool Files::WriteTextAtomic(const std::string& path, const std::string& text) {
+    fs::path target(path);
+    if (target.has_parent_path() && !EnsureDirectory(target.parent_path().string())) return false;
+    std::string tmp = path + ".tmp";
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    const char* p = text.data();
+    size_t left = text.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            ::unlink(tmp.c_str());
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    bool ok = ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (!ok || ::rename(tmp.c_str(), path.c_str()) != 0) {
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool Files::EnsureDirectory(const std::string& path) {
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) return true;
+    fs::create_directories(path, ec);
+    return fs::is_directory(path, ec);
+}
+
+bool Files::Exists(const std::string& path) {
+    std::error_code ec;
+    return fs::exists(path, ec);
+}
+
+bool FileRequest::IsDone() const { return Time::frameCount() >= readyFrame_; }
+
+std::shared_ptr<FileRequest> FileRequest::GetContent(const std::string& relative) {
+    auto request = std::make_shared<FileRequest>();
+    request->path_ = Files::ContentPath(relative);
+    // Read now, report in the next frame: callers see the same timing as a web request.
+    request->readyFrame_ = Time::frameCount() + 1;
+    if (auto text = Files::ReadText(request->path_)) {
+        request->text_ = std::move(*text);
+        request->ok_ = true;
+    } else {
+        request->error_ = "Cannot read " + request->path_ + ": " + std::strerror(errno ? errno : ENOENT);
+    }
+    return request;
+}
+
+}  // namespace engine

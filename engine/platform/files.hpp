@@ -1,0 +1,50 @@
+#pragma once
+// The content folder (shipped data) and the user data folder (saves, logs,
+// exports), reading, atomic writing, and an asynchronous read of a content file.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/routines/routine.hpp"
+
+namespace engine {
+
+class Files {
+public:
+    static const std::string& ContentDir();
+    static void SetContentDir(std::string dir);
+    static const std::string& UserDataDir();
+    static void SetUserDataDir(std::string dir);
+    // $XDG_DATA_HOME/cranky-nanu, or ~/.local/share/cranky-nanu.
+    static std::string DefaultUserDataDir();
+
+    static std::string ContentPath(const std::string& relative);
+    static std::string UserDataPath(const std::string& relative);
+
+    static std::optional<std::string> ReadText(const std::string& path);
+    // Writes a temporary file beside the target, flushes it to disk, then renames
+    // it over the target: a crash leaves the old file or the new one, never half.
+    static bool WriteTextAtomic(const std::string& path, const std::string& text);
+    static bool EnsureDirectory(const std::string& path);
+    static bool Exists(const std::string& path);
+};
+
+// A read of a content file that completes in a later frame, the way a web request
+// to the application's own files would.
+class FileRequest : public AsyncOperation {
+public:
+    bool IsDone() const override;
+    bool Succeeded() const { return ok_; }
+    const std::string& text() const { return text_; }
+    const std::string& error() const { return error_; }
+    const std::string& path() const { return path_; }
+
+    static std::shared_ptr<FileRequest> GetContent(const std::string& relative);
+
+private:
+    std::string path_, text_, error_;
+    bool ok_ = false;
+    int64_t readyFrame_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,21 @@
+#pragma once
+// Operating-system services. Programs are started with an argument vector,
+// never through a shell, so a URL or a path cannot change the command.
+#include <string>
+
+namespace engine {
+
+class OS {
+public:
+    static bool OpenURL(const std::string& url);
+    static bool RevealInFileBrowser(const std::string& path);
+    static void SendToBackground();
+    static std::string DeviceModel();
+    static std::string OperatingSystem();
+    static std::string AppVersion();
+    // Tests and headless runs record what would have been opened instead.
+    static void SetDryRun(bool dryRun);
+    static const std::string& LastOpened();
+};
+
+}  // namespace engine

@@ -1,0 +1,168 @@
+#include "engine/routines/routine_scheduler.hpp"
+
+#include <algorithm>
+
+#include "engine/core/time.hpp"
+
+namespace engine {
+
+RoutineScheduler& RoutineScheduler::Instance() {
+    static RoutineScheduler scheduler;
+    return scheduler;
+}
+
+RoutineHandle RoutineScheduler::Start(OwnerId owner, Routine routine) {
+    if (!routine.Valid()) return {};
+    auto entry = std::make_unique<Entry>();
+    entry->id = nextId_++;
+    entry->owner = owner;
+    entry->handle = routine.Release();
+    RoutineId id = entry->id;
+    entries_.push_back(std::move(entry));
+    Step(id);
+    return {id};
+}
+
+RoutineScheduler::Entry* RoutineScheduler::Find(RoutineId id) {
+    // Entries stay in start order, so ids are sorted.
+    auto it = std::lower_bound(entries_.begin(), entries_.end(), id,
+                               [](const std::unique_ptr<Entry>& e, RoutineId v) { return e->id < v; });
+    return (it != entries_.end() && (*it)->id == id) ? it->get() : nullptr;
+}
+
+const RoutineScheduler::Entry* RoutineScheduler::Find(RoutineId id) const {
+    return const_cast<RoutineScheduler*>(this)->Find(id);
+}
+
+void RoutineScheduler::Step(RoutineId id) {
+    Entry* e = Find(id);
+    if (!e || e->stopped || e->running) return;
+    auto handle = e->handle;
+    e->running = true;
+    handle.resume();
+    e = Find(id);  // resuming may have started routines and moved the vector
+    e->running = false;
+    if (e->stopped) return;
+    auto& promise = handle.promise();
+    if (handle.done()) {
+        e->stopped = true;
+        RoutineId parent = e->parent;
+        if (parent) Step(parent);  // the awaiting routine goes on in the same frame
+        return;
+    }
+    e->waitFrame = Time::frameCount();
+    e->waitSetAtEndOfFrame = inEndOfFramePhase_;
+    if (auto* s = std::get_if<WaitForSeconds>(&promise.wait)) {
+        e->waitUntilTime = Time::time() + s->seconds;
+    } else if (auto* r = std::get_if<WaitForSecondsRealtime>(&promise.wait)) {
+        e->waitUntilTime = Time::realtimeSinceStartup() + r->seconds;
+    }
+    if (promise.pendingChild) {
+        Routine child = std::move(*promise.pendingChild);
+        promise.pendingChild.reset();
+        auto childEntry = std::make_unique<Entry>();
+        childEntry->id = nextId_++;
+        childEntry->owner = e->owner;
+        childEntry->parent = id;
+        childEntry->handle = child.Release();
+        RoutineId childId = childEntry->id;
+        promise.wait = detail::WaitForChild{childId};
+        entries_.push_back(std::move(childEntry));
+        Step(childId);
+    }
+}
+
+bool RoutineScheduler::Ready(Entry& e, Phase phase) const {
+    const auto& wait = e.handle.promise().wait;
+    int64_t frame = Time::frameCount();
+    if (phase == Phase::EndOfFrame) {
+        if (!std::holds_alternative<WaitForEndOfFrame>(wait)) return false;
+        return e.waitFrame < frame || !e.waitSetAtEndOfFrame;
+    }
+    if (e.waitFrame >= frame) return false;  // a wait begun this frame ends in a later one
+    return std::visit(
+        [&](const auto& w) -> bool {
+            using W = std::decay_t<decltype(w)>;
+            if constexpr (std::is_same_v<W, WaitForEndOfFrame> || std::is_same_v<W, detail::WaitForChild>) {
+                return false;
+            } else if constexpr (std::is_same_v<W, WaitForSeconds>) {
+                return Time::time() >= e.waitUntilTime;
+            } else if constexpr (std::is_same_v<W, WaitForSecondsRealtime>) {
+                return Time::realtimeSinceStartup() >= e.waitUntilTime;
+            } else if constexpr (std::is_same_v<W, WaitUntil>) {
+                return !w.condition || w.condition();
+            } else if constexpr (std::is_same_v<W, WaitWhile>) {
+                return !w.condition || !w.condition();
+            } else if constexpr (std::is_same_v<W, WaitForRequest>) {
+                return !w.request || w.request->IsDone();
+            } else {
+                return true;  // next frame
+            }
+        },
+        wait);
+}
+
+void RoutineScheduler::Resume(Phase phase) {
+    inEndOfFramePhase_ = phase == Phase::EndOfFrame;
+    // Routines started during this pass already ran their first step.
+    RoutineId last = nextId_ - 1;
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        Entry* e = entries_[i].get();
+        if (e->id > last) break;
+        if (e->stopped || e->running) continue;
+        if (Ready(*e, phase)) Step(e->id);
+    }
+    inEndOfFramePhase_ = false;
+    Collect();
+}
+
+void RoutineScheduler::ResumeFrame() { Resume(Phase::Frame); }
+void RoutineScheduler::ResumeEndOfFrame() { Resume(Phase::EndOfFrame); }
+
+void RoutineScheduler::StopTree(RoutineId id) {
+    Entry* e = Find(id);
+    if (!e || e->stopped) return;
+    e->stopped = true;
+    for (auto& other : entries_) {
+        if (other->parent == id) StopTree(other->id);
+    }
+}
+
+void RoutineScheduler::Stop(RoutineHandle handle) { StopTree(handle.id); }
+
+void RoutineScheduler::StopAll(OwnerId owner) {
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        if (entries_[i]->owner == owner) StopTree(entries_[i]->id);
+    }
+}
+
+bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
+    const Entry* e = Find(handle.id);
+    return e && !e->stopped;
+}
+
+size_t RoutineScheduler::RunningCount() const {
+    return std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return !e->stopped; });
+}
+
+size_t RoutineScheduler::RunningCount(OwnerId owner) const {
+    return std::count_if(entries_.begin(), entries_.end(),
+                         [owner](const auto& e) { return !e->stopped && e->owner == owner; });
+}
+
+void RoutineScheduler::Collect() {
+    std::vector<std::unique_ptr<Entry>> dead;
+    auto it = std::stable_partition(entries_.begin(), entries_.end(),
+                                    [](const auto& e) { return !(e->stopped && !e->running); });
+    for (auto d = it; d != entries_.end(); ++d) dead.push_back(std::move(*d));
+    entries_.erase(it, entries_.end());
+    // Destroying a frame runs destructors of its locals, which may stop routines.
+    for (auto& d : dead) d->handle.destroy();
+}
+
+void RoutineScheduler::Clear() {
+    for (auto& e : entries_) e->stopped = true;
+    Collect();
+}
+
+}  // namespace engine

@@ -1,0 +1,208 @@
+#include "engine/scene/game_object.hpp"
+
+#include <unordered_map>
+
+#include "engine/core/log.hpp"
+#include "engine/routines/routine_scheduler.hpp"
+#include "engine/scene/scene.hpp"
+#include "engine/scene/scene_manager.hpp"
+
+namespace engine {
+namespace {
+std::unordered_map<ObjectId, GameObject*>& Registry() {
+    static std::unordered_map<ObjectId, GameObject*> registry;
+    return registry;
+}
+ObjectId nextObjectId = 1;
+}  // namespace
+
+GameObject::GameObject(std::string name, Scene& scene)
+    : id_(nextObjectId++), name_(std::move(name)), scene_(&scene), transform_(*this) {
+    Registry()[id_] = this;
+}
+
+GameObject::~GameObject() {
+    Registry().erase(id_);
+    components_.clear();
+}
+
+GameObject& GameObject::Create(std::string name, Scene* scene) {
+    if (!scene) scene = SceneManager::Instance().ActiveScene();
+    return scene->CreateObject(std::move(name));
+}
+
+GameObject& GameObject::Instantiate(const GameObject& original, Transform* parent) {
+    Scene* scene = parent ? &parent->gameObject().scene() : SceneManager::Instance().ActiveScene();
+    GameObject& copy = scene->CreateObject(original.name_);
+    copy.tag_ = original.tag_;
+    copy.layer_ = original.layer_;
+    // Inactive until complete, so that no hook sees half an object.
+    copy.activeSelf_ = false;
+    copy.transform_.localPosition_ = original.transform_.localPosition_;
+    copy.transform_.localRotation_ = original.transform_.localRotation_;
+    copy.transform_.localScale_ = original.transform_.localScale_;
+    if (parent) copy.transform_.SetParent(parent, false);
+    for (auto& c : original.components_) {
+        auto clone = c->Clone();
+        clone->owner_ = &copy;
+        clone->awoken_ = clone->started_ = clone->enabledCalled_ = false;
+        copy.components_.push_back(std::move(clone));
+    }
+    for (auto* child : original.transform_.children_) {
+        Instantiate(child->gameObject(), &copy.transform_);
+    }
+    copy.SetActive(original.activeSelf_);
+    return copy;
+}
+
+void GameObject::Destroy(GameObject* object) {
+    if (!object || object->destroyPending_) return;
+    object->MarkDestroyed();
+}
+
+GameObject* GameObject::FromId(ObjectId id) {
+    auto& r = Registry();
+    auto it = r.find(id);
+    return it == r.end() ? nullptr : it->second;
+}
+
+GameObject* GameObject::Find(std::string_view name) {
+    for (Scene* s : SceneManager::Instance().LoadedScenes()) {
+        for (auto& o : s->objects()) {
+            if (!o->destroyPending_ && o->activeInHierarchy() && o->name_ == name) return o.get();
+        }
+    }
+    return nullptr;
+}
+
+bool GameObject::activeInHierarchy() const {
+    for (const Transform* t = &transform_; t; t = t->parent()) {
+        const GameObject& o = t->gameObject();
+        if (!o.activeSelf_ || o.destroyPending_) return false;
+    }
+    return true;
+}
+
+void GameObject::SetActive(bool active) {
+    if (active == activeSelf_) return;
+    bool was = activeInHierarchy();
+    activeSelf_ = active;
+    PropagateActivation(was);
+}
+
+void GameObject::PropagateActivation(bool wasActive) {
+    bool now = activeInHierarchy();
+    if (wasActive == now) return;
+    if (now) {
+        ActivateComponents();
+    } else {
+        // Routines of an object end when it goes inactive.
+        RoutineScheduler::Instance().StopAll(id_);
+        DeactivateComponents();
+    }
+    auto children = transform_.children_;
+    for (auto* child : children) {
+        GameObject& c = child->gameObject();
+        c.PropagateActivation(wasActive && c.activeSelf_ && !c.destroyPending_);
+    }
+}
+
+void GameObject::ActivateComponents() {
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        if (!c->awoken_) {
+            c->awoken_ = true;
+            c->Awake();
+        }
+        if (!activeInHierarchy()) return;  // Awake may switch the object off
+        if (c->enabled_ && !c->enabledCalled_) {
+            c->enabledCalled_ = true;
+            c->OnEnable();
+        }
+    }
+}
+
+void GameObject::DeactivateComponents() {
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        if (c->enabledCalled_) {
+            c->enabledCalled_ = false;
+            c->OnDisable();
+        }
+    }
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+    component->owner_ = this;
+    Component* c = component.get();
+    components_.push_back(std::move(component));
+    if (activeInHierarchy()) {
+        c->awoken_ = true;
+        c->Awake();
+        if (c->enabled_ && activeInHierarchy() && !c->enabledCalled_) {
+            c->enabledCalled_ = true;
+            c->OnEnable();
+        }
+    }
+}
+
+void GameObject::RemoveComponent(Component* component) {
+    for (auto it = components_.begin(); it != components_.end(); ++it) {
+        if (it->get() != component) continue;
+        if (component->enabledCalled_) component->OnDisable();
+        if (component->awoken_) component->OnDestroy();
+        components_.erase(it);
+        return;
+    }
+}
+
+RoutineHandle GameObject::StartRoutine(Routine routine) {
+    if (!activeInHierarchy()) {
+        Log::Warning("GameObject:: Routine couldn't be started because the object '" + name_ + "' is inactive");
+        return {};
+    }
+    return RoutineScheduler::Instance().Start(id_, std::move(routine));
+}
+
+void GameObject::StopRoutine(RoutineHandle handle) { RoutineScheduler::Instance().Stop(handle); }
+void GameObject::StopAllRoutines() { RoutineScheduler::Instance().StopAll(id_); }
+
+void GameObject::MarkDestroyed() {
+    destroyPending_ = true;
+    scene_->hasDestroyed_ = true;
+    for (auto* child : transform_.children_) child->gameObject().MarkDestroyed();
+}
+
+void GameObject::RunDestroyHooks() {
+    RoutineScheduler::Instance().StopAll(id_);
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        if (c->enabledCalled_) {
+            c->enabledCalled_ = false;
+            c->OnDisable();
+        }
+    }
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        if (c->awoken_) {
+            c->awoken_ = false;
+            c->OnDestroy();
+        }
+    }
+}
+
+void GameObject::DontDestroyOnLoad() {
+    transform_.SetParent(nullptr, true);
+    MoveToScene(SceneManager::Instance().PersistentScene());
+}
+
+void GameObject::MoveToSceneOf(const GameObject& other) { MoveToScene(*other.scene_); }
+
+void GameObject::MoveToScene(Scene& target) {
+    if (scene_ == &target) return;
+    target.Adopt(scene_->Release(*this));
+    scene_ = &target;
+    for (auto* child : transform_.children_) child->gameObject().MoveToScene(target);
+}
+
+}  // namespace engine

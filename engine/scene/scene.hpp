@@ -1,0 +1,92 @@
+#pragma once
+// A scene: the objects of one screen of the game, and the systems (physics,
+// drawing) that serve them. Scenes are registered with the scene manager.
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/scene/game_object.hpp"
+
+namespace engine {
+
+// A per-scene service with hooks in the frame (physics world, renderer lists).
+class SceneSystem {
+public:
+    virtual ~SceneSystem() = default;
+    virtual void FixedStep(float) {}
+    virtual void BeforeDestroy(GameObject&) {}
+};
+
+class Scene {
+public:
+    Scene(std::string name, int buildIndex);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const { return name_; }
+    int buildIndex() const { return buildIndex_; }
+
+    GameObject& CreateObject(std::string name);
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    size_t ObjectCount() const { return objects_.size(); }
+    GameObject* FindObject(std::string_view name) const;
+
+    template <typename T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (auto& o : objects_) {
+            if (o->IsDestroyed() || (!includeInactive && !o->activeInHierarchy())) continue;
+            if (auto* c = o->GetComponent<T>()) return c;
+        }
+        return nullptr;
+    }
+    template <typename T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (auto& o : objects_) {
+            if (o->IsDestroyed() || (!includeInactive && !o->activeInHierarchy())) continue;
+            for (auto* c : o->GetComponents<T>()) out.push_back(c);
+        }
+        return out;
+    }
+
+    template <typename T>
+    T& System() {
+        auto key = std::type_index(typeid(T));
+        auto it = systemIndex_.find(key);
+        if (it != systemIndex_.end()) return static_cast<T&>(*systems_[it->second]);
+        systems_.push_back(std::make_unique<T>(*this));
+        systemIndex_[key] = systems_.size() - 1;
+        return static_cast<T&>(*systems_.back());
+    }
+    template <typename T>
+    T* FindSystem() const {
+        auto it = systemIndex_.find(std::type_index(typeid(T)));
+        return it == systemIndex_.end() ? nullptr : static_cast<T*>(systems_[it->second].get());
+    }
+
+    // Frame phases (the app loop calls them in order).
+    void FixedUpdate(float dt);
+    void Update();
+    void LateUpdate();
+    // Frees the objects destroyed this frame.
+    void FlushDestroyed();
+    // Destroys everything (scene unload).
+    void DestroyAll();
+
+private:
+    friend class GameObject;
+    void Adopt(std::unique_ptr<GameObject> object);
+    std::unique_ptr<GameObject> Release(GameObject& object);
+
+    std::string name_;
+    int buildIndex_;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<std::unique_ptr<SceneSystem>> systems_;
+    std::unordered_map<std::type_index, size_t> systemIndex_;
+    bool hasDestroyed_ = false;
+};
+
+}  // namespace engine
