@@ -1,0 +1,4 @@
+#include "game/gameplay/gummy_controller.hpp"
+
+void GummyController::OnUpdate() {}
+void GummyController::ClearGameGummies() {}

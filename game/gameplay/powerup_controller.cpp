@@ -1,0 +1,3 @@
+#include "game/gameplay/powerup_controller.hpp"
+
+void PowerupController::OnUpdate() {}

@@ -1,0 +1,4 @@
+#include "game/level/tile_controller.hpp"
+
+void TileController::OnUpdate() {}
+void TileController::CreateNewLevel() {}

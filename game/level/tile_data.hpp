@@ -1,0 +1,22 @@
+#pragma once
+// A tile definition: one 9.99-unit stretch of level as the tiles file describes it.
+// Created only by the tiles loader; segments share these records.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/level/level_item_data.hpp"
+
+struct TileData {
+    std::string Name;
+    // Set each time a segment queues the tile: the name of that segment.
+    std::string SegmentName;
+    std::vector<GroundData> groundData;
+    std::vector<DecalData> decalData;
+    std::vector<ObstacleData> obstacleData;
+    std::vector<GummyData> gummyData;
+    std::vector<PowerupData> powerupData;
+    std::vector<LetterData> letterData;
+};
+
+using TileDataPtr = std::shared_ptr<TileData>;

@@ -1,0 +1,60 @@
+#include "game/services/kw_ienum_utility.hpp"
+
+using engine::GameObject;
+using engine::Quat;
+using engine::Vec3;
+
+namespace {
+Vec3 LerpVec3(const Vec3& a, const Vec3& b, float t) { return engine::Lerp(a, b, t); }
+}  // namespace
+
+void KWIEnumUtility::TweenPosition(GameObject* obj, float time, Vec3 endPosition) {
+    StartRoutine(ITween<Vec3>(
+        engine::ObjectRef(obj), time, endPosition, [obj] { return obj->transform().localPosition(); },
+        [obj](const Vec3& v) { obj->transform().SetLocalPosition(v); }, LerpVec3, false));
+}
+
+void KWIEnumUtility::TweenScale(GameObject* obj, float time, Vec3 endScale) {
+    engine::ObjectRef ref(obj);
+    StartRoutine(ITween<Vec3>(
+        ref, time, endScale, [obj] { return obj->transform().localScale(); },
+        [ref](const Vec3& v) {
+            if (auto* o = ref.Get()) o->transform().SetLocalScale(v);
+        },
+        LerpVec3, true));
+}
+
+void KWIEnumUtility::TweenRotation(GameObject* obj, float time, Vec3 endEulerDegrees) {
+    // Each angle on its own, from its value in [0, 360): it may turn the long way.
+    StartRoutine(ITween<Vec3>(
+        engine::ObjectRef(obj), time, endEulerDegrees, [obj] { return obj->transform().localEulerAngles(); },
+        [obj](const Vec3& e) { obj->transform().SetLocalEulerAngles(e); }, LerpVec3, false));
+}
+
+void KWIEnumUtility::TweenRotation(GameObject* obj, float time, Quat endRotation) {
+    StartRoutine(ITween<Quat>(
+        engine::ObjectRef(obj), time, endRotation, [obj] { return obj->transform().localRotation(); },
+        [obj](const Quat& q) { obj->transform().SetLocalRotation(q); },
+        [](const Quat& a, const Quat& b, float t) { return engine::Nlerp(a, b, t); }, false));
+}
+
+void KWIEnumUtility::TweenPosition(float time, std::vector<KWIEnumVector3> data) {
+    StartRoutine(ITweenPositions(time, std::move(data)));
+}
+
+engine::Routine KWIEnumUtility::ITweenPositions(float time, std::vector<KWIEnumVector3> data) {
+    for (auto& d : data) d.startPosition = d.obj->transform().localPosition();
+    auto writeAll = [&data](float t) {
+        for (auto& d : data) d.obj->transform().SetLocalPosition(engine::Lerp(d.startPosition, d.endPosition, t));
+    };
+    if (time <= 0) {
+        writeAll(1);
+        co_return;
+    }
+    float t = 0;
+    while (t < 1) {
+        t += engine::Time::deltaTime() / time;
+        writeAll(engine::Clamp01(t));
+        co_await engine::WaitForEndOfFrame{};
+    }
+}
