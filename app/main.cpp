@@ -1,2 +1,98 @@
+// cranky-nanu: the game, its level editor and its development aids.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/app/app.hpp"
 #include "engine/core/log.hpp"
-int main() { engine::Log::Info("stub"); return 0; }
+#include "engine/core/random.hpp"
+#include "engine/platform/files.hpp"
+#include "engine/scene/scene_manager.hpp"
+#include "game/core/command_line.hpp"
+#include "game/core/game_scenes.hpp"
+#include "game/core/run_summary.hpp"
+
+#ifndef CRANKY_CONTENT_DIR
+#define CRANKY_CONTENT_DIR "content"
+#endif
+
+namespace {
+
+bool IsReadableDirectory(const std::string& dir) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) return false;
+    std::filesystem::directory_iterator it(dir, ec);
+    return !ec;
+}
+
+int ChooseFirstScene(const CommandLine& cl) {
+    auto& scenes = engine::SceneManager::Instance();
+    if (cl.scene.empty()) return GameScenes::LoadingScene;
+    if (auto index = scenes.IndexOf(cl.scene)) return *index;
+    try {
+        size_t used = 0;
+        int index = std::stoi(cl.scene, &used);
+        if (used == cl.scene.size() && scenes.Has(index)) return index;
+    } catch (...) {
+    }
+    return -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto parsed = CommandLine::Parse(args, error);
+    if (!parsed) {
+        std::fprintf(stderr, "%s\n%s", error.c_str(), CommandLine::Usage());
+        return 2;
+    }
+    CommandLine cl = *parsed;
+    if (cl.help) {
+        std::fputs(CommandLine::Usage(), stdout);
+        return 0;
+    }
+
+    std::string content = cl.contentDir.empty() ? std::string(CRANKY_CONTENT_DIR) : cl.contentDir;
+    if (!IsReadableDirectory(content)) {
+        std::fprintf(stderr, "cranky-nanu: the content folder %s is missing or unreadable\n", content.c_str());
+        return 1;
+    }
+    engine::Files::SetContentDir(content);
+
+    std::string data = cl.dataDir.empty() ? engine::Files::DefaultUserDataDir() : cl.dataDir;
+    if (!engine::Files::EnsureDirectory(data)) {
+        std::fprintf(stderr, "cranky-nanu: cannot create the data folder %s\n", data.c_str());
+        return 1;
+    }
+    engine::Files::SetUserDataDir(data);
+    engine::Log::OpenFile(engine::Files::UserDataPath("cranky-nanu.log"));
+
+    if (cl.seed) engine::Random::Shared().Seed(*cl.seed);
+
+    GameScenes::RegisterAll();
+    int first = ChooseFirstScene(cl);
+    if (first < 0) {
+        std::fprintf(stderr, "cranky-nanu: unknown scene %s\n%s", cl.scene.c_str(), CommandLine::Usage());
+        return 2;
+    }
+
+    engine::AppConfig config;
+    config.headless = cl.headless;
+    config.frames = cl.frames;
+    config.fixedFrameTime = cl.dt;
+    config.screenshotPath = cl.screenshot;
+    engine::App app(config);
+    if (!app.Init()) {
+        std::fprintf(stderr, "cranky-nanu: cannot start%s\n",
+                     cl.headless ? "" : " a window; try --headless");
+        return 1;
+    }
+    engine::SceneManager::Instance().LoadScene(first);
+    int code = app.Run();
+    if (cl.summary) std::printf("%s\n", RunSummary::Line(app.framesRun()).c_str());
+    engine::Log::CloseFile();
+    return code;
+}

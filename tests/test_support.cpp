@@ -1,1 +1,71 @@
-// Shared set-up of the test program.
+#include "test_support.hpp"
+
+#include <unistd.h>
+
+#include <atomic>
+
+#include "engine/core/log.hpp"
+#include "engine/core/time.hpp"
+#include "engine/input/input.hpp"
+#include "engine/platform/files.hpp"
+#include "engine/platform/os.hpp"
+#include "engine/routines/routine_scheduler.hpp"
+#include "engine/scene/scene_manager.hpp"
+#include "game/core/temp_data.hpp"
+#include "game/online/kw_adverts.hpp"
+#include "game/online/kw_analytics.hpp"
+#include "game/online/kw_consent.hpp"
+
+namespace testing_support {
+
+void ResetGlobals() {
+    engine::SceneManager::Instance().Reset();
+    engine::RoutineScheduler::Instance().Clear();
+    engine::Time::Reset();
+    engine::Input::Reset();
+    TempData::ResetAllForTests();
+    KWAnalytics::ResetForTests();
+    KWAdverts::ResetForTests();
+    KWConsent::ResetForTests();
+    engine::OS::SetDryRun(true);
+}
+
+TempDir::TempDir() {
+    static std::atomic<int> counter{0};
+    auto base = std::filesystem::temp_directory_path() /
+                ("cranky-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::create_directories(base);
+    path_ = base.string();
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+void HeadlessTest::SetUp() {
+    engine::Log::SetQuiet(true);
+    ResetGlobals();
+    dataDir = std::make_unique<TempDir>();
+    engine::Files::SetUserDataDir(dataDir->path());
+    engine::Files::SetContentDir(CRANKY_CONTENT_DIR);
+    engine::AppConfig config;
+    config.headless = true;
+    config.fixedFrameTime = FrameTime();
+    config.backend.width = 640;
+    config.backend.height = 360;
+    app = std::make_unique<engine::App>(config);
+    ASSERT_TRUE(app->Init());
+}
+
+void HeadlessTest::TearDown() {
+    ResetGlobals();
+    app.reset();
+    dataDir.reset();
+}
+
+void HeadlessTest::Step(int frames) {
+    for (int i = 0; i < frames; ++i) app->Frame();
+}
+
+}  // namespace testing_support

@@ -12,7 +12,10 @@ public:
     static float deltaTime() { return deltaTime_; }
     static float unscaledDeltaTime() { return unscaledDeltaTime_; }
     static float timeScale() { return timeScale_; }
-    static void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
+    static void SetTimeScale(float scale) {
+        timeScale_ = scale < 0 ? 0 : scale;
+        deltaTime_ = unscaledDeltaTime_ * timeScale_;  // takes effect within the frame
+    }
     // Game seconds since start-up (stops while the time scale is 0).
     static double time() { return time_; }
     // Real seconds since start-up.

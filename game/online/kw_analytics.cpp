@@ -6,6 +6,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/platform/files.hpp"
+#include "engine/platform/os.hpp"
 
 namespace {
 
@@ -89,6 +90,8 @@ void KWAnalytics::Create(KWRemoteConfigDataBase& config) {
     s.config = &config;
     LoadOverrides();
     if (first) {
+        LogEvent("SessionStarted", {{"Device", engine::OS::DeviceModel()}, {"OS", engine::OS::OperatingSystem()},
+                                    {"Version", engine::OS::AppVersion()}});
         // Ready at once: a local service has nothing to fetch.
         auto pending = std::move(s.pending);
         s.pending.clear();

@@ -1,0 +1,115 @@
+#include "game/core/command_line.hpp"
+
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+template <typename T>
+bool ParseNumber(const std::string& text, T& out) {
+    if (text.empty()) return false;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+}  // namespace
+
+const char* CommandLine::Usage() {
+    return "usage: cranky-nanu [options]\n"
+           "  --headless            no window and no audio; every frame lasts --dt seconds\n"
+           "  --frames N            stop after N frames\n"
+           "  --dt SECONDS          the fixed frame time of a headless run (default 1/120)\n"
+           "  --scene NAME|INDEX    the first scene (default 0, the loading scene)\n"
+           "  --data DIR            the user data folder (settings, logs, exports)\n"
+           "  --content DIR         the content folder (default: the shipped content)\n"
+           "  --seed N              the random seed\n"
+           "  --summary             print one JSON line describing the run at exit\n"
+           "  --screenshot FILE     write the last frame as a PNG\n"
+           "  --start endless|stages[:N]  start a run straight from the main scene\n"
+           "  --env NAME            the environment of --start (Park, City, ...)\n"
+           "  --autoplay            a built-in player plays the game\n"
+           "  --check-content [DIR] check the level files and exit (0 clean, 1 problems)\n"
+           "  --help                this text\n";
+}
+
+std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
+    CommandLine cl;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) -> bool {
+            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
+                error = "cranky-nanu: option " + a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            cl.headless = true;
+        } else if (a == "--frames") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, cl.frames) || cl.frames < 0) {
+                error = "cranky-nanu: bad value for --frames: " + v;
+                return std::nullopt;
+            }
+        } else if (a == "--dt") {
+            if (!value(v)) return std::nullopt;
+            double d = 0;
+            try {
+                size_t used = 0;
+                d = std::stod(v, &used);
+                if (used != v.size()) d = -1;
+            } catch (...) {
+                d = -1;
+            }
+            if (!(d > 0 && d <= 1 && std::isfinite(d))) {
+                error = "cranky-nanu: bad value for --dt: " + v;
+                return std::nullopt;
+            }
+            cl.dt = static_cast<float>(d);
+        } else if (a == "--scene") {
+            if (!value(cl.scene)) return std::nullopt;
+        } else if (a == "--data") {
+            if (!value(cl.dataDir)) return std::nullopt;
+        } else if (a == "--content") {
+            if (!value(cl.contentDir)) return std::nullopt;
+        } else if (a == "--seed") {
+            if (!value(v)) return std::nullopt;
+            unsigned long long s = 0;
+            if (!ParseNumber(v, s)) {
+                error = "cranky-nanu: bad value for --seed: " + v;
+                return std::nullopt;
+            }
+            cl.seed = s;
+        } else if (a == "--summary") {
+            cl.summary = true;
+        } else if (a == "--screenshot") {
+            if (!value(cl.screenshot)) return std::nullopt;
+        } else if (a == "--start") {
+            if (!value(cl.start)) return std::nullopt;
+            bool ok = cl.start == "endless" || cl.start == "stages";
+            if (!ok && cl.start.rfind("stages:", 0) == 0) {
+                int n = 0;
+                ok = ParseNumber(cl.start.substr(7), n) && n >= 1;
+            }
+            if (!ok) {
+                error = "cranky-nanu: bad value for --start: " + cl.start;
+                return std::nullopt;
+            }
+        } else if (a == "--env") {
+            if (!value(cl.env)) return std::nullopt;
+        } else if (a == "--autoplay") {
+            cl.autoplay = true;
+        } else if (a == "--check-content") {
+            cl.checkContent = true;
+            if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) cl.checkContentDir = args[++i];
+        } else if (a == "--help" || a == "-h") {
+            cl.help = true;
+        } else {
+            error = "cranky-nanu: unknown option " + a;
+            return std::nullopt;
+        }
+    }
+    return cl;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The options of the cranky-nanu program.
+#include <optional>
+#include <string>
+#include <vector>
+
+struct CommandLine {
+    bool headless = false;
+    long long frames = -1;
+    float dt = 1.0f / 120.0f;
+    std::string scene;  // name or build index; empty: the loading scene
+    std::string dataDir;
+    std::string contentDir;
+    std::optional<unsigned long long> seed;
+    bool summary = false;
+    std::string screenshot;
+    bool help = false;
+    bool checkContent = false;
+    std::string checkContentDir;
+    std::string start;  // "endless", "stages" or "stages:N"
+    std::string env;
+    bool autoplay = false;
+
+    // Parses argv; on a bad option, error names it and the result is empty.
+    static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);
+    static const char* Usage();
+};

@@ -1,0 +1,54 @@
+#pragma once
+// The run controller of the main scene: owns the frame loop of a run and starts,
+// ends, restarts and leaves runs.
+#include <chrono>
+
+#include "engine/routines/routine.hpp"
+#include "engine/scene/component.hpp"
+#include "engine/scene/game_object.hpp"
+
+class EnvironmentController;
+class IMenuManager;
+class PlayerController;
+class TileController;
+class PowerupController;
+class GummyController;
+
+class GameController : public engine::Behaviour<GameController> {
+public:
+    static GameController* Instance() { return instance_; }
+
+    EnvironmentController* environmentControl = nullptr;
+    IMenuManager* menuManager = nullptr;
+    PlayerController* playerControl = nullptr;
+    TileController* tileControl = nullptr;
+    PowerupController* powerupControl = nullptr;
+    GummyController* gummyControl = nullptr;
+    engine::GameObject* lightOverlay = nullptr;
+    engine::Transform* cameraTrans = nullptr;
+    int groundMask = 0;
+    engine::RoutineHandle tutorialFadeRoutine;
+    bool isFadingTutorial = false;
+    std::chrono::system_clock::time_point timeStartedLevel{};
+
+    void RestartGame();
+    void SetPlayerDead();
+    void ExitGame();
+    void SetCameraTarget(engine::Transform& target);
+
+    // The run's speed this frame: flight, then sprint, then the normal run.
+    static float CurrentRunSpeed(bool wonderNanuFlying, bool sprintActive);
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
+
+private:
+    engine::Routine ILevelEndSequence();
+    // Frame-by-frame wait while the overlay plays a clip.
+    engine::Routine IPlayOverlayClip(const char* clip);
+    bool IsWonderNanuFlying() const;
+    static inline GameController* instance_ = nullptr;
+};

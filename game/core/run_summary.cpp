@@ -1,0 +1,29 @@
+#include "game/core/run_summary.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/scene/scene_manager.hpp"
+#include "game/core/run_records.hpp"
+#include "game/core/temp_data.hpp"
+
+namespace RunSummary {
+
+std::string Line(long long frames) {
+    // Keys are a contract with scripts and tests: add, never rename.
+    nlohmann::ordered_json j;
+    auto* scene = engine::SceneManager::Instance().ActiveScene();
+    j["frames"] = frames;
+    j["scene"] = scene ? scene->name() : "";
+    j["state"] = EnumName(TempData::CurrentPlayerState);
+    j["mode"] = EnumName(TempData::CurrentGameMode);
+    j["env"] = EnumName(TempData::currentEnvironment);
+    j["score"] = TempData::ScoreThisRun();
+    j["coins"] = TempData::CoinsThisRun();
+    j["wallet"] = RunRecords::WalletCoins();
+    j["runs"] = RunRecords::RunsStarted();
+    j["tilesPassed"] = TempData::tilesPassed;
+    j["energy"] = TempData::currentPlayerEnergy;
+    return j.dump();
+}
+
+}  // namespace RunSummary

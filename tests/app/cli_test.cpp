@@ -1,0 +1,71 @@
+// The program's command line as a player or a script uses it.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "test_support.hpp"
+
+namespace {
+
+struct Result {
+    int exitCode;
+    std::string out;
+};
+
+Result Run(const std::string& args) {
+    std::string command = std::string(CRANKY_GAME_BINARY) + " " + args + " 2>/dev/null";
+    Result r{-1, {}};
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return r;
+    std::array<char, 4096> buffer{};
+    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) r.out.append(buffer.data(), n);
+    int status = pclose(pipe);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+TEST(Cli, AFreshDataFolderBootsIntoTheTutorialAndLogsAnalytics) {
+    testing_support::TempDir data;
+    auto r = Run("--headless --frames 300 --data " + data.path() + " --summary");
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_NE(r.out.find(R"("scene":"TutorialScene")"), std::string::npos) << r.out;
+    EXPECT_TRUE(std::filesystem::exists(data.File("analytics.jsonl")));
+    EXPECT_TRUE(std::filesystem::exists(data.File("cranky-nanu.log")));
+}
+
+TEST(Cli, TheMainSceneIdlesDeadWithNoMode) {
+    testing_support::TempDir data;
+    auto r = Run("--headless --scene MainScene --frames 10 --data " + data.path() + " --summary");
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_NE(r.out.find(R"("state":"Dead")"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(R"("mode":"None")"), std::string::npos) << r.out;
+}
+
+TEST(Cli, BadInvocationsExitWithTheirCodes) {
+    struct Case {
+        const char* args;
+        int code;
+    };
+    const Case cases[] = {
+        {"--bogus", 2},
+        {"--frames x", 2},
+        {"--headless --scene NoSuchScene --frames 1", 2},
+        {"--headless --frames 1 --content /nonexistent/content", 1},
+        {"--help", 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Run(c.args).exitCode, c.code) << c.args;
+}
+
+TEST(Cli, TheSameSeedGivesTheSameSummary) {
+    testing_support::TempDir a, b;
+    auto first = Run("--headless --scene MainScene --frames 60 --seed 7 --data " + a.path() + " --summary");
+    auto second = Run("--headless --scene MainScene --frames 60 --seed 7 --data " + b.path() + " --summary");
+    EXPECT_EQ(first.exitCode, 0);
+    EXPECT_EQ(first.out, second.out);
+}
+
+}  // namespace

@@ -1,0 +1,156 @@
+#include "engine/scene/game_object.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/scene.hpp"
+#include "engine/scene/scene_manager.hpp"
+#include "test_support.hpp"
+
+namespace {
+
+using engine::GameObject;
+
+std::vector<std::string>* gTrace = nullptr;
+
+class Recorder : public engine::Behaviour<Recorder> {
+public:
+    std::string label = "r";
+    void Awake() override { Log("Awake"); }
+    void OnEnable() override { Log("OnEnable"); }
+    void Start() override { Log("Start"); }
+    void Update() override { Log("Update"); }
+    void LateUpdate() override { Log("LateUpdate"); }
+    void OnDisable() override { Log("OnDisable"); }
+    void OnDestroy() override { Log("OnDestroy"); }
+
+private:
+    void Log(const char* what) {
+        if (gTrace) gTrace->push_back(label + "." + what);
+    }
+};
+
+class GameObjectTest : public testing_support::HeadlessTest {
+protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        gTrace = &trace;
+    }
+    void TearDown() override {
+        HeadlessTest::TearDown();
+        gTrace = nullptr;
+    }
+    std::vector<std::string> trace;
+};
+
+TEST_F(GameObjectTest, LifecycleHooksRunInOrder) {
+    auto& o = GameObject::Create("o");
+    o.AddComponent<Recorder>();
+    EXPECT_EQ(trace, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+    trace.clear();
+    Step();
+    EXPECT_EQ(trace, (std::vector<std::string>{"r.Start", "r.Update", "r.LateUpdate"}));
+    trace.clear();
+    o.SetActive(false);
+    Step();
+    o.SetActive(true);
+    EXPECT_EQ(trace, (std::vector<std::string>{"r.OnDisable", "r.OnEnable"}));
+    trace.clear();
+    GameObject::Destroy(&o);
+    EXPECT_TRUE(trace.empty()) << "destruction waits for the end of the frame";
+    Step();
+    EXPECT_EQ(trace, (std::vector<std::string>{"r.OnDisable", "r.OnDestroy"}));
+}
+
+TEST_F(GameObjectTest, AnInactiveParentKeepsItsChildrenAsleep) {
+    auto& parent = GameObject::Create("parent");
+    parent.SetActive(false);
+    auto& child = GameObject::Create("child");
+    child.transform().SetParent(&parent.transform());
+    child.AddComponent<Recorder>();
+    EXPECT_TRUE(trace.empty());
+    EXPECT_TRUE(child.activeSelf());
+    EXPECT_FALSE(child.activeInHierarchy());
+    parent.SetActive(true);
+    EXPECT_EQ(trace, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+}
+
+TEST_F(GameObjectTest, InstantiateCopiesComponentsChildrenAndTransformIndependently) {
+    auto& templ = GameObject::Create("Template");
+    templ.SetTag("Obstacle");
+    templ.SetLayer(8);
+    templ.transform().SetLocalPosition({1, 2, 0});
+    templ.AddComponent<Recorder>().label = "t";
+    auto& child = GameObject::Create("Child");
+    child.transform().SetParent(&templ.transform(), false);
+    child.transform().SetLocalPosition({0, 1, 0});
+    templ.SetActive(false);
+    trace.clear();
+
+    auto& copy = GameObject::Instantiate(templ);
+    EXPECT_EQ(copy.name(), "Template");
+    EXPECT_EQ(copy.tag(), "Obstacle");
+    EXPECT_EQ(copy.layer(), 8);
+    EXPECT_FALSE(copy.activeSelf()) << "a clone of an inactive template is inactive";
+    ASSERT_EQ(copy.transform().childCount(), 1);
+    EXPECT_NE(&copy.transform().GetChild(0)->gameObject(), &child);
+    ASSERT_NE(copy.GetComponent<Recorder>(), nullptr);
+    EXPECT_EQ(copy.GetComponent<Recorder>()->label, "t");
+    EXPECT_NE(copy.GetComponent<Recorder>(), templ.GetComponent<Recorder>());
+
+    copy.SetActive(true);
+    EXPECT_EQ(trace, (std::vector<std::string>{"t.Awake", "t.OnEnable"})) << "the template itself stays asleep";
+    copy.transform().SetLocalPosition({5, 0, 0});
+    EXPECT_EQ(templ.transform().localPosition(), (engine::Vec3{1, 2, 0}));
+    EXPECT_EQ(copy.transform().GetChild(0)->position(), (engine::Vec3{5, 1, 0}));
+}
+
+TEST_F(GameObjectTest, DestroyTakesChildrenAndObjectRefsNoticeIt) {
+    auto& parent = GameObject::Create("parent");
+    auto& child = GameObject::Create("child");
+    child.transform().SetParent(&parent.transform());
+    engine::ObjectRef parentRef(&parent), childRef(&child);
+    engine::ObjectId childId = child.id();
+    GameObject::Destroy(&parent);
+    EXPECT_FALSE(parentRef) << "a destroyed object is gone for its references at once";
+    Step();
+    EXPECT_EQ(GameObject::FromId(childId), nullptr);
+    EXPECT_FALSE(childRef);
+    EXPECT_EQ(engine::SceneManager::Instance().ActiveScene()->FindObject("child"), nullptr);
+}
+
+TEST_F(GameObjectTest, WorldTransformsFollowTheParent) {
+    auto& parent = GameObject::Create("parent");
+    parent.transform().SetLocalPosition({10, 0, 0});
+    parent.transform().SetLocalScale({2, 2, 1});
+    auto& child = GameObject::Create("child");
+    child.transform().SetPosition({12, 4, 0});
+    child.transform().SetParent(&parent.transform(), true);
+    EXPECT_NEAR(child.transform().localPosition().x, 1, 1e-5);
+    EXPECT_NEAR(child.transform().localPosition().y, 2, 1e-5);
+    parent.transform().SetLocalRotation(engine::Quat::AboutZ(90));
+    EXPECT_NEAR(child.transform().position().x, 10 - 4, 1e-4);
+    EXPECT_NEAR(child.transform().position().y, 2, 1e-4);
+}
+
+TEST_F(GameObjectTest, LoadingASceneReplacesItsObjectsButKeepsPersistentOnes) {
+    auto& scenes = engine::SceneManager::Instance();
+    scenes.Register(0, "A", [](engine::Scene& s) { s.CreateObject("fromA"); });
+    scenes.Register(1, "B", [](engine::Scene& s) { s.CreateObject("fromB"); });
+    scenes.LoadScene("A");
+    scenes.ApplyPendingLoad();
+    auto& keeper = GameObject::Create("keeper");
+    keeper.DontDestroyOnLoad();
+    EXPECT_TRUE(scenes.LoadScene(1));
+    EXPECT_NE(GameObject::Find("fromA"), nullptr) << "the load waits for the end of the frame";
+    Step();
+    EXPECT_EQ(scenes.ActiveScene()->name(), "B");
+    EXPECT_EQ(GameObject::Find("fromA"), nullptr);
+    EXPECT_NE(GameObject::Find("fromB"), nullptr);
+    EXPECT_NE(GameObject::Find("keeper"), nullptr);
+    EXPECT_FALSE(scenes.LoadScene("Nowhere"));
+}
+
+}  // namespace

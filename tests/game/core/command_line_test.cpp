@@ -1,0 +1,66 @@
+#include "game/core/command_line.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(CommandLineParse, ReadsEveryOption) {
+    std::string error;
+    auto cl = CommandLine::Parse({"--headless", "--frames", "300", "--dt", "0.0166", "--scene", "MainScene", "--data",
+                                  "/tmp/x", "--content", "c", "--seed", "42", "--summary", "--screenshot", "s.png",
+                                  "--start", "stages:3", "--env", "City", "--autoplay"},
+                                 error);
+    ASSERT_TRUE(cl) << error;
+    EXPECT_TRUE(cl->headless);
+    EXPECT_EQ(cl->frames, 300);
+    EXPECT_FLOAT_EQ(cl->dt, 0.0166f);
+    EXPECT_EQ(cl->scene, "MainScene");
+    EXPECT_EQ(cl->dataDir, "/tmp/x");
+    EXPECT_EQ(cl->contentDir, "c");
+    EXPECT_EQ(cl->seed, 42u);
+    EXPECT_TRUE(cl->summary);
+    EXPECT_EQ(cl->screenshot, "s.png");
+    EXPECT_EQ(cl->start, "stages:3");
+    EXPECT_EQ(cl->env, "City");
+    EXPECT_TRUE(cl->autoplay);
+}
+
+TEST(CommandLineParse, RejectsBadOptionsNamingThem) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* named;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "--bogus"},
+        {{"--frames"}, "--frames"},
+        {{"--frames", "ten"}, "ten"},
+        {{"--frames", "-5"}, "-5"},
+        {{"--dt", "0"}, "0"},
+        {{"--dt", "nan"}, "nan"},
+        {{"--dt", "0.01x"}, "0.01x"},
+        {{"--seed", "-1"}, "-1"},
+        {{"--start", "forever"}, "forever"},
+        {{"--start", "stages:0"}, "stages:0"},
+        {{"--scene", "--headless"}, "--scene"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(CommandLine::Parse(c.args, error).has_value()) << c.named;
+        EXPECT_NE(error.find(c.named), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << "one line";
+    }
+}
+
+TEST(CommandLineParse, CheckContentTakesAnOptionalFolder) {
+    std::string error;
+    auto bare = CommandLine::Parse({"--check-content"}, error);
+    ASSERT_TRUE(bare);
+    EXPECT_TRUE(bare->checkContent);
+    EXPECT_TRUE(bare->checkContentDir.empty());
+    auto withDir = CommandLine::Parse({"--check-content", "/x", "--headless"}, error);
+    ASSERT_TRUE(withDir);
+    EXPECT_EQ(withDir->checkContentDir, "/x");
+    EXPECT_TRUE(withDir->headless);
+}
+
+}  // namespace

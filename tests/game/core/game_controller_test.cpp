@@ -1,0 +1,162 @@
+#include "game/core/game_controller.hpp"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/log.hpp"
+#include "engine/scene/scene_manager.hpp"
+#include "game/core/game_constants.hpp"
+#include "game/core/game_scenes.hpp"
+#include "game/core/temp_data.hpp"
+#include "game/level/tile.hpp"
+#include "test_support.hpp"
+
+namespace {
+
+class GameControllerTest : public testing_support::HeadlessTest {
+protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        GameScenes::RegisterAll();
+        engine::SceneManager::Instance().LoadScene(GameScenes::MainScene);
+        engine::SceneManager::Instance().ApplyPendingLoad();
+        Step();
+        game = GameController::Instance();
+        ASSERT_NE(game, nullptr);
+    }
+    void StartRun(float energy = 100) {
+        game->RestartGame();
+        TempData::currentPlayerEnergy = energy;
+    }
+    GameController* game = nullptr;
+};
+
+TEST_F(GameControllerTest, NothingMovesBeforeTheFirstRun) {
+    Step(10);
+    EXPECT_EQ(TempData::CurrentPlayerState, PlayerState::Dead);
+    EXPECT_EQ(TempData::CurrentGameMode, GameMode::None);
+    EXPECT_EQ(TempData::playerStep, 0);
+    EXPECT_EQ(TempData::tileTimer, 0);
+}
+
+TEST_F(GameControllerTest, RestartGameStartsARunThreeTenthsIntoTheFirstTile) {
+    TempData::SetScoreThisRun(500);
+    game->RestartGame();
+    EXPECT_EQ(TempData::CurrentPlayerState, PlayerState::Alive);
+    EXPECT_FLOAT_EQ(TempData::tileTimer, 0.3f);
+    EXPECT_EQ(TempData::ScoreThisRun(), 0);
+    EXPECT_GT(TempData::currentPlayerEnergy, 0);
+}
+
+TEST(RunSpeed, FlightBeatsSprintWhichBeatsTheNormalRun) {
+    struct Case {
+        bool flying, sprint;
+        float speed;
+    };
+    const Case cases[] = {{false, false, 3.5f}, {false, true, 5.5f}, {true, false, 5.0f}, {true, true, 5.0f}};
+    for (const auto& c : cases) {
+        EXPECT_FLOAT_EQ(GameController::CurrentRunSpeed(c.flying, c.sprint), c.speed)
+            << "flying " << c.flying << " sprint " << c.sprint;
+    }
+}
+
+class FrameStepTest : public GameControllerTest, public ::testing::WithParamInterface<int> {
+protected:
+    float FrameTime() const override { return 1.0f / static_cast<float>(GetParam()); }
+};
+
+TEST_P(FrameStepTest, OneFrameMovesTheRunByItsShareOfASecond) {
+    StartRun();
+    float before = TempData::tileTimer;
+    float energyBefore = TempData::currentPlayerEnergy;
+    Step();
+    float dt = 1.0f / static_cast<float>(GetParam());
+    EXPECT_FLOAT_EQ(TempData::deltaTime, dt);
+    EXPECT_FLOAT_EQ(TempData::playerStep, 3.5f * dt);
+    EXPECT_FLOAT_EQ(TempData::playerStepVec3.x, -3.5f * dt);
+    EXPECT_FLOAT_EQ(TempData::tileTimer - before, (3.5f * dt) / 9.99f);
+    EXPECT_FLOAT_EQ(energyBefore - TempData::currentPlayerEnergy, dt);
+
+    TempData::sprintActive = true;
+    Step();
+    EXPECT_FLOAT_EQ(TempData::playerStep, 5.5f * dt);
+}
+
+INSTANTIATE_TEST_SUITE_P(SixtyAndOneTwenty, FrameStepTest, ::testing::Values(60, 120));
+
+TEST_F(GameControllerTest, EnergyDrainsOnePointASecondAndTheRunEndsAtZeroOnce) {
+    engine::LogCapture log;
+    StartRun(0.5f);
+    Step(59);
+    EXPECT_EQ(TempData::CurrentPlayerState, PlayerState::Alive);
+    EXPECT_NEAR(TempData::currentPlayerEnergy, 0.5f - 59 / 120.0f, 1e-4);
+    Step(2);
+    EXPECT_EQ(TempData::CurrentPlayerState, PlayerState::Dead);
+    EXPECT_EQ(TempData::currentPlayerEnergy, 0);
+    Step(30);
+    EXPECT_EQ(log.Count("DisplayDeathMenu"), 1) << "the summary is shown once per run";
+}
+
+TEST_F(GameControllerTest, BonusTimeHaltsTheDrain) {
+    StartRun(1.0f);
+    TempData::bonusTimeActive = true;
+    Step(240);
+    EXPECT_EQ(TempData::CurrentPlayerState, PlayerState::Alive);
+    EXPECT_FLOAT_EQ(TempData::currentPlayerEnergy, 1.0f);
+    TempData::bonusTimeActive = false;
+    Step(121);
+    EXPECT_EQ(TempData::CurrentPlayerState, PlayerState::Dead);
+}
+
+TEST_F(GameControllerTest, PausedRunsStandStill) {
+    StartRun();
+    TempData::CurrentPlayerState = PlayerState::Paused;
+    float timer = TempData::tileTimer, energy = TempData::currentPlayerEnergy;
+    Step(100);
+    EXPECT_EQ(TempData::tileTimer, timer);
+    EXPECT_EQ(TempData::currentPlayerEnergy, energy);
+}
+
+TEST_F(GameControllerTest, AnEndTileStartsTheLevelEndSequenceOnce) {
+    engine::LogCapture log;
+    StartRun();
+    TileData end;
+    end.Name = "Park_Stage1_End";
+    Tile tile({0, 0}, end, nullptr);
+    TempData::playerCurrentTile = &tile;
+    Step();
+    EXPECT_TRUE(game->isFadingTutorial);
+    auto first = game->tutorialFadeRoutine;
+    EXPECT_TRUE(first);
+    Step(5);
+    EXPECT_EQ(game->tutorialFadeRoutine, first) << "further frames on the tile start no second sequence";
+    // The sequence ends the run itself and shows the summary a second later, once.
+    ASSERT_TRUE(StepUntil([&] { return !game->isFadingTutorial; }, 400));
+    EXPECT_EQ(TempData::CurrentPlayerState, PlayerState::Dead);
+    EXPECT_EQ(log.Count("DisplayDeathMenu"), 1);
+    Step(200);
+    EXPECT_EQ(log.Count("DisplayDeathMenu"), 1);
+    TempData::playerCurrentTile = nullptr;
+}
+
+TEST_F(GameControllerTest, EnergyRunningOutDuringTheLevelEndSequenceDoesNotEndTheRunTwice) {
+    engine::LogCapture log;
+    StartRun(0.01f);
+    TileData end;
+    end.Name = "End";
+    Tile tile({0, 0}, end, nullptr);
+    TempData::playerCurrentTile = &tile;
+    ASSERT_TRUE(StepUntil([&] { return !game->isFadingTutorial && TempData::CurrentPlayerState == PlayerState::Dead; },
+                          400));
+    Step(10);
+    EXPECT_EQ(log.Count("DisplayDeathMenu"), 1);
+    TempData::playerCurrentTile = nullptr;
+}
+
+TEST_F(GameControllerTest, SetCameraTargetPlacesTheCameraAheadOfTheHeroine) {
+    auto& heroine = engine::GameObject::Create("heroine");
+    heroine.transform().SetPosition({4, 1, 0});
+    game->SetCameraTarget(heroine.transform());
+    EXPECT_EQ(game->cameraTrans->localPosition(), (engine::Vec3{6.5f, 0.5f, -5.0f}));
+}
+
+}  // namespace

@@ -1,0 +1,50 @@
+#pragma once
+// Shared set-up of the tests: a headless app and clean global state.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/app/app.hpp"
+
+namespace testing_support {
+
+// Resets every process-wide record the game keeps (run record, scenes, routines,
+// time, services), so that each test starts like a fresh process.
+void ResetGlobals();
+
+// A temporary folder removed at the end of the test.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    const std::string& path() const { return path_; }
+    std::string File(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+// A headless app with a fixed frame time; Step() runs frames of the real loop.
+class HeadlessTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    void Step(int frames = 1);
+    // Steps until the condition holds or the frame budget runs out; true if it held.
+    template <typename F>
+    bool StepUntil(F condition, int maxFrames) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (condition()) return true;
+            Step();
+        }
+        return condition();
+    }
+    virtual float FrameTime() const { return 1.0f / 120.0f; }
+
+    std::unique_ptr<engine::App> app;
+    std::unique_ptr<TempDir> dataDir;
+};
+
+}  // namespace testing_support
