@@ -169,6 +169,8 @@ void GameObject::StopAllRoutines() { RoutineScheduler::Instance().StopAll(id_); 
 
 void GameObject::MarkDestroyed() {
     destroyPending_ = true;
+    // A destroyed object is gone for everyone at once, its routines included.
+    RoutineScheduler::Instance().StopAll(id_);
     scene_->hasDestroyed_ = true;
     for (auto* child : transform_.children_) child->gameObject().MarkDestroyed();
 }

@@ -16,7 +16,7 @@ struct Result {
     std::string out;
 };
 
-Result Run(const std::string& args) {
+Result RunGame(const std::string& args) {
     std::string command = std::string(CRANKY_GAME_BINARY) + " " + args + " 2>/dev/null";
     Result r{-1, {}};
     FILE* pipe = popen(command.c_str(), "r");
@@ -30,7 +30,7 @@ Result Run(const std::string& args) {
 
 TEST(Cli, AFreshDataFolderBootsIntoTheTutorialAndLogsAnalytics) {
     testing_support::TempDir data;
-    auto r = Run("--headless --frames 300 --data " + data.path() + " --summary");
+    auto r = RunGame("--headless --frames 300 --data " + data.path() + " --summary");
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_NE(r.out.find(R"("scene":"TutorialScene")"), std::string::npos) << r.out;
     EXPECT_TRUE(std::filesystem::exists(data.File("analytics.jsonl")));
@@ -39,7 +39,7 @@ TEST(Cli, AFreshDataFolderBootsIntoTheTutorialAndLogsAnalytics) {
 
 TEST(Cli, TheMainSceneIdlesDeadWithNoMode) {
     testing_support::TempDir data;
-    auto r = Run("--headless --scene MainScene --frames 10 --data " + data.path() + " --summary");
+    auto r = RunGame("--headless --scene MainScene --frames 10 --data " + data.path() + " --summary");
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_NE(r.out.find(R"("state":"Dead")"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find(R"("mode":"None")"), std::string::npos) << r.out;
@@ -57,13 +57,13 @@ TEST(Cli, BadInvocationsExitWithTheirCodes) {
         {"--headless --frames 1 --content /nonexistent/content", 1},
         {"--help", 0},
     };
-    for (const auto& c : cases) EXPECT_EQ(Run(c.args).exitCode, c.code) << c.args;
+    for (const auto& c : cases) EXPECT_EQ(RunGame(c.args).exitCode, c.code) << c.args;
 }
 
 TEST(Cli, TheSameSeedGivesTheSameSummary) {
     testing_support::TempDir a, b;
-    auto first = Run("--headless --scene MainScene --frames 60 --seed 7 --data " + a.path() + " --summary");
-    auto second = Run("--headless --scene MainScene --frames 60 --seed 7 --data " + b.path() + " --summary");
+    auto first = RunGame("--headless --scene MainScene --frames 60 --seed 7 --data " + a.path() + " --summary");
+    auto second = RunGame("--headless --scene MainScene --frames 60 --seed 7 --data " + b.path() + " --summary");
     EXPECT_EQ(first.exitCode, 0);
     EXPECT_EQ(first.out, second.out);
 }

@@ -148,6 +148,9 @@ TEST_F(RoutineTest, StoppingOneRoutineLeavesTheOthers) {
     EXPECT_EQ(t2, 4);
     EXPECT_TRUE(d1);
     EXPECT_FALSE(d2);
+    Owner().StopAllRoutines();
+    Step();  // frees the second frame while d2 still exists
+    EXPECT_TRUE(d2);
 }
 
 TEST_F(RoutineTest, AnInactiveObjectCannotStartARoutine) {

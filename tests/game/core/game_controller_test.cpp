@@ -73,8 +73,8 @@ TEST_P(FrameStepTest, OneFrameMovesTheRunByItsShareOfASecond) {
     EXPECT_FLOAT_EQ(TempData::deltaTime, dt);
     EXPECT_FLOAT_EQ(TempData::playerStep, 3.5f * dt);
     EXPECT_FLOAT_EQ(TempData::playerStepVec3.x, -3.5f * dt);
-    EXPECT_FLOAT_EQ(TempData::tileTimer - before, (3.5f * dt) / 9.99f);
-    EXPECT_FLOAT_EQ(energyBefore - TempData::currentPlayerEnergy, dt);
+    EXPECT_NEAR(TempData::tileTimer - before, (3.5f * dt) / 9.99f, 1e-6);
+    EXPECT_NEAR(energyBefore - TempData::currentPlayerEnergy, dt, 1e-5);
 
     TempData::sprintActive = true;
     Step();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/time.hpp"
+#include "engine/routines/routine_scheduler.hpp"
 #include "test_support.hpp"
 
 namespace {
@@ -20,8 +21,9 @@ protected:
 TEST_F(TweenTest, AFifthOfASecondAtSixtyFramesWritesTwelveOrThirteenValuesEndingExactly) {
     auto& obj = GameObject::Create("card");
     obj.transform().SetLocalScale({0, 0, 0});
+    Step();  // a frame has passed, so the first write already moves the value
     std::vector<float> writes;
-    float last = -1;
+    float last = 0;
     KWIEnumUtility::Instance().TweenScale(&obj, 0.2f, {1, 1, 1});
     for (int i = 0; i < 30; ++i) {
         float x = obj.transform().localScale().x;
