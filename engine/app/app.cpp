@@ -3,9 +3,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "engine/audio/audio_mixer.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
+#include "engine/render/scene_renderer.hpp"
+#include "engine/render/texture.hpp"
 #include "engine/routines/routine_scheduler.hpp"
 #include "engine/scene/scene_manager.hpp"
 
@@ -16,7 +19,9 @@ App::App(AppConfig config) : config_(std::move(config)) { current_ = this; }
 App::~App() {
     SceneManager::Instance().Reset();
     RoutineScheduler::Instance().Clear();
+    ReleaseRenderResources();  // textures die with the renderer
     backend_.reset();
+    Audio::Shutdown();
     IMG_Quit();
     SDL_Quit();
     if (current_ == this) current_ = nullptr;
@@ -34,7 +39,11 @@ bool App::Init() {
     IMG_Init(IMG_INIT_PNG);
     backend_ = config_.headless ? Backend::CreateHeadless() : Backend::CreateWindow();
     if (!backend_->Init(config_.backend)) return false;
+    // Headless runs never open a sound device; a window run without one plays silent.
+    Audio::Init(!config_.headless);
     Time::SetFixedDeltaTime(1.0f / 120.0f);
+    // Scenes draw without game code having to ask.
+    if (!sceneRenderer_) sceneRenderer_ = SceneRendering::DrawScenes;
     lastCounter_ = SDL_GetPerformanceCounter();
     if (config_.headless) {
         // Real time advances by the fixed frame time too, so the wall clock follows it.

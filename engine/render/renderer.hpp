@@ -1,14 +1,26 @@
 #pragma once
 // Drawing on the frame: the window backend draws with SDL's renderer, the headless
 // backend with the same calls in software on a surface, so both draw the same.
-// Coordinates are screen pixels, origin at the top left.
-#include <string>
+// Coordinates are screen pixels, origin at the top left, y down.
+#include <span>
+#include <string_view>
 
 #include "engine/core/math.hpp"
 
 struct SDL_Renderer;
 
 namespace engine {
+
+class Texture;
+
+// How a texture or sprite is put into its screen rectangle.
+struct DrawOptions {
+    Color tint = Color::White();  // multiplies the picture's colour and alpha
+    float angle = 0;              // degrees, clockwise on screen, about the rect's centre
+    bool flipX = false;
+    bool flipY = false;
+    bool outline = false;         // sprites only: the variant with a dark outline
+};
 
 class Renderer {
 public:
@@ -20,7 +32,30 @@ public:
     Vec2 OutputSize() const;
     void Clear(Color color);
     void FillRect(const Rect& screenRect, Color color);
+    void DrawRect(const Rect& screenRect, Color color, float thickness = 1);
     void DrawLine(Vec2 a, Vec2 b, Color color);
+    // A line of any width, drawn as a quad.
+    void DrawLine(Vec2 a, Vec2 b, Color color, float thickness);
+    // Filled convex polygon (a quad is four corners in order).
+    void FillPolygon(std::span<const Vec2> corners, Color color);
+    void FillQuad(Vec2 a, Vec2 b, Vec2 c, Vec2 d, Color color);
+    // Panels of the UI; radius in pixels, clamped to half the shorter side.
+    void FillRoundedRect(const Rect& screenRect, float radius, Color color);
+    void DrawRoundedRect(const Rect& screenRect, float radius, Color color, float thickness = 1);
+    void FillCircle(Vec2 centre, float radius, Color color);
+
+    // A texture stretched into the rect (the rect is the picture without any
+    // outline padding the texture may carry).
+    void DrawTexture(const Texture& texture, const Rect& screenRect, const DrawOptions& options = {});
+    // A sprite by name ("heroine_run_0"), rasterized once at about the rect's size.
+    void DrawSprite(std::string_view spriteName, const Rect& screenRect, const DrawOptions& options = {});
+
+    // Drawing outside the clip rect is dropped (scroll views); the clip does not nest.
+    void SetClip(const Rect& screenRect);
+    void ClearClip();
+
+    // The colour of one pixel of what has been drawn so far (tests, screenshots).
+    Color ReadPixel(int x, int y) const;
 
 private:
     SDL_Renderer* sdl_;

@@ -1,0 +1,107 @@
+#include "engine/physics/collider.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/physics_world.hpp"
+#include "engine/physics/rigidbody.hpp"
+#include "engine/scene/game_object.hpp"
+
+namespace engine {
+namespace {
+
+struct Frame {
+    Vec2 centre;
+    float angle;  // radians
+    Vec2 scale;   // absolute
+};
+
+Frame FrameOf(const Collider& c, Vec2 offset) {
+    const Transform& t = c.transform();
+    Vec3 s = t.lossyScale();
+    return {t.TransformPoint(Vec3{offset.x, offset.y, 0}).XY(), t.rotation().ZDegrees() * kDegToRad,
+            {std::fabs(s.x), std::fabs(s.y)}};
+}
+
+Vec2 Rotate(Vec2 v, float a) {
+    float c = std::cos(a), s = std::sin(a);
+    return {c * v.x - s * v.y, s * v.x + c * v.y};
+}
+
+}  // namespace
+
+Collider::Collider(const Collider& o)
+    : Component(o), isTrigger(o.isTrigger), offset(o.offset), density(o.density), friction(o.friction),
+      bounciness(o.bounciness) {}
+
+Collider::~Collider() {
+    if (runtime_.world) runtime_.world->Unregister(*this);
+}
+
+void Collider::OnEnable() { gameObject().scene().System<PhysicsWorld>().Register(*this); }
+
+void Collider::OnDisable() {
+    if (runtime_.world) runtime_.world->Unregister(*this);
+}
+
+Rigidbody* Collider::attachedRigidbody() const {
+    Rigidbody* rb = gameObject().GetComponentInParent<Rigidbody>();
+    return rb && rb->enabled() ? rb : nullptr;
+}
+
+Rect Collider::bounds() const {
+    Shapes shapes = WorldShapes();
+    float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    auto add = [&](Vec2 p) {
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    };
+    for (auto& c : shapes.circles) {
+        add(c.centre - Vec2{c.radius, c.radius});
+        add(c.centre + Vec2{c.radius, c.radius});
+    }
+    for (auto& b : shapes.boxes) {
+        for (float sx : {-1.0f, 1.0f}) {
+            for (float sy : {-1.0f, 1.0f}) add(b.centre + Rotate({sx * b.halfSize.x, sy * b.halfSize.y}, b.angleRadians));
+        }
+    }
+    if (minX > maxX) {
+        Vec2 p = transform().position().XY();
+        return {p.x, p.y, 0, 0};
+    }
+    return {minX, minY, maxX - minX, maxY - minY};
+}
+
+bool Collider::OverlapPoint(Vec2 p) const {
+    Shapes shapes = WorldShapes();
+    for (auto& c : shapes.circles) {
+        if (Distance(p, c.centre) <= c.radius) return true;
+    }
+    for (auto& b : shapes.boxes) {
+        Vec2 local = Rotate(p - b.centre, -b.angleRadians);
+        if (std::fabs(local.x) <= b.halfSize.x && std::fabs(local.y) <= b.halfSize.y) return true;
+    }
+    return false;
+}
+
+Collider::Shapes BoxCollider::WorldShapes() const {
+    Frame f = FrameOf(*this, offset);
+    return {{}, {{f.centre, {size.x * f.scale.x / 2, size.y * f.scale.y / 2}, f.angle}}};
+}
+
+Collider::Shapes CircleCollider::WorldShapes() const {
+    Frame f = FrameOf(*this, offset);
+    return {{{f.centre, radius * std::max(f.scale.x, f.scale.y)}}, {}};
+}
+
+Collider::Shapes CapsuleCollider::WorldShapes() const {
+    Frame f = FrameOf(*this, offset);
+    float w = size.x * f.scale.x, h = size.y * f.scale.y;
+    float r = w / 2;
+    float half = h / 2 - r;  // half the straight part
+    if (half <= 0.0025f) return {{{f.centre, std::max(r, h / 2)}}, {}};
+    Vec2 axis = Rotate({0, half}, f.angle);
+    return {{{f.centre + axis, r}, {f.centre - axis, r}}, {{f.centre, {r, half}, f.angle}}};
+}
+
+}  // namespace engine

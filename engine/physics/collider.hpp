@@ -1,0 +1,120 @@
+#pragma once
+// 2D colliders over Box2D. A collider belongs to the nearest enabled Rigidbody on
+// its object or a parent; without one it is a static body that follows its
+// transform (pooled level pieces move around). Shapes follow the transform's
+// scale; changing a public field (size, offset, radius, isTrigger...) rebuilds the
+// shape at the next physics step or query.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/math.hpp"
+#include "engine/scene/component.hpp"
+
+class b2Body;
+class b2Fixture;
+
+namespace engine {
+
+class Collider;
+class GameObject;
+class PhysicsWorld;
+class Rigidbody;
+
+// A contact as one side sees it: the other collider, where they touch, and the
+// normal pointing from the other collider towards this one.
+struct Collision {
+    Collider* collider = nullptr;     // the other collider
+    Collider* ownCollider = nullptr;  // this side's collider
+    GameObject* gameObject = nullptr; // the other collider's object
+    Rigidbody* rigidbody = nullptr;   // the other side's body, if it has one
+    std::vector<Vec2> contacts;       // world points (empty on an exit)
+    Vec2 normal{0, 0};
+    Vec2 relativeVelocity{0, 0};      // other's velocity minus this side's, at first touch
+};
+
+class Collider : public Component {
+public:
+    bool isTrigger = false;
+    Vec2 offset{0, 0};
+    float density = 1;
+    float friction = 0.4f;
+    float bounciness = 0;
+
+    Collider() = default;
+    Collider(const Collider& other);
+    ~Collider() override;
+
+    // World-space box around the shape as the transform places it now (x, y: lower-left).
+    Rect bounds() const;
+    Rigidbody* attachedRigidbody() const;
+    bool OverlapPoint(Vec2 worldPoint) const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // Shape geometry in the collider's world frame, for the physics world.
+    struct Circle {
+        Vec2 centre;
+        float radius;
+    };
+    struct Box {
+        Vec2 centre;
+        Vec2 halfSize;
+        float angleRadians;
+    };
+    struct Shapes {
+        std::vector<Circle> circles;
+        std::vector<Box> boxes;
+    };
+    virtual Shapes WorldShapes() const = 0;
+
+private:
+    friend class PhysicsWorld;
+    // Runtime state; a clone starts without any.
+    struct Runtime {
+        Runtime() = default;
+        Runtime(const Runtime&) {}
+        Runtime& operator=(const Runtime&) { return *this; }
+        PhysicsWorld* world = nullptr;
+        b2Body* ownBody = nullptr;     // the static body of a collider without Rigidbody
+        b2Body* body = nullptr;        // the body its fixtures are on
+        Rigidbody* rigidbody = nullptr;
+        std::vector<b2Fixture*> fixtures;
+        std::vector<float> builtKey;
+        uint64_t id = 0;
+        int filterLayer = -1;
+        uint32_t filterMask = 0;
+    } runtime_;
+};
+
+class BoxCollider : public Collider {
+public:
+    Vec2 size{1, 1};
+    BoxCollider() = default;
+    explicit BoxCollider(Vec2 s) : size(s) {}
+    std::unique_ptr<Component> Clone() const override { return std::make_unique<BoxCollider>(*this); }
+    Shapes WorldShapes() const override;
+};
+
+class CircleCollider : public Collider {
+public:
+    float radius = 0.5f;
+    CircleCollider() = default;
+    explicit CircleCollider(float r) : radius(r) {}
+    std::unique_ptr<Component> Clone() const override { return std::make_unique<CircleCollider>(*this); }
+    Shapes WorldShapes() const override;
+};
+
+// A vertical capsule: size.x is its width (twice the end radius), size.y its full
+// height; no taller than wide, it is a circle of width size.x.
+class CapsuleCollider : public Collider {
+public:
+    Vec2 size{0.5f, 1};
+    CapsuleCollider() = default;
+    explicit CapsuleCollider(Vec2 s) : size(s) {}
+    std::unique_ptr<Component> Clone() const override { return std::make_unique<CapsuleCollider>(*this); }
+    Shapes WorldShapes() const override;
+};
+
+}  // namespace engine

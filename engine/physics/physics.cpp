@@ -1,0 +1,127 @@
+#include "engine/physics/physics.hpp"
+
+#include <algorithm>
+
+#include "engine/physics/physics_world.hpp"
+#include "engine/scene/scene_manager.hpp"
+
+namespace engine {
+namespace {
+
+uint32_t* Matrix() {
+    static uint32_t masks[32] = {
+#define ALL 0xFFFFFFFFu
+        ALL, ALL, ALL, ALL, ALL, ALL, ALL, ALL, ALL, ALL, ALL, ALL, ALL, ALL, ALL, ALL,
+        ALL, ALL, ALL, ALL, ALL, ALL, ALL, ALL, ALL, ALL, ALL, ALL, ALL, ALL, ALL, ALL,
+#undef ALL
+    };
+    return masks;
+}
+
+bool ValidLayer(int l) { return l >= 0 && l < 32; }
+
+// The worlds of the loaded scenes that exist (a query does not create one).
+std::vector<PhysicsWorld*> Worlds() {
+    std::vector<PhysicsWorld*> out;
+    for (Scene* s : SceneManager::Instance().LoadedScenes()) {
+        if (auto* w = s->FindSystem<PhysicsWorld>()) out.push_back(w);
+    }
+    return out;
+}
+
+}  // namespace
+
+GameObject* RaycastHit::gameObject() const { return collider ? &collider->gameObject() : nullptr; }
+Rigidbody* RaycastHit::rigidbody() const { return collider ? collider->attachedRigidbody() : nullptr; }
+
+uint32_t Physics::LayerMask(std::initializer_list<int> layers) {
+    uint32_t m = 0;
+    for (int l : layers) {
+        if (ValidLayer(l)) m |= 1u << l;
+    }
+    return m;
+}
+
+RaycastHit Physics::Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask) {
+    RaycastHit best;
+    for (PhysicsWorld* w : Worlds()) {
+        RaycastHit h = w->Raycast(origin, direction, distance, layerMask);
+        if (h && (!best || h.distance < best.distance)) best = h;
+    }
+    return best;
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask) {
+    std::vector<RaycastHit> all;
+    for (PhysicsWorld* w : Worlds()) {
+        auto hits = w->RaycastAll(origin, direction, distance, layerMask);
+        all.insert(all.end(), hits.begin(), hits.end());
+    }
+    std::stable_sort(all.begin(), all.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    return all;
+}
+
+std::vector<Collider*> Physics::OverlapPointAll(Vec2 p, uint32_t mask) {
+    std::vector<Collider*> out;
+    for (PhysicsWorld* w : Worlds()) {
+        auto found = w->OverlapPoint(p, mask);
+        out.insert(out.end(), found.begin(), found.end());
+    }
+    return out;
+}
+
+std::vector<Collider*> Physics::OverlapBoxAll(Vec2 c, Vec2 size, float angle, uint32_t mask) {
+    std::vector<Collider*> out;
+    for (PhysicsWorld* w : Worlds()) {
+        auto found = w->OverlapBox(c, size, angle, mask);
+        out.insert(out.end(), found.begin(), found.end());
+    }
+    return out;
+}
+
+std::vector<Collider*> Physics::OverlapCircleAll(Vec2 c, float r, uint32_t mask) {
+    std::vector<Collider*> out;
+    for (PhysicsWorld* w : Worlds()) {
+        auto found = w->OverlapCircle(c, r, mask);
+        out.insert(out.end(), found.begin(), found.end());
+    }
+    return out;
+}
+
+Collider* Physics::OverlapPoint(Vec2 p, uint32_t mask) {
+    auto all = OverlapPointAll(p, mask);
+    return all.empty() ? nullptr : all.front();
+}
+
+Collider* Physics::OverlapBox(Vec2 c, Vec2 size, float angle, uint32_t mask) {
+    auto all = OverlapBoxAll(c, size, angle, mask);
+    return all.empty() ? nullptr : all.front();
+}
+
+Collider* Physics::OverlapCircle(Vec2 c, float r, uint32_t mask) {
+    auto all = OverlapCircleAll(c, r, mask);
+    return all.empty() ? nullptr : all.front();
+}
+
+void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
+    if (!ValidLayer(a) || !ValidLayer(b)) return;
+    uint32_t* m = Matrix();
+    if (ignore) {
+        m[a] &= ~(1u << b);
+        m[b] &= ~(1u << a);
+    } else {
+        m[a] |= 1u << b;
+        m[b] |= 1u << a;
+    }
+}
+
+bool Physics::GetIgnoreLayerCollision(int a, int b) {
+    if (!ValidLayer(a) || !ValidLayer(b)) return false;
+    return (Matrix()[a] & (1u << b)) == 0;
+}
+
+uint32_t Physics::CollisionMaskOf(int layer) { return ValidLayer(layer) ? Matrix()[layer] : kAllLayers; }
+
+void Physics::ResetLayerCollisions() { std::fill(Matrix(), Matrix() + 32, kAllLayers); }
+
+}  // namespace engine

@@ -1,0 +1,600 @@
+#include "engine/physics/physics_world.hpp"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "engine/core/log.hpp"
+
+namespace engine {
+
+class ContactRelay final : public b2ContactListener, public b2ContactFilter {
+public:
+    explicit ContactRelay(PhysicsWorld& w) : world_(w) {}
+    void BeginContact(b2Contact* c) override { world_.OnBeginContact(c); }
+    void EndContact(b2Contact* c) override { world_.OnEndContact(c); }
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
+
+private:
+    PhysicsWorld& world_;
+};
+
+namespace {
+
+uint64_t nextColliderId = 1;
+uint64_t rebuildingId = 0;  // the collider whose shapes are being replaced
+
+constexpr float kKeyTolerance = 1e-4f;
+
+Collider* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUserData().pointer); }
+
+b2Vec2 B2(Vec2 v) { return {v.x, v.y}; }
+Vec2 V(b2Vec2 v) { return {v.x, v.y}; }
+
+Vec2 Rotate(Vec2 v, float a) {
+    float c = std::cos(a), s = std::sin(a);
+    return {c * v.x - s * v.y, s * v.x + c * v.y};
+}
+
+float WrapRadians(float a) {
+    const float twoPi = 6.2831853f;
+    a = std::fmod(a, twoPi);
+    if (a > twoPi / 2) a -= twoPi;
+    if (a < -twoPi / 2) a += twoPi;
+    return a;
+}
+
+int LayerOf(const Collider& c) { return std::clamp(c.gameObject().layer(), 0, 31); }
+
+struct Pose {
+    Vec2 position;
+    float angle;  // radians
+};
+
+Pose PoseOf(const Transform& t) { return {t.position().XY(), t.rotation().ZDegrees() * kDegToRad}; }
+
+bool SamePose(Pose a, b2Body* b) {
+    return Distance(a.position, V(b->GetPosition())) <= 1e-6f && std::fabs(WrapRadians(a.angle - b->GetAngle())) <= 1e-6f;
+}
+
+}  // namespace
+
+bool ContactRelay::ShouldCollide(b2Fixture* a, b2Fixture* b) {
+    Collider* ca = ColliderOf(a);
+    Collider* cb = ColliderOf(b);
+    if (!ca || !cb) return true;
+    return (Physics::CollisionMaskOf(LayerOf(*ca)) & (1u << LayerOf(*cb))) != 0;
+}
+
+PhysicsWorld::PhysicsWorld(Scene& scene)
+    : scene_(&scene), world_(std::make_unique<b2World>(B2(Physics::defaultGravity))),
+      relay_(std::make_unique<ContactRelay>(*this)) {
+    world_->SetContactListener(relay_.get());
+    world_->SetContactFilter(relay_.get());
+    world_->SetAllowSleeping(false);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    world_->SetContactListener(nullptr);
+    world_->SetContactFilter(nullptr);
+    // The bodies go with the Box2D world; components that outlive it must not touch them.
+    for (Collider* c : colliders_) c->runtime_ = {};
+    for (Rigidbody* rb : bodies_) rb->runtime_ = {};
+}
+
+Vec2 PhysicsWorld::gravity() const { return V(world_->GetGravity()); }
+void PhysicsWorld::SetGravity(Vec2 g) { world_->SetGravity(B2(g)); }
+
+size_t PhysicsWorld::BodyCount() const { return static_cast<size_t>(world_->GetBodyCount()); }
+
+void PhysicsWorld::Register(Collider& c) {
+    if (c.runtime_.world == this) return;
+    c.runtime_ = {};
+    c.runtime_.world = this;
+    c.runtime_.id = nextColliderId++;
+    colliders_.push_back(&c);
+    byId_[c.runtime_.id] = &c;
+}
+
+void PhysicsWorld::Unregister(Collider& c) {
+    if (c.runtime_.world != this) return;
+    DestroyFixtures(c, false);
+    if (c.runtime_.ownBody) world_->DestroyBody(c.runtime_.ownBody);
+    std::erase(colliders_, &c);
+    byId_.erase(c.runtime_.id);
+    c.runtime_ = {};
+}
+
+void PhysicsWorld::Register(Rigidbody& rb) {
+    if (rb.runtime_.world == this) return;
+    rb.runtime_ = {};
+    rb.runtime_.world = this;
+    bodies_.push_back(&rb);
+}
+
+void PhysicsWorld::Unregister(Rigidbody& rb) {
+    if (rb.runtime_.world != this) return;
+    if (b2Body* body = rb.runtime_.body) {
+        // Its colliders stay (as static ones, if still enabled) and are rebuilt.
+        for (Collider* c : colliders_) {
+            if (c->runtime_.body == body) {
+                DestroyFixtures(*c, true);
+                c->runtime_.body = nullptr;
+                c->runtime_.rigidbody = nullptr;
+            }
+        }
+        rb.velocity_ = {0, 0};
+        world_->DestroyBody(body);
+    }
+    std::erase(bodies_, &rb);
+    rb.runtime_ = {};
+}
+
+void PhysicsWorld::DestroyFixtures(Collider& c, bool rebuilding) {
+    if (c.runtime_.fixtures.empty()) return;
+    rebuildingId = rebuilding ? c.runtime_.id : 0;
+    for (b2Fixture* f : c.runtime_.fixtures) c.runtime_.body->DestroyFixture(f);
+    rebuildingId = 0;
+    c.runtime_.fixtures.clear();
+    c.runtime_.builtKey.clear();
+    if (c.runtime_.rigidbody && c.runtime_.rigidbody->runtime_.body == c.runtime_.body) ApplyMass(*c.runtime_.rigidbody);
+}
+
+void PhysicsWorld::SyncBody(Rigidbody& rb) {
+    Pose pose = PoseOf(rb.transform());
+    b2Body* b = rb.runtime_.body;
+    if (!b) {
+        b2BodyDef def;
+        def.type = rb.type_ == BodyType::Kinematic ? b2_kinematicBody
+                   : rb.type_ == BodyType::Static  ? b2_staticBody
+                                                   : b2_dynamicBody;
+        def.position = B2(pose.position);
+        def.angle = pose.angle;
+        def.linearVelocity = B2(rb.velocity_);
+        def.angularVelocity = rb.angularVelocity_ * kDegToRad;
+        def.gravityScale = rb.gravityScale_;
+        def.fixedRotation = rb.freezeRotation_;
+        def.bullet = rb.bullet_;
+        def.enabled = rb.simulated_;
+        def.linearDamping = rb.linearDrag_;
+        def.allowSleep = false;
+        def.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
+        rb.runtime_.body = world_->CreateBody(&def);
+        rb.runtime_.writtenPosition = pose.position;
+        rb.runtime_.writtenAngle = pose.angle;
+        ApplyMass(rb);
+        return;
+    }
+    bool moved = rb.type_ == BodyType::Static
+                     ? !SamePose(pose, b)
+                     : Distance(pose.position, rb.runtime_.writtenPosition) > 1e-6f ||
+                           std::fabs(WrapRadians(pose.angle - rb.runtime_.writtenAngle)) > 1e-6f;
+    if (moved) {
+        // Game code moved the object: the body follows and keeps its velocity.
+        b->SetTransform(B2(pose.position), pose.angle);
+        b->SetAwake(true);
+        rb.runtime_.writtenPosition = pose.position;
+        rb.runtime_.writtenAngle = pose.angle;
+    }
+}
+
+void PhysicsWorld::ApplyMass(Rigidbody& rb) {
+    b2Body* b = rb.runtime_.body;
+    if (!b || b->GetType() != b2_dynamicBody) return;
+    b->ResetMassData();
+    b2MassData md;
+    b->GetMassData(&md);
+    if (md.mass <= 0) return;
+    // The body's own mass, whatever the shapes' densities add up to.
+    float c2 = b2Dot(md.center, md.center);
+    float centralI = md.I - md.mass * c2;
+    md.I = centralI * (rb.mass_ / md.mass) + rb.mass_ * c2;
+    md.mass = rb.mass_;
+    b->SetMassData(&md);
+}
+
+void PhysicsWorld::SyncCollider(Collider& c) {
+    Rigidbody* rb = c.gameObject().GetComponentInParent<Rigidbody>();
+    if (rb && (!rb->isActiveAndEnabled() || rb->runtime_.world != this)) rb = nullptr;
+    b2Body* body = nullptr;
+    if (rb) {
+        if (!rb->runtime_.body) SyncBody(*rb);
+        body = rb->runtime_.body;
+        if (c.runtime_.ownBody) {
+            DestroyFixtures(c, true);
+            world_->DestroyBody(c.runtime_.ownBody);
+            c.runtime_.ownBody = nullptr;
+        }
+    } else {
+        Pose pose = PoseOf(c.transform());
+        if (!c.runtime_.ownBody) {
+            if (!c.runtime_.fixtures.empty()) DestroyFixtures(c, true);
+            b2BodyDef def;
+            def.type = b2_staticBody;
+            def.position = B2(pose.position);
+            def.angle = pose.angle;
+            c.runtime_.ownBody = world_->CreateBody(&def);
+        } else if (!SamePose(pose, c.runtime_.ownBody)) {
+            c.runtime_.ownBody->SetTransform(B2(pose.position), pose.angle);
+        }
+        body = c.runtime_.ownBody;
+    }
+    if (c.runtime_.body != body && !c.runtime_.fixtures.empty()) DestroyFixtures(c, true);
+    c.runtime_.body = body;
+    c.runtime_.rigidbody = rb;
+
+    // The shapes in the body's frame, and everything a fixture is made of.
+    Vec2 bp = V(body->GetPosition());
+    float ba = body->GetAngle();
+    Collider::Shapes shapes = c.WorldShapes();
+    std::vector<float> key{c.isTrigger ? 1.0f : 0.0f, c.density, c.friction, c.bounciness};
+    for (auto& s : shapes.circles) {
+        Vec2 p = Rotate(s.centre - bp, -ba);
+        key.insert(key.end(), {1, p.x, p.y, s.radius});
+    }
+    for (auto& s : shapes.boxes) {
+        Vec2 p = Rotate(s.centre - bp, -ba);
+        key.insert(key.end(), {2, p.x, p.y, s.halfSize.x, s.halfSize.y, WrapRadians(s.angleRadians - ba)});
+    }
+    bool same = key.size() == c.runtime_.builtKey.size() && !c.runtime_.fixtures.empty();
+    for (size_t i = 0; same && i < key.size(); ++i) same = std::fabs(key[i] - c.runtime_.builtKey[i]) <= kKeyTolerance;
+
+    // Layers are filtered by the contact filter (all 32 of them); a change of layer
+    // or of the matrix only needs the contacts filtered again.
+    int layer = LayerOf(c);
+    uint32_t mask = Physics::CollisionMaskOf(layer);
+    bool refilter = layer != c.runtime_.filterLayer || mask != c.runtime_.filterMask;
+    c.runtime_.filterLayer = layer;
+    c.runtime_.filterMask = mask;
+    if (!same) {
+        DestroyFixtures(c, true);
+        auto addFixture = [&](const b2Shape& shape) {
+            b2FixtureDef def;
+            def.shape = &shape;
+            def.density = c.density;
+            def.friction = c.friction;
+            def.restitution = c.bounciness;
+            def.isSensor = c.isTrigger;
+            def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
+            c.runtime_.fixtures.push_back(body->CreateFixture(&def));
+        };
+        for (auto& s : shapes.circles) {
+            if (s.radius <= 0.001f) continue;
+            b2CircleShape circle;
+            circle.m_p = B2(Rotate(s.centre - bp, -ba));
+            circle.m_radius = s.radius;
+            addFixture(circle);
+        }
+        for (auto& s : shapes.boxes) {
+            if (s.halfSize.x <= 0.001f || s.halfSize.y <= 0.001f) continue;
+            b2PolygonShape box;
+            box.SetAsBox(s.halfSize.x, s.halfSize.y, B2(Rotate(s.centre - bp, -ba)), WrapRadians(s.angleRadians - ba));
+            addFixture(box);
+        }
+        c.runtime_.builtKey = std::move(key);
+        if (rb) ApplyMass(*rb);
+    } else if (refilter) {
+        for (b2Fixture* f : c.runtime_.fixtures) f->Refilter();
+    }
+}
+
+void PhysicsWorld::Sync() {
+    for (size_t i = 0; i < bodies_.size(); ++i) SyncBody(*bodies_[i]);
+    for (size_t i = 0; i < colliders_.size(); ++i) SyncCollider(*colliders_[i]);
+}
+
+void PhysicsWorld::FixedStep(float dt) {
+    if (dt <= 0) return;
+    lastDt_ = dt;
+    Sync();
+    for (Rigidbody* rb : bodies_) {
+        if (rb->runtime_.hasMoveTarget && rb->runtime_.body) {
+            Vec2 from = V(rb->runtime_.body->GetPosition());
+            rb->runtime_.body->SetLinearVelocity(B2((rb->runtime_.moveTarget - from) / dt));
+        }
+    }
+    world_->Step(dt, velocityIterations, positionIterations);
+    for (Rigidbody* rb : bodies_) {
+        if (rb->runtime_.hasMoveTarget && rb->runtime_.body) {
+            rb->runtime_.hasMoveTarget = false;
+            rb->runtime_.body->SetLinearVelocity(B2(rb->velocity_));
+        }
+    }
+    WriteBack();
+
+    // Shapes rebuilt before the step that touch no more: now that is an exit.
+    for (auto& [pair, state] : rebuilt_) {
+        auto a = byId_.find(pair.first), b = byId_.find(pair.second);
+        if (a == byId_.end() || b == byId_.end()) continue;
+        events_.push_back(MakeEvent(state.trigger ? EventKind::TriggerExit : EventKind::CollisionExit, *a->second, *b->second));
+    }
+    rebuilt_.clear();
+    for (auto& [pair, state] : pairs_) {
+        if (!state.trigger || state.touching <= 0 || enteredThisStep_.contains(pair)) continue;
+        auto a = byId_.find(pair.first), b = byId_.find(pair.second);
+        if (a == byId_.end() || b == byId_.end()) continue;
+        events_.push_back(MakeEvent(EventKind::TriggerStay, *a->second, *b->second));
+    }
+    enteredThisStep_.clear();
+    Deliver();
+}
+
+void PhysicsWorld::WriteBack() {
+    for (Rigidbody* rb : bodies_) {
+        b2Body* b = rb->runtime_.body;
+        if (!b || rb->type_ == BodyType::Static || !b->IsEnabled()) continue;
+        Transform& t = rb->transform();
+        Vec3 now = t.position();
+        b2Vec2 p = b->GetPosition();
+        if (Distance(Vec2{p.x, p.y}, now.XY()) > 1e-7f) t.SetPosition({p.x, p.y, now.z});
+        if (std::fabs(WrapRadians(b->GetAngle() - rb->runtime_.writtenAngle)) > 1e-7f) {
+            t.SetRotation(Quat::AboutZ(b->GetAngle() * kRadToDeg));
+        }
+        Pose written = PoseOf(t);
+        rb->runtime_.writtenPosition = written.position;
+        rb->runtime_.writtenAngle = written.angle;
+    }
+}
+
+void PhysicsWorld::BeforeDestroy(GameObject&) {
+    // Nothing to do: OnDisable, which runs for destroyed objects, frees the bodies,
+    // and queued contacts check that their objects still live.
+}
+
+void PhysicsWorld::OnBeginContact(b2Contact* contact) {
+    Collider* ca = ColliderOf(contact->GetFixtureA());
+    Collider* cb = ColliderOf(contact->GetFixtureB());
+    if (!ca || !cb || ca == cb) return;
+    bool swap = ca->runtime_.id > cb->runtime_.id;
+    Pair key{std::min(ca->runtime_.id, cb->runtime_.id), std::max(ca->runtime_.id, cb->runtime_.id)};
+    bool trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
+    PairState& st = pairs_[key];
+    st.trigger = trigger;
+    if (++st.touching != 1) return;
+    if (rebuilt_.erase(key) > 0) return;  // the same touch, through a rebuilt shape
+    enteredThisStep_.insert(key);
+    Event e = MakeEvent(trigger ? EventKind::TriggerEnter : EventKind::CollisionEnter, *ca, *cb);
+    if (!trigger) {
+        b2WorldManifold wm;
+        contact->GetWorldManifold(&wm);
+        int n = contact->GetManifold()->pointCount;
+        for (int i = 0; i < n; ++i) e.points.push_back(V(wm.points[i]));
+        e.normal = swap ? V(-wm.normal) : V(wm.normal);
+    }
+    b2Body* ba = (swap ? contact->GetFixtureB() : contact->GetFixtureA())->GetBody();
+    b2Body* bb = (swap ? contact->GetFixtureA() : contact->GetFixtureB())->GetBody();
+    e.velocityA = V(ba->GetLinearVelocity());
+    e.velocityB = V(bb->GetLinearVelocity());
+    events_.push_back(std::move(e));
+}
+
+void PhysicsWorld::OnEndContact(b2Contact* contact) {
+    Collider* ca = ColliderOf(contact->GetFixtureA());
+    Collider* cb = ColliderOf(contact->GetFixtureB());
+    if (!ca || !cb || ca == cb) return;
+    Pair key{std::min(ca->runtime_.id, cb->runtime_.id), std::max(ca->runtime_.id, cb->runtime_.id)};
+    auto it = pairs_.find(key);
+    if (it == pairs_.end()) return;
+    if (--it->second.touching > 0) return;
+    PairState st = it->second;
+    pairs_.erase(it);
+    if (rebuildingId != 0 && (key.first == rebuildingId || key.second == rebuildingId)) {
+        rebuilt_[key] = st;
+        return;
+    }
+    events_.push_back(MakeEvent(st.trigger ? EventKind::TriggerExit : EventKind::CollisionExit, *ca, *cb));
+}
+
+PhysicsWorld::Event PhysicsWorld::MakeEvent(EventKind kind, Collider& a, Collider& b) const {
+    Collider* first = a.runtime_.id < b.runtime_.id ? &a : &b;
+    Collider* second = first == &a ? &b : &a;
+    Event e;
+    e.kind = kind;
+    e.a = first->runtime_.id;
+    e.b = second->runtime_.id;
+    e.objA = &first->gameObject();
+    e.objB = &second->gameObject();
+    e.colliderA = first;
+    e.colliderB = second;
+    return e;
+}
+
+namespace {
+
+// The collider still lives on its object (not destroyed, not removed).
+Collider* Resolve(const ObjectRef& ref, Collider* c) {
+    GameObject* o = ref.Get();
+    if (!o || !c) return nullptr;
+    for (auto& comp : o->components()) {
+        if (comp.get() == c) return c;
+    }
+    return nullptr;
+}
+
+template <typename F>
+void ForEachReceiver(Collider& own, F&& call) {
+    GameObject* objects[2] = {&own.gameObject(), nullptr};
+    if (Rigidbody* rb = own.attachedRigidbody(); rb && &rb->gameObject() != objects[0]) objects[1] = &rb->gameObject();
+    for (GameObject* o : objects) {
+        if (!o) continue;
+        auto& comps = o->components();
+        size_t n = comps.size();
+        for (size_t i = 0; i < n && i < comps.size(); ++i) {
+            Component* c = comps[i].get();
+            if (c->isActiveAndEnabled()) call(*c);
+        }
+    }
+}
+
+}  // namespace
+
+void PhysicsWorld::Deliver() {
+    // Handlers may cause further contacts to end (disabling an object); those are
+    // delivered in the next round.
+    for (int round = 0; round < 8 && !events_.empty(); ++round) {
+        std::vector<Event> batch;
+        batch.swap(events_);
+        for (Event& e : batch) {
+            for (int side = 0; side < 2; ++side) {
+                Collider* own = Resolve(side == 0 ? e.objA : e.objB, side == 0 ? e.colliderA : e.colliderB);
+                Collider* other = Resolve(side == 0 ? e.objB : e.objA, side == 0 ? e.colliderB : e.colliderA);
+                if (!own || !other) break;
+                Collision col;
+                col.collider = other;
+                col.ownCollider = own;
+                col.gameObject = &other->gameObject();
+                col.rigidbody = other->attachedRigidbody();
+                col.contacts = e.points;
+                // The normal points from the other collider towards this one.
+                col.normal = side == 0 ? e.normal * -1.0f : e.normal;
+                col.relativeVelocity = side == 0 ? e.velocityB - e.velocityA : e.velocityA - e.velocityB;
+                switch (e.kind) {
+                    case EventKind::CollisionEnter:
+                        ForEachReceiver(*own, [&](Component& c) { c.OnCollisionEnter(col); });
+                        break;
+                    case EventKind::CollisionExit:
+                        ForEachReceiver(*own, [&](Component& c) { c.OnCollisionExit(col); });
+                        break;
+                    case EventKind::TriggerEnter:
+                        ForEachReceiver(*own, [&](Component& c) { c.OnTriggerEnter(*other); });
+                        break;
+                    case EventKind::TriggerStay:
+                        ForEachReceiver(*own, [&](Component& c) { c.OnTriggerStay(*other); });
+                        break;
+                    case EventKind::TriggerExit:
+                        ForEachReceiver(*own, [&](Component& c) { c.OnTriggerExit(*other); });
+                        break;
+                }
+            }
+        }
+    }
+    if (!events_.empty()) {
+        Log::Warning("PhysicsWorld:: Contact handlers kept ending contacts; some events were dropped");
+        events_.clear();
+    }
+}
+
+bool PhysicsWorld::Accepts(const Collider& c, uint32_t mask) const {
+    if (c.isTrigger && !Physics::queriesHitTriggers) return false;
+    return (mask & (1u << LayerOf(c))) != 0;
+}
+
+namespace {
+class RayCollector final : public b2RayCastCallback {
+public:
+    RayCollector(const PhysicsWorld& w, uint32_t mask, bool all, std::function<bool(const Collider&)> accepts)
+        : all_(all), accepts_(std::move(accepts)) {
+        (void)w;
+        (void)mask;
+    }
+    float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
+        Collider* c = ColliderOf(f);
+        if (!c || !accepts_(*c)) return -1;  // ignore this fixture, go on
+        hits.push_back({c, V(point), V(normal), 0, fraction});
+        return all_ ? 1.0f : fraction;  // clip to the nearest, or collect everything
+    }
+    std::vector<RaycastHit> hits;
+
+private:
+    bool all_;
+    std::function<bool(const Collider&)> accepts_;
+};
+}  // namespace
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec2 origin, Vec2 direction, float distance, uint32_t mask) {
+    float len = direction.Length();
+    if (len <= 0 || !(distance > 0)) return {};
+    distance = std::min(distance, Physics::kDefaultRayLength);
+    Sync();
+    Vec2 end = origin + direction / len * distance;
+    RayCollector cb(*this, mask, true, [this, mask](const Collider& c) { return Accepts(c, mask); });
+    world_->RayCast(&cb, B2(origin), B2(end));
+    // One hit per collider (a capsule has several shapes): its nearest.
+    std::sort(cb.hits.begin(), cb.hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.fraction < b.fraction; });
+    std::vector<RaycastHit> out;
+    for (auto& h : cb.hits) {
+        if (std::any_of(out.begin(), out.end(), [&](const RaycastHit& o) { return o.collider == h.collider; })) continue;
+        h.distance = h.fraction * distance;
+        out.push_back(h);
+    }
+    return out;
+}
+
+RaycastHit PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t mask) {
+    float len = direction.Length();
+    if (len <= 0 || !(distance > 0)) return {};
+    distance = std::min(distance, Physics::kDefaultRayLength);
+    Sync();
+    Vec2 end = origin + direction / len * distance;
+    RayCollector cb(*this, mask, false, [this, mask](const Collider& c) { return Accepts(c, mask); });
+    world_->RayCast(&cb, B2(origin), B2(end));
+    RaycastHit best;
+    for (auto& h : cb.hits) {
+        if (!best || h.fraction < best.fraction) best = h;
+    }
+    if (best) best.distance = best.fraction * distance;
+    return best;
+}
+
+std::vector<Collider*> PhysicsWorld::Overlap(const void* shapePtr, const void* xfPtr, uint32_t mask) {
+    const b2Shape& shape = *static_cast<const b2Shape*>(shapePtr);
+    const b2Transform& xf = *static_cast<const b2Transform*>(xfPtr);
+    Sync();
+    b2AABB box;
+    shape.ComputeAABB(&box, xf, 0);
+    struct Query final : b2QueryCallback {
+        std::vector<b2Fixture*> found;
+        bool ReportFixture(b2Fixture* f) override {
+            found.push_back(f);
+            return true;
+        }
+    } q;
+    world_->QueryAABB(&q, box);
+    std::vector<Collider*> out;
+    for (b2Fixture* f : q.found) {
+        Collider* c = ColliderOf(f);
+        if (!c || !Accepts(*c, mask) || std::find(out.begin(), out.end(), c) != out.end()) continue;
+        if (b2TestOverlap(&shape, 0, f->GetShape(), 0, xf, f->GetBody()->GetTransform())) out.push_back(c);
+    }
+    return out;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapPoint(Vec2 p, uint32_t mask) {
+    Sync();
+    b2AABB box;
+    box.lowerBound = B2(p - Vec2{1e-4f, 1e-4f});
+    box.upperBound = B2(p + Vec2{1e-4f, 1e-4f});
+    struct Query final : b2QueryCallback {
+        std::vector<b2Fixture*> found;
+        bool ReportFixture(b2Fixture* f) override {
+            found.push_back(f);
+            return true;
+        }
+    } q;
+    world_->QueryAABB(&q, box);
+    std::vector<Collider*> out;
+    for (b2Fixture* f : q.found) {
+        Collider* c = ColliderOf(f);
+        if (!c || !Accepts(*c, mask) || std::find(out.begin(), out.end(), c) != out.end()) continue;
+        if (f->TestPoint(B2(p))) out.push_back(c);
+    }
+    return out;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapBox(Vec2 centre, Vec2 size, float angleDegrees, uint32_t mask) {
+    b2PolygonShape box;
+    box.SetAsBox(std::max(size.x / 2, 1e-4f), std::max(size.y / 2, 1e-4f));
+    b2Transform xf(B2(centre), b2Rot(angleDegrees * kDegToRad));
+    return Overlap(&box, &xf, mask);
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapCircle(Vec2 centre, float radius, uint32_t mask) {
+    b2CircleShape circle;
+    circle.m_radius = std::max(radius, 1e-4f);
+    b2Transform xf(B2(centre), b2Rot(0));
+    return Overlap(&circle, &xf, mask);
+}
+
+}  // namespace engine

@@ -1,0 +1,106 @@
+#pragma once
+// The physics of one scene: a Box2D world stepped by the scene's fixed update
+// (scene.System<PhysicsWorld>()). Before each step bodies are brought to their
+// transforms where game code moved them; after it, moving bodies write their
+// transforms, and the contacts of the step are delivered to the components of
+// both objects (OnCollisionEnter/Exit, OnTriggerEnter/Stay/Exit). Nothing is
+// delivered inside the Box2D step, so a handler may disable or destroy objects.
+// Contacts need at least one dynamic body, as in Box2D. Bodies never sleep.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/physics/collider.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/physics/rigidbody.hpp"
+#include "engine/scene/scene.hpp"
+
+class b2World;
+class b2Contact;
+
+namespace engine {
+
+class PhysicsWorld : public SceneSystem {
+public:
+    explicit PhysicsWorld(Scene& scene);
+    ~PhysicsWorld() override;
+
+    void FixedStep(float dt) override;
+    void BeforeDestroy(GameObject& object) override;
+
+    Vec2 gravity() const;
+    void SetGravity(Vec2 g);
+    int velocityIterations = 8;
+    int positionIterations = 3;
+
+    // Brings shapes and bodies up to date with components and transforms (every
+    // step and query does this first).
+    void Sync();
+
+    RaycastHit Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask);
+    std::vector<RaycastHit> RaycastAll(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask);
+    std::vector<Collider*> OverlapPoint(Vec2 point, uint32_t layerMask);
+    std::vector<Collider*> OverlapBox(Vec2 centre, Vec2 size, float angleDegrees, uint32_t layerMask);
+    std::vector<Collider*> OverlapCircle(Vec2 centre, float radius, uint32_t layerMask);
+
+    Scene& scene() const { return *scene_; }
+    size_t BodyCount() const;
+    size_t ColliderCount() const { return colliders_.size(); }
+
+    // Internal: the contact listener's entry points.
+    void OnBeginContact(b2Contact* contact);
+    void OnEndContact(b2Contact* contact);
+
+private:
+    friend class Collider;
+    friend class Rigidbody;
+    void Register(Collider& c);
+    void Unregister(Collider& c);
+    void Register(Rigidbody& rb);
+    void Unregister(Rigidbody& rb);
+    void DestroyFixtures(Collider& c, bool rebuilding);
+    void SyncCollider(Collider& c);
+    void SyncBody(Rigidbody& rb);
+    void ApplyMass(Rigidbody& rb);
+    void WriteBack();
+    void Deliver();
+    std::vector<Collider*> Overlap(const void* shape, const void* transform, uint32_t layerMask);
+    bool Accepts(const Collider& c, uint32_t layerMask) const;
+
+    enum class EventKind { CollisionEnter, CollisionExit, TriggerEnter, TriggerStay, TriggerExit };
+    struct Event {
+        EventKind kind = EventKind::CollisionEnter;
+        uint64_t a = 0, b = 0;  // collider ids, smaller first
+        ObjectRef objA, objB;
+        Collider* colliderA = nullptr;
+        Collider* colliderB = nullptr;
+        std::vector<Vec2> points;
+        Vec2 normal{};  // from a towards b
+        Vec2 velocityA{}, velocityB{};
+    };
+    Event MakeEvent(EventKind kind, Collider& a, Collider& b) const;
+    using Pair = std::pair<uint64_t, uint64_t>;  // smaller id first
+    struct PairState {
+        int touching = 0;
+        bool trigger = false;
+    };
+
+    Scene* scene_;
+    std::unique_ptr<b2World> world_;
+    std::unique_ptr<class ContactRelay> relay_;
+    std::vector<Collider*> colliders_;
+    std::vector<Rigidbody*> bodies_;
+    std::unordered_map<uint64_t, Collider*> byId_;
+    std::map<Pair, PairState> pairs_;
+    // Pairs that lost their touch only because a shape was rebuilt; a touch again
+    // in the next step is not a new contact.
+    std::map<Pair, PairState> rebuilt_;
+    std::vector<Event> events_;
+    std::set<Pair> enteredThisStep_;
+    float lastDt_ = 1.0f / 120.0f;
+};
+
+}  // namespace engine

@@ -1,0 +1,89 @@
+#include "engine/render/camera.hpp"
+
+#include <algorithm>
+
+#include "engine/app/app.hpp"
+#include "engine/scene/game_object.hpp"
+
+namespace engine {
+namespace {
+std::vector<Camera*>& Enabled() {
+    static std::vector<Camera*> cameras;
+    return cameras;
+}
+uint64_t nextSerial = 1;
+}  // namespace
+
+Camera::Camera(const Camera& other)
+    : Behaviour<Camera>(other),
+      orthographicSize(other.orthographicSize),
+      depth(other.depth),
+      clearBackground(other.clearBackground),
+      backgroundColor(other.backgroundColor),
+      cullingMask(other.cullingMask),
+      serial_(nextSerial++) {}
+
+Camera::~Camera() { std::erase(Enabled(), this); }
+
+void Camera::OnEnable() {
+    if (serial_ == 0) serial_ = nextSerial++;
+    if (std::find(Enabled().begin(), Enabled().end(), this) == Enabled().end()) Enabled().push_back(this);
+}
+
+void Camera::OnDisable() { std::erase(Enabled(), this); }
+
+float Camera::PixelsPerUnit(Vec2 screen) const {
+    float size = orthographicSize > 1e-4f ? orthographicSize : 1e-4f;
+    return screen.y / (2 * size);
+}
+
+Vec2 Camera::WorldToScreen(Vec3 world, Vec2 screen) const {
+    Vec3 eye = transform().position();
+    float ppu = PixelsPerUnit(screen);
+    return {screen.x / 2 + (world.x - eye.x) * ppu, screen.y / 2 - (world.y - eye.y) * ppu};
+}
+
+Vec3 Camera::ScreenToWorld(Vec2 p, Vec2 screen) const {
+    Vec3 eye = transform().position();
+    float ppu = PixelsPerUnit(screen);
+    return {eye.x + (p.x - screen.x / 2) / ppu, eye.y - (p.y - screen.y / 2) / ppu, 0};
+}
+
+Vec2 Camera::WorldToScreen(Vec3 world) const { return WorldToScreen(world, ScreenSize()); }
+Vec3 Camera::ScreenToWorld(Vec2 screen) const { return ScreenToWorld(screen, ScreenSize()); }
+
+Rect Camera::ViewRect(Vec2 screen) const {
+    Vec3 eye = transform().position();
+    float h = 2 * orthographicSize;
+    float w = screen.y > 0 ? h * screen.x / screen.y : h;
+    return {eye.x - w / 2, eye.y - h / 2, w, h};
+}
+
+Rect Camera::ViewRect() const { return ViewRect(ScreenSize()); }
+
+Vec2 Camera::ScreenSize() {
+    App* app = App::Current();
+    if (app && app->renderer().valid()) return app->renderer().OutputSize();
+    return {1280, 720};
+}
+
+std::vector<Camera*> Camera::AllActive() {
+    std::vector<Camera*> out;
+    for (Camera* c : Enabled()) {
+        if (c->isActiveAndEnabled() && !c->gameObject().IsDestroyed()) out.push_back(c);
+    }
+    std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) {
+        return a->depth != b->depth ? a->depth < b->depth : a->serial_ < b->serial_;
+    });
+    return out;
+}
+
+Camera* Camera::Main() {
+    auto all = AllActive();
+    for (Camera* c : all) {
+        if (c->gameObject().CompareTag("MainCamera")) return c;
+    }
+    return all.empty() ? nullptr : all.front();
+}
+
+}  // namespace engine

@@ -1,0 +1,275 @@
+#include "engine/render/texture.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "engine/app/app.hpp"
+#include "engine/core/log.hpp"
+#include "engine/platform/files.hpp"
+#include "engine/render/text.hpp"
+
+namespace engine {
+namespace {
+
+constexpr int kMaxRaster = 4096;
+const Color kOutlineColor = Color::FromRGBA8(34, 24, 38);
+
+// One attribute's value from the root <svg ...> tag, or empty.
+std::string SvgAttribute(const std::string& tag, const char* name) {
+    size_t at = 0;
+    std::string key = std::string(name) + "=";
+    while ((at = tag.find(key, at)) != std::string::npos) {
+        bool wordStart = at == 0 || std::isspace(static_cast<unsigned char>(tag[at - 1]));
+        size_t q = at + key.size();
+        if (wordStart && q < tag.size() && (tag[q] == '"' || tag[q] == '\'')) {
+            size_t end = tag.find(tag[q], q + 1);
+            if (end != std::string::npos) return tag.substr(q + 1, end - q - 1);
+        }
+        at = q;
+    }
+    return {};
+}
+
+// Natural size from width/height, else from the viewBox; zero when neither is usable
+// (percent sizes, for instance).
+Vec2 SvgNaturalSize(const std::string& svg) {
+    size_t open = svg.find("<svg");
+    if (open == std::string::npos) return {};
+    size_t close = svg.find('>', open);
+    std::string tag = svg.substr(open, close == std::string::npos ? std::string::npos : close - open);
+    auto number = [](const std::string& s, float& out) {
+        if (s.empty() || s.find('%') != std::string::npos) return false;
+        char* end = nullptr;
+        out = std::strtof(s.c_str(), &end);
+        return end != s.c_str() && out > 0;
+    };
+    float w = 0, h = 0;
+    if (number(SvgAttribute(tag, "width"), w) && number(SvgAttribute(tag, "height"), h)) return {w, h};
+    std::string box = SvgAttribute(tag, "viewBox");
+    float v[4] = {0, 0, 0, 0};
+    const char* p = box.c_str();
+    for (float& f : v) {
+        char* end = nullptr;
+        f = std::strtof(p, &end);
+        if (end == p) return {};
+        p = end;
+        while (*p == ',' || std::isspace(static_cast<unsigned char>(*p))) ++p;
+    }
+    if (v[2] > 0 && v[3] > 0) return {v[2], v[3]};
+    return {};
+}
+
+SDL_Surface* Placeholder(int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 0, 255, 255));
+    return s;
+}
+
+// The picture on a larger canvas with a dark rim around its opaque parts.
+SDL_Surface* WithOutline(SDL_Surface* src, int pad) {
+    int w = src->w + 2 * pad, h = src->h + 2 * pad;
+    std::vector<uint8_t> alpha(static_cast<size_t>(w) * h, 0), next(alpha.size());
+    SDL_LockSurface(src);
+    for (int y = 0; y < src->h; ++y) {
+        auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) + y * src->pitch);
+        for (int x = 0; x < src->w; ++x) alpha[(y + pad) * w + x + pad] = static_cast<uint8_t>(row[x] >> 24);
+    }
+    SDL_UnlockSurface(src);
+    // Grow the mask one pixel per pass, alternating a cross and a square, which
+    // rounds the rim roughly like a disc.
+    for (int pass = 0; pass < pad; ++pass) {
+        bool square = pass % 2 == 1;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                uint8_t m = alpha[y * w + x];
+                for (int dy = -1; dy <= 1; ++dy) {
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        if (!square && dx != 0 && dy != 0) continue;
+                        int nx = x + dx, ny = y + dy;
+                        if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                        m = std::max(m, alpha[ny * w + nx]);
+                    }
+                }
+                next[y * w + x] = m;
+            }
+        }
+        alpha.swap(next);
+    }
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) return nullptr;
+    SDL_LockSurface(out);
+    uint32_t rgb = (uint32_t{kOutlineColor.R8()} << 16) | (uint32_t{kOutlineColor.G8()} << 8) | kOutlineColor.B8();
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) + y * out->pitch);
+        for (int x = 0; x < w; ++x) row[x] = (uint32_t{alpha[y * w + x]} << 24) | rgb;
+    }
+    SDL_UnlockSurface(out);
+    SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_BLEND);
+    SDL_Rect at{pad, pad, src->w, src->h};
+    SDL_BlitSurface(src, nullptr, out, &at);
+    return out;
+}
+
+}  // namespace
+
+Texture::Texture(SDL_Texture* sdl, int width, int height, int padding)
+    : sdl_(sdl), width_(width), height_(height), padding_(padding) {}
+
+Texture::~Texture() {
+    if (sdl_) SDL_DestroyTexture(sdl_);
+}
+
+std::unique_ptr<Texture> Texture::FromSurface(SDL_Surface* surface, int padding) {
+    App* app = App::Current();
+    if (!surface || !app || !app->renderer().valid()) return nullptr;
+    SDL_Texture* t = SDL_CreateTextureFromSurface(app->renderer().sdl(), surface);
+    if (!t) {
+        Log::Error(std::string("Texture:: Cannot create a texture: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return std::make_unique<Texture>(t, surface->w, surface->h, padding);
+}
+
+bool Sprite::exists() const { return !name.empty() && SpriteCache::Shared().GetInfo(name).exists; }
+Vec2 Sprite::pixelSize() const { return SpriteCache::Shared().GetInfo(name).pixelSize; }
+
+SpriteCache& SpriteCache::Shared() {
+    static SpriteCache cache;
+    return cache;
+}
+
+std::string SpriteCache::PathOf(std::string_view name) {
+    std::string n(name);
+    if (n.size() > 4 && n.compare(n.size() - 4, 4, ".svg") == 0) {
+        return n.front() == '/' ? n : Files::ContentPath(n);
+    }
+    return Files::ContentPath("art/" + n + ".svg");
+}
+
+const SpriteCache::Info& SpriteCache::GetInfo(std::string_view name) {
+    std::string key(name);
+    auto it = info_.find(key);
+    if (it != info_.end()) return it->second;
+    Info info;
+    std::string path = PathOf(name);
+    auto text = name.empty() ? std::nullopt : Files::ReadText(path);
+    if (text) {
+        Vec2 size = SvgNaturalSize(*text);
+        if (size.x <= 0 || size.y <= 0) {
+            // No usable size in the tag: let the rasterizer tell.
+            SDL_RWops* rw = SDL_RWFromConstMem(text->data(), static_cast<int>(text->size()));
+            SDL_Surface* s = rw ? IMG_LoadSVG_RW(rw) : nullptr;
+            if (rw) SDL_RWclose(rw);
+            if (s) size = {static_cast<float>(s->w), static_cast<float>(s->h)};
+            if (s) SDL_FreeSurface(s);
+        }
+        if (size.x > 0 && size.y > 0) {
+            info.exists = true;
+            info.pixelSize = size;
+        }
+    }
+    if (!info.exists && reported_.insert(key).second) {
+        Log::Warning("SpriteCache:: Missing sprite '" + key + "' (" + path + ")");
+    }
+    return info_.emplace(std::move(key), info).first->second;
+}
+
+const Texture* SpriteCache::ForDrawing(std::string_view name, float pixelWidth, float pixelHeight, bool outline) {
+    Vec2 natural = GetInfo(name).pixelSize;
+    float scale = std::max(std::fabs(pixelWidth) / natural.x, std::fabs(pixelHeight) / natural.y);
+    if (!(scale > 0)) scale = 1;
+    // Scales in steps of a quarter octave: at most 19 % more pixels than needed.
+    float step = std::exp2(std::ceil(std::log2(scale) * 4 - 1e-4f) / 4);
+    int w = std::clamp(static_cast<int>(std::ceil(natural.x * step - 1e-3f)), 1, kMaxRaster);
+    int h = std::clamp(static_cast<int>(std::ceil(natural.y * step - 1e-3f)), 1, kMaxRaster);
+    return Rasterize(name, w, h, outline);
+}
+
+const Texture* SpriteCache::Rasterize(std::string_view name, int pixelWidth, int pixelHeight, bool outline) {
+    pixelWidth = std::clamp(pixelWidth, 1, kMaxRaster);
+    pixelHeight = std::clamp(pixelHeight, 1, kMaxRaster);
+    std::string key = std::string(name) + '|' + std::to_string(pixelWidth) + 'x' + std::to_string(pixelHeight) +
+                      (outline ? "|o" : "");
+    auto it = textures_.find(key);
+    if (it != textures_.end()) return it->second.get();
+    return Make(key, name, pixelWidth, pixelHeight, outline);
+}
+
+const Texture* SpriteCache::Make(const std::string& key, std::string_view name, int w, int h, bool outline) {
+    SDL_Surface* surface = nullptr;
+    if (GetInfo(name).exists) {
+        if (auto text = Files::ReadText(PathOf(name))) {
+            SDL_RWops* rw = SDL_RWFromConstMem(text->data(), static_cast<int>(text->size()));
+            SDL_Surface* raw = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+            if (rw) SDL_RWclose(rw);
+            if (raw) {
+                surface = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+                SDL_FreeSurface(raw);
+            }
+        }
+        if (!surface && reported_.insert(key).second) {
+            Log::Warning("SpriteCache:: Cannot rasterize sprite '" + std::string(name) + "'");
+        }
+    }
+    if (!surface) surface = Placeholder(w, h);
+    if (!surface) return nullptr;
+    int pad = 0;
+    if (outline) {
+        pad = std::clamp(std::max(surface->w, surface->h) / 40, 1, 6);
+        SDL_Surface* rimmed = WithOutline(surface, pad);
+        SDL_FreeSurface(surface);
+        surface = rimmed;
+        if (!surface) return nullptr;
+    }
+    auto texture = Texture::FromSurface(surface, pad);
+    SDL_FreeSurface(surface);
+    if (!texture) return nullptr;
+    return textures_.emplace(key, std::move(texture)).first->second.get();
+}
+
+const Texture* SpriteCache::SoftDot() {
+    const std::string key = "#dot";
+    auto it = textures_.find(key);
+    if (it != textures_.end()) return it->second.get();
+    const int n = 32;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, n, n, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    SDL_LockSurface(s);
+    for (int y = 0; y < n; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < n; ++x) {
+            float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1;
+            float d = std::sqrt(dx * dx + dy * dy);
+            float a = std::clamp((1 - d) * 3, 0.0f, 1.0f);
+            row[x] = (static_cast<uint32_t>(a * 255) << 24) | 0xFFFFFFu;
+        }
+    }
+    SDL_UnlockSurface(s);
+    auto texture = Texture::FromSurface(s);
+    SDL_FreeSurface(s);
+    if (!texture) return nullptr;
+    return textures_.emplace(key, std::move(texture)).first->second.get();
+}
+
+void SpriteCache::ReleaseTextures() { textures_.clear(); }
+
+void SpriteCache::Reset() {
+    textures_.clear();
+    info_.clear();
+    reported_.clear();
+}
+
+void ReleaseRenderResources() {
+    SpriteCache::Shared().ReleaseTextures();
+    Text::ReleaseTextures();
+}
+
+}  // namespace engine

@@ -1,0 +1,106 @@
+#pragma once
+// Textures and sprites. A sprite is a picture by name: "heroine_run_0" is
+// content/art/heroine_run_0.svg. Its SVG is rasterized once per pixel size on the
+// current App's renderer and kept in the cache; a missing file gives one log line
+// and a magenta placeholder, never a crash.
+//
+// World size of a sprite: its SVG width and height divided by Sprite::kPixelsPerUnit
+// (an SVG 100 px tall is one world unit tall).
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/core/math.hpp"
+
+struct SDL_Texture;
+struct SDL_Surface;
+
+namespace engine {
+
+// A picture on the renderer. Owned by a cache; borrowed by everyone else.
+class Texture {
+public:
+    Texture(SDL_Texture* sdl, int width, int height, int padding = 0);
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    SDL_Texture* sdl() const { return sdl_; }
+    int width() const { return width_; }    // full texture, padding included
+    int height() const { return height_; }
+    // Transparent border (pixels on each side) around the picture, used by outlines.
+    int padding() const { return padding_; }
+
+    // A texture from a surface on the current App's renderer; null without one.
+    static std::unique_ptr<Texture> FromSurface(SDL_Surface* surface, int padding = 0);
+
+private:
+    SDL_Texture* sdl_;
+    int width_, height_, padding_;
+};
+
+// A named picture; cheap to copy, resolved through the cache when drawn.
+struct Sprite {
+    static constexpr float kPixelsPerUnit = 100;
+
+    std::string name;
+
+    Sprite() = default;
+    Sprite(std::string spriteName) : name(std::move(spriteName)) {}
+    Sprite(const char* spriteName) : name(spriteName) {}
+    bool empty() const { return name.empty(); }
+    bool operator==(const Sprite&) const = default;
+
+    // False when the file is missing or unreadable (a placeholder is drawn).
+    bool exists() const;
+    // Natural size of the SVG in pixels; 100 x 100 for a missing one.
+    Vec2 pixelSize() const;
+    Vec2 worldSize() const { return pixelSize() / kPixelsPerUnit; }
+};
+
+class SpriteCache {
+public:
+    static SpriteCache& Shared();
+
+    // Where a name is read from: "name" -> content/art/name.svg; a name ending in
+    // ".svg" is a path (absolute, or relative to the content folder).
+    static std::string PathOf(std::string_view name);
+
+    struct Info {
+        bool exists = false;
+        Vec2 pixelSize{100, 100};
+    };
+    const Info& GetInfo(std::string_view name);
+
+    // The sprite rasterized for drawing at about this many pixels: the raster is at
+    // least that big, from a small set of scales, so a sprite that grows or shrinks
+    // on screen reuses a few rasters instead of making one per frame.
+    const Texture* ForDrawing(std::string_view name, float pixelWidth, float pixelHeight, bool outline = false);
+    // Exactly this size (keeping the SVG's aspect ratio within it).
+    const Texture* Rasterize(std::string_view name, int pixelWidth, int pixelHeight, bool outline = false);
+
+    // A white disc with a soft rim (particles without a sprite).
+    const Texture* SoftDot();
+
+    size_t TextureCount() const { return textures_.size(); }
+    // Drops every texture (the renderer is going away); info stays.
+    void ReleaseTextures();
+    // Forgets everything, including which sprites were reported missing (tests).
+    void Reset();
+
+private:
+    const Texture* Make(const std::string& key, std::string_view name, int w, int h, bool outline);
+
+    std::unordered_map<std::string, Info> info_;
+    std::unordered_map<std::string, std::unique_ptr<Texture>> textures_;
+    std::unordered_set<std::string> reported_;
+};
+
+// Frees every texture of the render caches (sprites, text); the App calls it
+// before its renderer is destroyed.
+void ReleaseRenderResources();
+
+}  // namespace engine

@@ -1,0 +1,347 @@
+#include "engine/storage/sqlite_settings_store.hpp"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+#include <vector>
+
+#include "engine/core/log.hpp"
+#include "engine/core/time.hpp"
+
+namespace engine {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Files SQLite keeps beside the database; they belong to it and move with it.
+constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
+
+bool IsDamageCode(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+bool IsBusyCode(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+std::string LocalTimestamp() {
+    std::time_t t = std::chrono::system_clock::to_time_t(Time::Now());
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &tm);
+    return text;
+}
+
+void BindKey(sqlite3_stmt* stmt, std::string_view key) {
+    sqlite3_bind_text(stmt, 1, key.empty() ? "" : key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+}
+
+}  // namespace
+
+std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::Open(const std::string& path) {
+    return Open(path, Options{});
+}
+
+std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::Open(const std::string& path, Options options) {
+    std::error_code ec;
+    fs::path parent = fs::path(path).parent_path();
+    if (!parent.empty()) fs::create_directories(parent, ec);
+
+    std::unique_ptr<SqliteSettingsStore> store(new SqliteSettingsStore(path, options));
+    std::string error;
+    ConnectResult result = store->Connect(error);
+    if (result == ConnectResult::Damaged) {
+        store->Disconnect();
+        std::string aside = MoveAside(path);
+        std::string name = fs::path(path).filename().string();
+        if (aside.empty()) {
+            Log::Error("SqliteSettingsStore:: " + name + " is damaged (" + error +
+                       ") and could not be moved aside; settings will not be saved this session");
+            return nullptr;
+        }
+        Log::Warning("SqliteSettingsStore:: " + name + " is damaged (" + error + "); moved it aside as " +
+                     fs::path(aside).filename().string() + " and started with default settings");
+        result = store->Connect(error);
+    }
+    if (result != ConnectResult::Ok) {
+        Log::Error("SqliteSettingsStore:: cannot open " + path + ": " + error);
+        return nullptr;
+    }
+    return store;
+}
+
+SqliteSettingsStore::SqliteSettingsStore(std::string path, Options options)
+    : path_(std::move(path)), options_(options) {}
+
+SqliteSettingsStore::~SqliteSettingsStore() {
+    if (db_ && !pending_.empty() && !RetryPending(true)) {
+        std::string keys;
+        for (auto& [key, value] : pending_) keys += (keys.empty() ? "" : ", ") + key;
+        Log::Error("SqliteSettingsStore:: " + std::to_string(pending_.size()) +
+                   " settings could not be saved before closing (" + keys + ")");
+    }
+    Disconnect();
+}
+
+SqliteSettingsStore::ConnectResult SqliteSettingsStore::Connect(std::string& error) {
+    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    auto fail = [&](int code) {
+        error = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
+        return IsDamageCode(code) ? ConnectResult::Damaged : ConnectResult::Failed;
+    };
+    if (rc != SQLITE_OK) return fail(rc);
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, options_.busyTimeoutMs);
+
+    // Everything is checked before anything is written, so that a file moved
+    // aside keeps every byte it had. The first read of the header fails on a
+    // file that is no database; the check finds broken pages.
+    sqlite3_stmt* check = nullptr;
+    rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+    std::string verdict;
+    while ((rc = sqlite3_step(check)) == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(check, 0);
+        if (verdict.empty() && text) verdict = reinterpret_cast<const char*>(text);
+    }
+    sqlite3_finalize(check);
+    if (rc != SQLITE_DONE) return fail(rc);
+    if (verdict != "ok") {
+        error = "integrity check: " + verdict;
+        return ConnectResult::Damaged;
+    }
+
+    // A database of another shape (a foreign file named like ours).
+    sqlite3_stmt* columns = nullptr;
+    rc = sqlite3_prepare_v2(db_, "SELECT name FROM pragma_table_info('settings')", -1, &columns, nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+    std::vector<std::string> names;
+    while ((rc = sqlite3_step(columns)) == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(columns, 0);
+        names.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+    }
+    sqlite3_finalize(columns);
+    if (rc != SQLITE_DONE) return fail(rc);
+    if (!names.empty() && names != std::vector<std::string>{"key", "value"}) {
+        error = "unexpected layout: its settings table is not ours";
+        return ConnectResult::Damaged;
+    }
+
+    rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+    rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+
+    rc = sqlite3_exec(db_,
+                      "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID",
+                      nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+
+    auto prepare = [&](const char* sql, sqlite3_stmt** stmt) {
+        int prc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
+        if (prc != SQLITE_OK) {
+            error = std::string("unexpected layout: ") + sqlite3_errmsg(db_);
+            return false;
+        }
+        return true;
+    };
+    if (!prepare("SELECT value FROM settings WHERE key = ?1", &select_) ||
+        !prepare("INSERT INTO settings (key, value) VALUES (?1, ?2) "
+                 "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                 &upsert_) ||
+        !prepare("DELETE FROM settings WHERE key = ?1", &delete_)) {
+        return IsBusyCode(sqlite3_errcode(db_)) ? ConnectResult::Failed : ConnectResult::Damaged;
+    }
+    return ConnectResult::Ok;
+}
+
+void SqliteSettingsStore::Disconnect() {
+    for (sqlite3_stmt** stmt : {&select_, &upsert_, &delete_}) {
+        sqlite3_finalize(*stmt);
+        *stmt = nullptr;
+    }
+    if (db_) sqlite3_close(db_);
+    db_ = nullptr;
+}
+
+std::string SqliteSettingsStore::MoveAside(const std::string& path) {
+    std::string base = path + ".damaged-" + LocalTimestamp();
+    std::string aside = base;
+    std::error_code ec;
+    for (int n = 2; fs::exists(aside, ec); ++n) aside = base + "-" + std::to_string(n);
+
+    // The companions first: a fresh database must never meet the old WAL.
+    for (const char* suffix : kCompanionSuffixes) {
+        std::string from = path + suffix;
+        if (fs::exists(from, ec)) {
+            fs::rename(from, aside + suffix, ec);
+            if (ec) return {};
+        }
+    }
+    fs::rename(path, aside, ec);
+    return ec ? std::string() : aside;
+}
+
+bool SqliteSettingsStore::Read(std::string_view key, std::optional<SettingValue>& out) {
+    out.reset();
+    if (auto it = pending_.find(key); it != pending_.end()) {
+        out = it->second;
+        return true;
+    }
+    BindKey(select_, key);
+    int rc = sqlite3_step(select_);
+    if (rc == SQLITE_ROW) {
+        switch (sqlite3_column_type(select_, 0)) {
+            case SQLITE_INTEGER: {
+                auto v = sqlite3_column_int64(select_, 0);
+                v = std::clamp<sqlite3_int64>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+                out = static_cast<int>(v);
+                break;
+            }
+            case SQLITE_FLOAT:
+                out = static_cast<float>(sqlite3_column_double(select_, 0));
+                break;
+            case SQLITE_TEXT: {
+                const char* text = reinterpret_cast<const char*>(sqlite3_column_text(select_, 0));
+                out = std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(select_, 0)));
+                break;
+            }
+            default:
+                break;
+        }
+        rc = SQLITE_DONE;
+    }
+    bool ok = rc == SQLITE_DONE;
+    if (!ok && !readErrorReported_) {
+        readErrorReported_ = true;
+        Log::Error("SqliteSettingsStore:: cannot read '" + std::string(key) + "': " + sqlite3_errmsg(db_) +
+                   "; using the default");
+    }
+    sqlite3_reset(select_);
+    sqlite3_clear_bindings(select_);
+    return ok;
+}
+
+int SqliteSettingsStore::WriteOne(std::string_view key, const Pending& value) {
+    sqlite3_stmt* stmt = value ? upsert_ : delete_;
+    BindKey(stmt, key);
+    if (value) {
+        if (const int* i = std::get_if<int>(&*value)) {
+            sqlite3_bind_int(stmt, 2, *i);
+        } else if (const float* f = std::get_if<float>(&*value)) {
+            sqlite3_bind_double(stmt, 2, *f);
+        } else {
+            const std::string& s = std::get<std::string>(*value);
+            sqlite3_bind_text(stmt, 2, s.c_str(), static_cast<int>(s.size()), SQLITE_STATIC);
+        }
+    }
+    int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    return rc;
+}
+
+void SqliteSettingsStore::Write(std::string_view key, Pending value) {
+    if (pending_.empty()) {
+        int rc = WriteOne(key, value);
+        if (rc == SQLITE_DONE) return;
+        pending_.emplace(std::string(key), std::move(value));
+        std::string reason = sqlite3_errstr(rc);
+        if (IsBusyCode(rc)) reason += " for " + std::to_string(options_.busyTimeoutMs) +
+                                      " ms; is another copy of the game using this data folder?";
+        Log::Warning("SqliteSettingsStore:: could not save '" + std::string(key) + "' (" + reason +
+                     "); keeping it in memory and retrying on the next write");
+        return;
+    }
+    // Later writes keep their order per key: the newest value replaces a kept one.
+    auto it = pending_.find(key);
+    if (it == pending_.end()) {
+        pending_.emplace(std::string(key), std::move(value));
+    } else {
+        it->second = std::move(value);
+    }
+    // No wait here: a frame must not stall on every coin while the lock is held.
+    RetryPending(false);
+}
+
+bool SqliteSettingsStore::RetryPending(bool wait) {
+    if (pending_.empty()) return true;
+    if (!wait) sqlite3_busy_timeout(db_, 0);
+    bool ok = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (ok) {
+        for (auto& [key, value] : pending_) {
+            if (WriteOne(key, value) != SQLITE_DONE) {
+                ok = false;
+                break;
+            }
+        }
+        ok = ok && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+        if (!ok) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    if (!wait) sqlite3_busy_timeout(db_, options_.busyTimeoutMs);
+    if (ok) {
+        Log::Info("SqliteSettingsStore:: the database is free again; saved " + std::to_string(pending_.size()) +
+                  " kept settings");
+        pending_.clear();
+    }
+    return ok;
+}
+
+int SqliteSettingsStore::GetInt(std::string_view key, int defaultValue) {
+    std::optional<SettingValue> v;
+    Read(key, v);
+    const int* i = v ? std::get_if<int>(&*v) : nullptr;
+    return i ? *i : defaultValue;
+}
+
+float SqliteSettingsStore::GetFloat(std::string_view key, float defaultValue) {
+    std::optional<SettingValue> v;
+    Read(key, v);
+    const float* f = v ? std::get_if<float>(&*v) : nullptr;
+    return f ? *f : defaultValue;
+}
+
+std::string SqliteSettingsStore::GetString(std::string_view key, std::string_view defaultValue) {
+    std::optional<SettingValue> v;
+    Read(key, v);
+    const std::string* s = v ? std::get_if<std::string>(&*v) : nullptr;
+    return s ? *s : std::string(defaultValue);
+}
+
+bool SqliteSettingsStore::HasKey(std::string_view key) {
+    std::optional<SettingValue> v;
+    Read(key, v);
+    return v.has_value();
+}
+
+void SqliteSettingsStore::SetInt(std::string_view key, int value) { Write(key, SettingValue(value)); }
+void SqliteSettingsStore::SetFloat(std::string_view key, float value) { Write(key, SettingValue(value)); }
+void SqliteSettingsStore::SetString(std::string_view key, std::string_view value) {
+    Write(key, SettingValue(std::string(value)));
+}
+void SqliteSettingsStore::DeleteKey(std::string_view key) { Write(key, std::nullopt); }
+
+bool SqliteSettingsStore::Flush() {
+    if (!RetryPending(true)) {
+        Log::Error("SqliteSettingsStore:: flush failed: " + std::to_string(pending_.size()) +
+                   " settings still wait to be saved (" + sqlite3_errmsg(db_) + ")");
+        return false;
+    }
+    // A checkpoint syncs the WAL and the database: after it even a power cut keeps them.
+    int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (rc != SQLITE_OK && !IsBusyCode(rc)) {
+        Log::Warning(std::string("SqliteSettingsStore:: checkpoint failed: ") + sqlite3_errmsg(db_));
+    }
+    return true;
+}
+
+}  // namespace engine

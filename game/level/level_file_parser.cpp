@@ -1,0 +1,474 @@
+// The level files' reader (one of the few files that include nlohmann::json).
+#include "game/level/level_file_parser.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <unordered_set>
+
+#include "game/level/level_enum_text.hpp"
+#include "game/level/level_file_writer.hpp"
+
+using nlohmann::json;
+
+namespace {
+
+const std::string kTilesFile(LevelJson::TilesFileName);
+const std::string kSegmentsFile(LevelJson::SegmentsFileName);
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+// The one place a file's text becomes a document; the error names the byte.
+bool ParseDocument(std::string_view text, json& document, std::string& error) {
+    try {
+        document = json::parse(text.begin(), text.end());
+        return true;
+    } catch (const json::exception& e) {
+        error = e.what();
+        return false;
+    }
+}
+
+// The text is written the way the writer writes positions: "-1.50,2.00".
+bool IsCanonicalNumber(std::string_view s) {
+    size_t i = 0;
+    if (i < s.size() && s[i] == '-') ++i;
+    size_t digits = 0;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
+    if (digits == 0 || i >= s.size() || s[i] != '.') return false;
+    ++i;
+    return s.size() - i == 2 && s[i] >= '0' && s[i] <= '9' && s[i + 1] >= '0' && s[i + 1] <= '9';
+}
+
+bool IsCanonicalPosition(std::string_view s) {
+    auto comma = s.find(',');
+    return comma != std::string_view::npos && IsCanonicalNumber(s.substr(0, comma)) &&
+           IsCanonicalNumber(s.substr(comma + 1));
+}
+
+// Reading one record; problems are filed against the record's name.
+class RecordReader {
+public:
+    RecordReader(LevelParseMode mode, const std::string& file, std::string where,
+                 std::vector<LevelDataProblem>& problems, std::vector<LevelDataProblem>* notices)
+        : mode_(mode), file_(file), where_(std::move(where)), problems_(problems), notices_(notices) {}
+
+    bool bad() const { return bad_; }
+    bool strict() const { return mode_ == LevelParseMode::Strict; }
+    void SetWhere(std::string where) { where_ = std::move(where); }
+
+    void Problem(std::string what) {
+        problems_.push_back({file_, where_, std::move(what)});
+        bad_ = true;
+    }
+
+    template <typename E>
+    E Enum(const json& object, const char* key, const std::string& item) {
+        auto it = object.find(key);
+        std::string text;
+        if (it == object.end()) {
+            if (strict()) Problem(item + " has no " + key);
+            return static_cast<E>(0);
+        }
+        if (it->is_string()) {
+            text = it->get_ref<const std::string&>();
+        } else if (it->is_number_integer() && !strict()) {
+            text = std::to_string(it->get<long long>());
+        } else {
+            Problem(item + ": " + key + " is not a string");
+            return static_cast<E>(0);
+        }
+        auto read = ReadEnumText<E>(text);
+        switch (read.kind) {
+            case EnumTextKind::Name:
+            case EnumTextKind::Number: break;
+            case EnumTextKind::OutOfRange:
+                if (strict()) {
+                    Problem(item + ": " + key + " " + Quoted(text) + " is not a " + std::string(EnumTypeName<E>()) +
+                            " value");
+                } else if (notices_) {
+                    notices_->push_back({file_, where_,
+                                         item + ": " + key + " " + Quoted(text) + " is not a " +
+                                             std::string(EnumTypeName<E>()) + " value; read as " +
+                                             EnumName(static_cast<E>(0))});
+                }
+                break;
+            case EnumTextKind::Unknown:
+                if (strict()) Problem(item + ": unknown " + key + " " + Quoted(text));
+                break;
+        }
+        return read.value;
+    }
+
+    // A position member; a missing or unreadable one makes the record malformed.
+    engine::Vec2 Position(const json& value, const std::string& what) {
+        if (!value.is_string()) {
+            Problem(what + " is not a position string");
+            return {};
+        }
+        const std::string& text = value.get_ref<const std::string&>();
+        auto position = LevelJson::JSONToVector2(text);
+        if (!position) {
+            Problem(what + " " + Quoted(text) + " is not a position (two numbers separated by a comma)");
+            return {};
+        }
+        if (strict() && !IsCanonicalPosition(text)) {
+            Problem(what + " " + Quoted(text) + " is not written with two decimals");
+        }
+        return *position;
+    }
+
+    engine::Vec2 PositionMember(const json& object, const char* key, const std::string& item) {
+        auto it = object.find(key);
+        if (it == object.end()) {
+            Problem(item + " has no " + key);
+            return {};
+        }
+        return Position(*it, item + ": " + key);
+    }
+
+    float Rotation(const json& object, const char* key, const std::string& item) {
+        auto it = object.find(key);
+        if (it == object.end()) return 0;
+        if (!it->is_number()) {
+            Problem(item + ": " + key + " is not a number");
+            return 0;
+        }
+        double value = it->get<double>();
+        if (!std::isfinite(static_cast<float>(value))) {
+            Problem(item + ": " + key + " is out of range");
+            return 0;
+        }
+        return static_cast<float>(value);
+    }
+
+    // The array under key, or null when it is missing (an empty list).
+    const json* Array(const json& object, const char* key) {
+        auto it = object.find(key);
+        if (it == object.end()) return nullptr;
+        if (!it->is_array()) {
+            Problem(std::string(key) + " is not an array");
+            return nullptr;
+        }
+        return &*it;
+    }
+
+private:
+    LevelParseMode mode_;
+    const std::string& file_;
+    std::string where_;
+    std::vector<LevelDataProblem>& problems_;
+    std::vector<LevelDataProblem>* notices_;
+    bool bad_ = false;
+};
+
+template <typename Record, typename Fill>
+void ReadItems(RecordReader& reader, const json& tile, const char* key, const char* itemName,
+               std::vector<Record>& out, Fill&& fill) {
+    const json* array = reader.Array(tile, key);
+    if (!array) return;
+    out.reserve(array->size());
+    size_t index = 0;
+    for (const json& element : *array) {
+        std::string item = std::string(itemName) + " " + std::to_string(++index);
+        if (!element.is_object()) {
+            reader.Problem(item + " is not an object");
+            continue;
+        }
+        out.push_back(fill(element, item));
+    }
+}
+
+// The editor form must give the very points the game form holds.
+void CheckEditorForm(RecordReader& reader, const json& tile, const TileData& data) {
+    const json* array = reader.Array(tile, "GummyBearsEditorData");
+    size_t count = array ? array->size() : 0;
+    if (count != data.gummyData.size()) {
+        reader.Problem("GummyBearsEditorData holds " + std::to_string(count) + " sweet runs, GummyBearsGameData " +
+                       std::to_string(data.gummyData.size()));
+        return;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        const json& element = (*array)[i];
+        std::string item = "sweet run " + std::to_string(i + 1) + " (editor form)";
+        if (!element.is_object()) {
+            reader.Problem(item + " is not an object");
+            continue;
+        }
+        GummyRunRecord run;
+        run.Type = reader.Enum<GummyType>(element, "GummyType", item);
+        run.RootPosition = reader.PositionMember(element, "GummyRootPosition", item);
+        auto amount = element.find("GummyAmount");
+        if (amount == element.end() || !amount->is_number_integer()) {
+            reader.Problem(item + ": GummyAmount is not an integer");
+            continue;
+        }
+        long long n = amount->get<long long>();
+        if (n < 1 || n > kMaxGummiesPerRun) {
+            reader.Problem(item + ": GummyAmount " + std::to_string(n) + " is outside 1.." +
+                           std::to_string(kMaxGummiesPerRun));
+            continue;
+        }
+        run.Amount = static_cast<int>(n);
+        auto spacing = element.find("GummySpacingMultiplier");
+        auto curve = element.find("GummyCurveHeight");
+        if (spacing == element.end() || !spacing->is_number() || curve == element.end() || !curve->is_number()) {
+            reader.Problem(item + ": GummySpacingMultiplier and GummyCurveHeight must be numbers");
+            continue;
+        }
+        run.SpacingMultiplier = static_cast<float>(spacing->get<double>());
+        run.CurveHeight = static_cast<float>(curve->get<double>());
+        const GummyData& game = data.gummyData[i];
+        if (run.Type != game.Type) reader.Problem(item + ": GummyType differs from the game form");
+        auto points = GenerateGummyPositions(run);
+        bool same = points.size() == game.Locations.size();
+        for (size_t p = 0; same && p < points.size(); ++p) {
+            same = LevelJson::Vector2ToJSON(points[p]) == LevelJson::Vector2ToJSON(game.Locations[p]);
+        }
+        if (!same) reader.Problem(item + " does not give the positions of the game form");
+    }
+}
+
+}  // namespace
+
+TilesParseResult ParseTilesText(std::string_view text, LevelParseMode mode) {
+    TilesParseResult result;
+    json document;
+    std::string error;
+    if (!ParseDocument(text, document, error)) {
+        result.problems.push_back({kTilesFile, "", "not valid JSON: " + error});
+        return result;
+    }
+    if (!document.is_object()) {
+        result.problems.push_back({kTilesFile, "", "the top level is not an object"});
+        return result;
+    }
+    auto tiles = document.find("Tiles");
+    if (tiles == document.end() || !tiles->is_array()) {
+        result.problems.push_back({kTilesFile, "", "there is no \"Tiles\" array"});
+        return result;
+    }
+    result.fileRead = true;
+    if (mode == LevelParseMode::Strict) {
+        auto fileName = document.find("FileName");
+        if (fileName == document.end() || *fileName != "TileDataFile") {
+            result.problems.push_back({kTilesFile, "", "FileName is not \"TileDataFile\""});
+        }
+    }
+    result.tiles.reserve(tiles->size());
+    result.dictionary.reserve(tiles->size());
+    size_t index = 0;
+    for (const json& element : *tiles) {
+        ++index;
+        RecordReader reader(mode, kTilesFile, "tile #" + std::to_string(index), result.problems, &result.notices);
+        if (!element.is_object()) {
+            reader.Problem("is not an object");
+            continue;
+        }
+        auto name = element.find("Name");
+        if (name == element.end() || !name->is_string()) {
+            reader.Problem("has no Name");
+            continue;
+        }
+        auto tile = std::make_shared<TileData>();
+        tile->Name = name->get_ref<const std::string&>();
+        reader.SetWhere("tile " + Quoted(tile->Name));
+        if (tile->Name.empty() && mode == LevelParseMode::Strict) reader.Problem("the name is empty");
+        if (result.dictionary.count(tile->Name)) {
+            reader.Problem("the name is used by an earlier tile (tile #" + std::to_string(index) + " left out)");
+            continue;
+        }
+
+        ReadItems(reader, element, "GummyBearsGameData", "sweet run", tile->gummyData,
+                  [&](const json& item, const std::string& what) {
+                      GummyData gummy;
+                      gummy.Type = reader.Enum<GummyType>(item, "GummyType", what);
+                      auto points = item.find("GummyAllPosition");
+                      if (points == item.end()) {
+                          if (reader.strict()) reader.Problem(what + " has no GummyAllPosition");
+                      } else if (!points->is_array()) {
+                          reader.Problem(what + ": GummyAllPosition is not an array");
+                      } else {
+                          gummy.Locations.reserve(points->size());
+                          size_t p = 0;
+                          for (const json& point : *points) {
+                              gummy.Locations.push_back(
+                                  reader.Position(point, what + ": point " + std::to_string(++p)));
+                          }
+                      }
+                      return gummy;
+                  });
+        ReadItems(reader, element, "Ground", "ground", tile->groundData, [&](const json& item, const std::string& what) {
+            return GroundData{reader.Enum<GroundType>(item, "GroundType", what),
+                              reader.PositionMember(item, "GroundPosition", what),
+                              reader.Rotation(item, "GroundRotation", what)};
+        });
+        ReadItems(reader, element, "Decals", "decal", tile->decalData, [&](const json& item, const std::string& what) {
+            return DecalData{reader.Enum<DecalType>(item, "DecalType", what),
+                             reader.PositionMember(item, "DecalPosition", what),
+                             reader.Rotation(item, "DecalRotation", what)};
+        });
+        ReadItems(reader, element, "Obstacles", "obstacle", tile->obstacleData,
+                  [&](const json& item, const std::string& what) {
+                      return ObstacleData{reader.Enum<ObstacleType>(item, "ObstacleType", what),
+                                          reader.PositionMember(item, "ObstaclePosition", what),
+                                          reader.Rotation(item, "ObstacleRotation", what)};
+                  });
+        ReadItems(reader, element, "Powerups", "powerup", tile->powerupData,
+                  [&](const json& item, const std::string& what) {
+                      return PowerupData{reader.Enum<PowerupType>(item, "PowerupType", what),
+                                         reader.PositionMember(item, "PowerupPosition", what)};
+                  });
+        ReadItems(reader, element, "Letters", "letter", tile->letterData, [&](const json& item, const std::string& what) {
+            return LetterData{reader.Enum<LetterType>(item, "LetterType", what),
+                              reader.PositionMember(item, "LetterPosition", what)};
+        });
+        if (mode == LevelParseMode::Strict && !reader.bad()) CheckEditorForm(reader, element, *tile);
+        if (reader.bad()) {
+            result.rejectedNames.push_back(tile->Name);
+            continue;
+        }
+        result.dictionary.emplace(tile->Name, tile);
+        result.tiles.push_back(std::move(tile));
+    }
+    return result;
+}
+
+namespace {
+
+// Environment and role are read strictly: a segment filed under a wrong role
+// would be played in the wrong mode.
+template <typename E>
+bool StrictEnum(RecordReader& reader, const json& object, const char* key, E& out) {
+    auto it = object.find(key);
+    if (it == object.end()) {
+        reader.Problem(std::string("has no ") + key);
+        return false;
+    }
+    std::string text;
+    if (it->is_string()) {
+        text = it->get_ref<const std::string&>();
+    } else if (it->is_number_integer() && !reader.strict()) {
+        text = std::to_string(it->get<long long>());
+    } else {
+        reader.Problem(std::string(key) + " is not a string");
+        return false;
+    }
+    auto read = ReadEnumText<E>(text);
+    if (read.kind == EnumTextKind::Name || read.kind == EnumTextKind::Number) {
+        out = read.value;
+        return true;
+    }
+    reader.Problem(std::string(key) + " " + Quoted(text) + " is not a " + std::string(EnumTypeName<E>()) + " name");
+    return false;
+}
+
+// The stage number's integer, or 0 when it is missing or not a number.
+int StageNumberOf(RecordReader& reader, const json& object, SegmentType type) {
+    auto it = object.find("SegmentStageNumber");
+    std::optional<long long> number;
+    if (it != object.end()) {
+        if (it->is_string()) {
+            const std::string& text = it->get_ref<const std::string&>();
+            long long value = 0;
+            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+            if (!text.empty() && ec == std::errc() && end == text.data() + text.size()) number = value;
+        } else if (it->is_number_integer()) {
+            number = it->get<long long>();
+        }
+    }
+    if (number && (*number < -1000000 || *number > 1000000)) number.reset();
+    if (reader.strict()) {
+        if (!number) {
+            reader.Problem("SegmentStageNumber is missing or not a whole number");
+        } else if (type == SegmentType::Stages && *number < 1) {
+            reader.Problem("SegmentStageNumber " + std::to_string(*number) + " of a stage is below 1");
+        }
+    }
+    return number ? static_cast<int>(*number) : 0;
+}
+
+}  // namespace
+
+SegmentsParseResult ParseSegmentsText(std::string_view text, const TilesDictionaryMap& tiles, bool onlyTestSegments,
+                                      LevelParseMode mode) {
+    SegmentsParseResult result;
+    json document;
+    std::string error;
+    if (!ParseDocument(text, document, error)) {
+        result.problems.push_back({kSegmentsFile, "", "not valid JSON: " + error});
+        return result;
+    }
+    if (!document.is_object()) {
+        result.problems.push_back({kSegmentsFile, "", "the top level is not an object"});
+        return result;
+    }
+    auto segments = document.find("Segments");
+    if (segments == document.end() || !segments->is_array()) {
+        result.problems.push_back({kSegmentsFile, "", "there is no \"Segments\" array"});
+        return result;
+    }
+    result.fileRead = true;
+    if (mode == LevelParseMode::Strict) {
+        auto fileName = document.find("FileName");
+        if (fileName == document.end() || *fileName != "SegmentDataFile") {
+            result.problems.push_back({kSegmentsFile, "", "FileName is not \"SegmentDataFile\""});
+        }
+    }
+    std::unordered_set<std::string> seenNames;
+    size_t index = 0;
+    for (const json& element : *segments) {
+        ++index;
+        RecordReader reader(mode, kSegmentsFile, "segment #" + std::to_string(index), result.problems, nullptr);
+        if (!element.is_object()) {
+            reader.Problem("is not an object");
+            continue;
+        }
+        auto canTest = element.find("CanTestSegment");
+        bool ticked = canTest != element.end() && canTest->is_boolean() && canTest->get<bool>();
+        if (onlyTestSegments && !ticked) continue;
+
+        auto name = element.find("Name");
+        if (name == element.end() || !name->is_string()) {
+            reader.Problem("has no Name");
+            continue;
+        }
+        SegmentFileEntry entry;
+        entry.data.Name = name->get_ref<const std::string&>();
+        entry.canTest = ticked;
+        reader.SetWhere("segment " + Quoted(entry.data.Name));
+        if (mode == LevelParseMode::Strict) {
+            if (entry.data.Name.empty()) reader.Problem("the name is empty");
+            if (!seenNames.insert(entry.data.Name).second) reader.Problem("the name is used by an earlier segment");
+            if (canTest != element.end() && !canTest->is_boolean()) reader.Problem("CanTestSegment is not true or false");
+        }
+        bool known = StrictEnum(reader, element, "Environment", entry.environment);
+        known = StrictEnum(reader, element, "Type", entry.type) && known;
+        entry.data.StageNumber = StageNumberOf(reader, element, entry.type) - 1;
+
+        if (const json* names = reader.Array(element, "Tiles")) {
+            entry.tileNames.reserve(names->size());
+            entry.data.Tiles.reserve(names->size());
+            size_t position = 0;
+            for (const json& tileName : *names) {
+                ++position;
+                if (!tileName.is_string()) {
+                    reader.Problem("tile " + std::to_string(position) + " of the list is not a name");
+                    continue;
+                }
+                const std::string& key = tileName.get_ref<const std::string&>();
+                entry.tileNames.push_back(key);
+                auto found = tiles.find(key);
+                if (found == tiles.end()) {
+                    reader.Problem("names tile " + Quoted(key) + ", which is not in the tiles file");
+                    continue;
+                }
+                entry.data.Tiles.push_back(found->second);
+            }
+        }
+        if (mode == LevelParseMode::Strict && entry.tileNames.empty()) reader.Problem("has no tiles");
+        if (reader.bad() || !known) continue;
+        result.segments.push_back(std::move(entry));
+    }
+    return result;
+}

@@ -1,0 +1,15 @@
+#include "game/level/rc_obstacle_gummy_outline.hpp"
+
+#include "engine/render/sprite_renderer.hpp"
+#include "engine/scene/game_object.hpp"
+#include "game/progression/kw_remote_config_data.hpp"
+
+void RCObstacleGummyOutline::OnEnable() {
+    if (!rendererToChange) {
+        rendererToChange = gameObject().GetComponent<engine::SpriteRenderer>();
+        if (!rendererToChange) rendererToChange = gameObject().GetComponentInChildren<engine::SpriteRenderer>(true);
+    }
+    if (!rendererToChange) return;
+    auto& config = KWRemoteConfigData::Instance();
+    rendererToChange->outline = isObstacleOrCollectable ? config.OutlineObstacles() : config.OutlineCollectables();
+}

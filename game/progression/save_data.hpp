@@ -1,0 +1,298 @@
+#pragma once
+// Everything the game remembers between launches, as typed value holders over the
+// settings store. A holder reads its key once, on first access, then answers from
+// its cache; every change is written through at once (nothing waits for a save
+// point). The wallet is PlayerInventory, included at the end.
+#include <charconv>
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/event.hpp"
+#include "engine/core/log.hpp"
+#include "engine/storage/settings.hpp"
+#include "game/core/enums.hpp"
+
+class SaveData {
+public:
+    // Seconds are enough for the saved dates, and reach back to year 1.
+    using DateTime = std::chrono::sys_seconds;
+    static DateTime MinDateTime();
+    // "yyyy-MM-dd HH:mm:ss", UTC: the text form under which dates are stored.
+    static std::string DateTimeToText(DateTime value);
+    static std::optional<DateTime> ParseDateTime(std::string_view text);
+
+    // What every holder shares: its key, the loaded flag, and its place in the
+    // reset event. Copies (a cloned scene object's records) register themselves.
+    class KWSaveHolder {
+    public:
+        const std::string& key() const { return key_; }
+        bool isLoaded() const { return isLoaded_; }
+
+    protected:
+        explicit KWSaveHolder(std::string key);
+        KWSaveHolder(const KWSaveHolder& other);
+        KWSaveHolder& operator=(const KWSaveHolder& other);
+        ~KWSaveHolder();
+        static engine::SettingsStore& Store() { return engine::Settings::Current(); }
+
+        mutable bool isLoaded_ = false;
+
+    private:
+        void ResetIsLoaded() { isLoaded_ = false; }
+        void Subscribe();
+
+        std::string key_;
+        engine::Event<>::Token resetToken_ = 0;
+    };
+
+    class KWSaveInt : public KWSaveHolder {
+    public:
+        KWSaveInt(std::string key, int defaultVal) : KWSaveHolder(std::move(key)), defaultVal_(defaultVal) {}
+        int Get() const {
+            if (!isLoaded_) {
+                thisValue_ = Store().GetInt(key(), defaultVal_);
+                isLoaded_ = true;
+            }
+            return thisValue_;
+        }
+        void Set(int value) {
+            thisValue_ = value;
+            Store().SetInt(key(), value);
+        }
+        int defaultVal() const { return defaultVal_; }
+
+    private:
+        int defaultVal_;
+        mutable int thisValue_ = 0;
+    };
+
+    class KWSaveFloat : public KWSaveHolder {
+    public:
+        KWSaveFloat(std::string key, float defaultVal) : KWSaveHolder(std::move(key)), defaultVal_(defaultVal) {}
+        float Get() const {
+            if (!isLoaded_) {
+                thisValue_ = Store().GetFloat(key(), defaultVal_);
+                isLoaded_ = true;
+            }
+            return thisValue_;
+        }
+        void Set(float value) {
+            thisValue_ = value;
+            Store().SetFloat(key(), value);
+        }
+        float defaultVal() const { return defaultVal_; }
+
+    private:
+        float defaultVal_;
+        mutable float thisValue_ = 0;
+    };
+
+    // Stored as the integer 1 or 0; anything but 1 reads as false.
+    class KWSaveBool : public KWSaveHolder {
+    public:
+        KWSaveBool(std::string key, bool defaultVal) : KWSaveHolder(std::move(key)), defaultVal_(defaultVal) {}
+        bool Get() const {
+            if (!isLoaded_) {
+                thisValue_ = Store().GetInt(key(), defaultVal_ ? 1 : 0) == 1;
+                isLoaded_ = true;
+            }
+            return thisValue_;
+        }
+        void Set(bool value) {
+            thisValue_ = value;
+            Store().SetInt(key(), value ? 1 : 0);
+        }
+        bool defaultVal() const { return defaultVal_; }
+
+    private:
+        bool defaultVal_;
+        mutable bool thisValue_ = false;
+    };
+
+    class KWSaveString : public KWSaveHolder {
+    public:
+        KWSaveString(std::string key, std::string defaultVal)
+            : KWSaveHolder(std::move(key)), defaultVal_(std::move(defaultVal)) {}
+        const std::string& Get() const {
+            if (!isLoaded_) {
+                thisValue_ = Store().GetString(key(), defaultVal_);
+                isLoaded_ = true;
+            }
+            return thisValue_;
+        }
+        void Set(std::string value) {
+            thisValue_ = std::move(value);
+            Store().SetString(key(), thisValue_);
+        }
+        const std::string& defaultVal() const { return defaultVal_; }
+
+    private:
+        std::string defaultVal_;
+        mutable std::string thisValue_;
+    };
+
+    // Stored as text (DateTimeToText); a text that does not parse reads as the default.
+    class KWSaveDateTime : public KWSaveHolder {
+    public:
+        explicit KWSaveDateTime(std::string key, std::optional<DateTime> defaultVal = std::nullopt)
+            : KWSaveHolder(std::move(key)), defaultVal_(defaultVal.value_or(MinDateTime())) {}
+        DateTime Get() const {
+            if (!isLoaded_) {
+                std::string text = Store().GetString(key(), DateTimeToText(defaultVal_));
+                thisValue_ = ParseDateTime(text).value_or(defaultVal_);
+                isLoaded_ = true;
+            }
+            return thisValue_;
+        }
+        void Set(DateTime value) {
+            thisValue_ = value;
+            Store().SetString(key(), DateTimeToText(value));
+        }
+        DateTime defaultVal() const { return defaultVal_; }
+
+    private:
+        DateTime defaultVal_;
+        mutable DateTime thisValue_{};
+    };
+
+    // The text form of one item of an array or list holder, and back. Supports
+    // integers, floats, bools, strings and the shared enums (by value name).
+    template <typename T>
+    struct ItemText {
+        static std::string ToText(const T& value);
+        static std::optional<T> FromText(const std::string& text);
+    };
+
+    // Items joined by ","; an item whose text is empty is stored as one blank " ".
+    // An item that does not convert back reads as T{} (with a log line).
+    template <typename T>
+    class KWSaveArray : public KWSaveHolder {
+    public:
+        explicit KWSaveArray(std::string key) : KWSaveHolder(std::move(key)) {}
+        const std::vector<T>& Get() const {
+            if (!isLoaded_) {
+                thisValue_.clear();
+                std::string text = Store().GetString(key(), "");
+                if (!text.empty()) {
+                    size_t start = 0;
+                    while (true) {
+                        size_t comma = text.find(',', start);
+                        std::string piece = text.substr(start, comma == std::string::npos ? comma : comma - start);
+                        std::optional<T> item = ItemText<T>::FromText(piece);
+                        if (!item) {
+                            engine::Log::Warning("KWSaveArray:: '" + key() + "' holds an unreadable item '" + piece +
+                                                 "'; using the default");
+                        }
+                        thisValue_.push_back(item.value_or(T{}));
+                        if (comma == std::string::npos) break;
+                        start = comma + 1;
+                    }
+                }
+                isLoaded_ = true;
+            }
+            return thisValue_;
+        }
+        void Set(std::vector<T> value) {
+            thisValue_ = std::move(value);
+            _builder.clear();
+            for (size_t i = 0; i < thisValue_.size(); ++i) {
+                if (i > 0) _builder += ',';
+                std::string item = ItemText<T>::ToText(thisValue_[i]);
+                _builder += item.empty() ? std::string(" ") : item;
+            }
+            Store().SetString(key(), _builder);
+        }
+
+    private:
+        mutable std::vector<T> thisValue_;
+        std::string _builder;
+    };
+
+    // The same stored text as the array holder.
+    template <typename T>
+    class KWSaveList : public KWSaveArray<T> {
+    public:
+        using KWSaveArray<T>::KWSaveArray;
+    };
+
+    // A record stored as its JSON text. T gives `std::string ToJson() const` and
+    // `static std::optional<T> FromJson(std::string_view)`. A stored text that
+    // yields no record reads as a fresh T, and nothing is written until a Set.
+    template <typename T>
+    class KWSaveClass : public KWSaveHolder {
+    public:
+        explicit KWSaveClass(std::string key) : KWSaveHolder(std::move(key)) {}
+        const T& Get() const {
+            if (!isLoaded_) {
+                std::string text = Store().GetString(key(), "");
+                std::optional<T> record = text.empty() ? std::nullopt : T::FromJson(text);
+                thisClass_ = record ? std::move(*record) : T{};
+                isLoaded_ = true;
+            }
+            return thisClass_;
+        }
+        void Set(const T& value) {
+            thisClass_ = value;
+            Store().SetString(key(), thisClass_.ToJson());
+        }
+
+    private:
+        mutable T thisClass_{};
+    };
+
+    // The global flags, all false on a fresh install. The mute keys are crossed
+    // (the effects flag under "MusicMuted", the music flag under "SoundMuted"):
+    // saved files rely on it.
+    static KWSaveBool IsSFXMuted;
+    static KWSaveBool IsMusicMuted;
+    static KWSaveBool HasRated;
+    static KWSaveBool HasCompletedInitialTutorial;
+    static KWSaveBool HasSeenFirstInterstitial;
+
+    // Flushes the store to disk.
+    static void SaveAll();
+    // Every holder re-reads the store on its next access.
+    static void ResetKWSaveClasses();
+    // Raised by ResetKWSaveClasses; every holder is subscribed while it lives.
+    static engine::Event<>& resetIsLoaded();
+};
+
+template <typename T>
+std::string SaveData::ItemText<T>::ToText(const T& value) {
+    if constexpr (std::is_same_v<T, std::string>) {
+        return value;
+    } else if constexpr (std::is_same_v<T, bool>) {
+        return value ? "True" : "False";
+    } else if constexpr (std::is_enum_v<T>) {
+        return EnumName(value);
+    } else {
+        char buffer[32];
+        auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+        return std::string(buffer, result.ptr);
+    }
+}
+
+template <typename T>
+std::optional<T> SaveData::ItemText<T>::FromText(const std::string& text) {
+    if constexpr (std::is_same_v<T, std::string>) {
+        return text;
+    } else if constexpr (std::is_same_v<T, bool>) {
+        if (text == "True" || text == "true") return true;
+        if (text == "False" || text == "false") return false;
+        return std::nullopt;
+    } else if constexpr (std::is_enum_v<T>) {
+        return ParseEnum<T>(text);
+    } else {
+        T value{};
+        const char* end = text.data() + text.size();
+        auto result = std::from_chars(text.data(), end, value);
+        if (result.ec != std::errc() || result.ptr != end) return std::nullopt;
+        return value;
+    }
+}
+
+#include "game/progression/player_inventory.hpp"

@@ -1,0 +1,290 @@
+#include "engine/physics/physics_world.hpp"
+
+#include <gtest/gtest.h>
+
+#include "engine/physics/physics.hpp"
+#include "engine/scene/game_object.hpp"
+#include "engine/scene/scene_manager.hpp"
+
+namespace engine {
+namespace {
+
+constexpr float kStep = 1.0f / 120.0f;
+
+// Counts what the physics delivered to its object.
+struct ContactLog : Behaviour<ContactLog> {
+    int collisionEnters = 0, collisionExits = 0, triggerEnters = 0, triggerStays = 0, triggerExits = 0;
+    Collision last;
+    bool disableSelfOnTrigger = false;
+    bool destroySelfOnCollision = false;
+    void OnCollisionEnter(const Collision& c) override {
+        ++collisionEnters;
+        last = c;
+        if (destroySelfOnCollision) GameObject::Destroy(&gameObject());
+    }
+    void OnCollisionExit(const Collision&) override { ++collisionExits; }
+    void OnTriggerEnter(Collider&) override {
+        ++triggerEnters;
+        if (disableSelfOnTrigger) gameObject().SetActive(false);
+    }
+    void OnTriggerStay(Collider&) override { ++triggerStays; }
+    void OnTriggerExit(Collider&) override { ++triggerExits; }
+};
+
+class PhysicsWorldTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SceneManager::Instance().Reset();
+        Physics::ResetLayerCollisions();
+    }
+    void TearDown() override {
+        SceneManager::Instance().Reset();
+        Physics::ResetLayerCollisions();
+    }
+    Scene& scene() { return *SceneManager::Instance().ActiveScene(); }
+    void Step(int steps) {
+        for (int i = 0; i < steps; ++i) scene().FixedUpdate(kStep);
+    }
+    GameObject& Ground(Vec2 at = {0, 0}, Vec2 size = {20, 1}, int layer = 0) {
+        GameObject& g = GameObject::Create("Ground");
+        g.SetLayer(layer);
+        g.transform().SetPosition({at.x, at.y, 0});
+        g.AddComponent<BoxCollider>(size);
+        return g;
+    }
+    GameObject& Crate(Vec2 at, int layer = 0) {
+        GameObject& o = GameObject::Create("Crate");
+        o.SetLayer(layer);
+        o.transform().SetPosition({at.x, at.y, 0});
+        o.AddComponent<Rigidbody>();
+        o.AddComponent<BoxCollider>(Vec2{1, 1});
+        return o;
+    }
+};
+
+TEST_F(PhysicsWorldTest, FreeFallFollowsTheGravityScale) {
+    struct Row {
+        float scale;
+        float acceleration;
+    };
+    for (Row row : {Row{1, 9.81f}, Row{2, 19.62f}, Row{0.5f, 4.905f}, Row{0, 0}}) {
+        SCOPED_TRACE(row.scale);
+        SceneManager::Instance().Reset();
+        GameObject& body = Crate({0, 100});
+        body.GetComponent<Rigidbody>()->SetGravityScale(row.scale);
+        Step(120);
+        auto* rb = body.GetComponent<Rigidbody>();
+        EXPECT_NEAR(rb->velocity().y, -row.acceleration, 0.01f);
+        // The transform follows the body: half a t squared, give or take the integrator.
+        float drop = 100 - body.transform().position().y;
+        EXPECT_NEAR(drop, row.acceleration / 2, row.acceleration * 0.02f + 1e-4f);
+        EXPECT_FLOAT_EQ(body.transform().position().x, 0);
+    }
+}
+
+TEST_F(PhysicsWorldTest, BoxComesToRestOnGroundWithOneContact) {
+    Ground();
+    GameObject& crate = Crate({0, 3});
+    auto& log = crate.AddComponent<ContactLog>();
+    Step(240);
+    EXPECT_NEAR(crate.transform().position().y, 1.0f, 0.02f);  // ground top at 0.5, half a crate above
+    EXPECT_NEAR(crate.GetComponent<Rigidbody>()->velocity().y, 0, 0.05f);
+    EXPECT_EQ(log.collisionEnters, 1);
+    EXPECT_EQ(log.collisionExits, 0);
+    ASSERT_NE(log.last.gameObject, nullptr);
+    EXPECT_EQ(log.last.gameObject->name(), "Ground");
+    // The normal points from the ground up towards the crate; the crate was falling.
+    EXPECT_NEAR(log.last.normal.y, 1, 1e-3f);
+    EXPECT_FALSE(log.last.contacts.empty());
+    EXPECT_GT(log.last.relativeVelocity.y, 1.0f);
+}
+
+TEST_F(PhysicsWorldTest, TriggerEnterArrivesOnceAfterTheStepAndMayDisableItsObject) {
+    Ground();
+    GameObject& heroine = Crate({0, 1.05f});
+    auto& heroineLog = heroine.AddComponent<ContactLog>();
+    GameObject& sweet = GameObject::Create("Sweet");
+    sweet.transform().SetPosition({3, 1, 0});
+    sweet.AddComponent<CircleCollider>(0.2f).isTrigger = true;
+    auto& sweetLog = sweet.AddComponent<ContactLog>();
+    sweetLog.disableSelfOnTrigger = true;
+    Step(10);
+    EXPECT_EQ(heroineLog.triggerEnters, 0);
+    size_t bodiesBefore = scene().System<PhysicsWorld>().BodyCount();
+
+    // Game code carries the heroine into the sweet, as the run does every frame.
+    heroine.transform().SetPosition({3, 1.0f, 0});
+    Step(1);
+    EXPECT_EQ(heroineLog.triggerEnters, 1);
+    EXPECT_EQ(sweetLog.triggerEnters, 1);
+    EXPECT_FALSE(sweet.activeSelf());
+    EXPECT_EQ(scene().System<PhysicsWorld>().BodyCount(), bodiesBefore - 1);
+    Step(20);
+    EXPECT_EQ(heroineLog.triggerEnters, 1);
+    EXPECT_EQ(heroineLog.triggerStays, 0);
+}
+
+TEST_F(PhysicsWorldTest, TriggerStaysWhileOverlappingAndExitsOnce) {
+    GameObject& zone = GameObject::Create("Zone");
+    zone.AddComponent<BoxCollider>(Vec2{2, 2}).isTrigger = true;
+    auto& zoneLog = zone.AddComponent<ContactLog>();
+    GameObject& crate = Crate({0, 0});
+    crate.GetComponent<Rigidbody>()->SetGravityScale(0);
+    Step(5);
+    EXPECT_EQ(zoneLog.triggerEnters, 1);
+    EXPECT_EQ(zoneLog.triggerStays, 4);
+    crate.transform().SetPosition({10, 0, 0});
+    Step(3);
+    EXPECT_EQ(zoneLog.triggerExits, 1);
+    EXPECT_EQ(zoneLog.triggerStays, 4);
+}
+
+TEST_F(PhysicsWorldTest, ObjectDestroyedInsideCollisionHandler) {
+    Ground();
+    GameObject& crate = Crate({0, 1.2f});
+    crate.AddComponent<ContactLog>().destroySelfOnCollision = true;
+    Step(60);
+    scene().FlushDestroyed();
+    Step(5);
+    EXPECT_EQ(scene().FindObject("Crate"), nullptr);
+    EXPECT_EQ(scene().System<PhysicsWorld>().ColliderCount(), 1u);
+}
+
+TEST_F(PhysicsWorldTest, RaycastKeepsToTheLayerMask) {
+    Ground({0, 0}, {20, 1}, 8);
+    GameObject& crate = Crate({0, 2}, 3);
+    crate.GetComponent<Rigidbody>()->SetKinematic(true);
+    struct Row {
+        const char* label;
+        uint32_t mask;
+        const char* expectedName;  // null: no hit
+        float distance;
+    };
+    const Row rows[] = {
+        {"ground only", Physics::LayerMask({8}), "Ground", 4.5f},
+        {"everything", Physics::kAllLayers, "Crate", 2.5f},
+        {"crate layer", Physics::LayerMask({3}), "Crate", 2.5f},
+        {"neither", Physics::LayerMask({5, 9}), nullptr, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        RaycastHit hit = Physics::Raycast({0, 5}, {0, -1}, 10, row.mask);
+        if (!row.expectedName) {
+            EXPECT_FALSE(hit);
+            continue;
+        }
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit.gameObject()->name(), row.expectedName);
+        EXPECT_NEAR(hit.distance, row.distance, 1e-3f);
+        EXPECT_NEAR(hit.normal.y, 1, 1e-4f);
+    }
+    // Too short to reach the ground.
+    EXPECT_FALSE(Physics::Raycast({0, 5}, {0, -1}, 4.4f, Physics::LayerMask({8})));
+}
+
+TEST_F(PhysicsWorldTest, MovedTransformsCarryTheirColliders) {
+    struct Row {
+        const char* label;
+        bool withKinematicBody;
+    };
+    for (Row row : {Row{"kinematic body", true}, Row{"collider without body", false}}) {
+        SCOPED_TRACE(row.label);
+        SceneManager::Instance().Reset();
+        GameObject& piece = GameObject::Create("Piece");
+        if (row.withKinematicBody) piece.AddComponent<Rigidbody>().SetKinematic(true);
+        GameObject& child = GameObject::Create("Block");
+        child.transform().SetParent(&piece.transform());
+        child.transform().SetLocalPosition({1, 0, 0});
+        child.AddComponent<BoxCollider>(Vec2{1, 1});
+        Step(2);
+        EXPECT_NE(Physics::OverlapPoint({1, 0}), nullptr);
+
+        piece.transform().SetPosition({20, 3, 0});
+        EXPECT_EQ(Physics::OverlapPoint({1, 0}), nullptr);
+        EXPECT_NE(Physics::OverlapPoint({21, 3}), nullptr);
+        Step(2);
+        EXPECT_NE(Physics::OverlapPoint({21, 3}), nullptr);
+        EXPECT_NEAR(piece.transform().position().x, 20, 1e-5f);
+        Rect b = child.GetComponent<Collider>()->bounds();
+        EXPECT_NEAR(b.x, 20.5f, 1e-4f);
+        EXPECT_NEAR(b.y, 2.5f, 1e-4f);
+    }
+}
+
+TEST_F(PhysicsWorldTest, KinematicMovePositionArrivesInOneStep) {
+    GameObject& lift = GameObject::Create("Lift");
+    auto& rb = lift.AddComponent<Rigidbody>();
+    rb.SetKinematic(true);
+    lift.AddComponent<BoxCollider>();
+    Step(1);
+    rb.MovePosition({0.5f, 0.25f});
+    Step(1);
+    EXPECT_NEAR(lift.transform().position().x, 0.5f, 1e-4f);
+    EXPECT_NEAR(lift.transform().position().y, 0.25f, 1e-4f);
+    EXPECT_NEAR(rb.velocity().x, 0, 1e-5f);  // no drift after the move
+    Step(5);
+    EXPECT_NEAR(lift.transform().position().x, 0.5f, 1e-4f);
+}
+
+TEST_F(PhysicsWorldTest, CapsuleResizeRebuildsTheShapeAndKeepsTheContact) {
+    Ground();
+    GameObject& heroine = GameObject::Create("Heroine");
+    heroine.transform().SetPosition({0, 1.0f, 0});
+    auto& rb = heroine.AddComponent<Rigidbody>();
+    rb.SetFreezeRotation(true);
+    rb.SetGravityScale(2);
+    auto& capsule = heroine.AddComponent<CapsuleCollider>(Vec2{0.4f, 0.8f});
+    capsule.offset = {0, -0.049f};
+    auto& log = heroine.AddComponent<ContactLog>();
+    Step(120);
+    ASSERT_EQ(log.collisionEnters, 1);
+    float standingY = heroine.transform().position().y;
+    EXPECT_NEAR(standingY, 0.5f + 0.449f, 0.02f);
+    Rect standing = capsule.bounds();
+    EXPECT_NEAR(standing.h, 0.8f, 1e-4f);
+    RaycastHit top = Physics::Raycast({0, 5}, {0, -1});
+    ASSERT_TRUE(top);
+    EXPECT_NEAR(top.point.y, standing.y + standing.h, 0.02f);
+
+    // Sliding: same feet, half the height.
+    capsule.size = {0.4f, 0.4f};
+    capsule.offset = {0, -0.249f};
+    Rect sliding = capsule.bounds();
+    EXPECT_NEAR(sliding.h, 0.4f, 1e-4f);
+    EXPECT_NEAR(sliding.y, standing.y, 1e-4f);
+    RaycastHit low = Physics::Raycast({0, 5}, {0, -1});
+    ASSERT_TRUE(low);
+    EXPECT_NEAR(low.point.y, sliding.y + 0.4f, 0.02f);
+    Step(60);
+    EXPECT_NEAR(heroine.transform().position().y, standingY, 0.02f);
+    EXPECT_EQ(log.collisionEnters, 1);
+    EXPECT_EQ(log.collisionExits, 0);
+}
+
+TEST_F(PhysicsWorldTest, IgnoredLayersPassThrough) {
+    Ground({0, 0}, {20, 1}, 8);
+    Physics::IgnoreLayerCollision(8, 9);
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(9, 8));
+    GameObject& ghost = Crate({0, 2}, 9);
+    GameObject& solid = Crate({3, 2}, 0);
+    Step(120);
+    EXPECT_LT(ghost.transform().position().y, -1.0f);
+    EXPECT_NEAR(solid.transform().position().y, 1.0f, 0.02f);
+}
+
+TEST_F(PhysicsWorldTest, DisabledBodyLeavesTheWorldAndComesBack) {
+    GameObject& crate = Crate({0, 0});
+    crate.GetComponent<Rigidbody>()->SetGravityScale(0);
+    Step(1);
+    EXPECT_NE(Physics::OverlapCircle({0, 0}, 0.1f), nullptr);
+    crate.SetActive(false);
+    EXPECT_EQ(Physics::OverlapCircle({0, 0}, 0.1f), nullptr);
+    EXPECT_EQ(scene().System<PhysicsWorld>().BodyCount(), 0u);
+    crate.SetActive(true);
+    EXPECT_NE(Physics::OverlapBox({0, 0}, {0.2f, 0.2f}), nullptr);
+    crate.GetComponent<Rigidbody>()->SetSimulated(false);
+    EXPECT_EQ(Physics::OverlapPoint({0, 0}), nullptr);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,125 @@
+// The contract every settings store keeps, run on the memory and the SQLite store.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <functional>
+#include <memory>
+
+#include "engine/core/log.hpp"
+#include "engine/platform/files.hpp"
+#include "engine/storage/memory_settings_store.hpp"
+#include "engine/storage/settings.hpp"
+#include "engine/storage/sqlite_settings_store.hpp"
+#include "test_support.hpp"
+
+namespace {
+
+struct StoreKind {
+    const char* label;
+    std::function<std::unique_ptr<engine::SettingsStore>(const std::string& dir)> make;
+};
+
+class SettingsStoreContract : public ::testing::TestWithParam<StoreKind> {
+protected:
+    void SetUp() override {
+        engine::Log::SetQuiet(true);
+        store = GetParam().make(dir.path());
+        ASSERT_NE(store, nullptr);
+    }
+    testing_support::TempDir dir;
+    std::unique_ptr<engine::SettingsStore> store;
+};
+
+TEST_P(SettingsStoreContract, MissingKeysReadAsTheGivenDefault) {
+    EXPECT_EQ(store->GetInt("nothing", 7), 7);
+    EXPECT_EQ(store->GetFloat("nothing", 2.5f), 2.5f);
+    EXPECT_EQ(store->GetString("nothing", "dflt"), "dflt");
+    EXPECT_EQ(store->GetString("nothing"), "");
+    EXPECT_FALSE(store->HasKey("nothing"));
+}
+
+TEST_P(SettingsStoreContract, ValuesReadBackExactly) {
+    const int ints[] = {0, 1, -1, INT_MAX, INT_MIN, 1234567};
+    for (int v : ints) {
+        store->SetInt("i", v);
+        EXPECT_EQ(store->GetInt("i", 99), v);
+    }
+    const float floats[] = {0.0f, -0.5f, 3.14159f, 1e-7f, 123456.789f};
+    for (float v : floats) {
+        store->SetFloat("f", v);
+        EXPECT_EQ(store->GetFloat("f", 99), v);
+    }
+    const std::string strings[] = {"", " ", "a,b,c",
+                                   "{\"completedGoals\":false,\"level\":1}", "Crème brûlée ✓", "it's \"quoted\""};
+    for (const std::string& v : strings) {
+        store->SetString("s", v);
+        EXPECT_EQ(store->GetString("s", "dflt"), v);
+        EXPECT_TRUE(store->HasKey("s"));
+    }
+}
+
+TEST_P(SettingsStoreContract, AKeyReadAsAnotherKindGivesTheDefault) {
+    store->SetString("k", "12");
+    EXPECT_EQ(store->GetInt("k", -3), -3);
+    EXPECT_EQ(store->GetFloat("k", -3.0f), -3.0f);
+    store->SetInt("k", 12);
+    EXPECT_EQ(store->GetString("k", "d"), "d");
+    EXPECT_EQ(store->GetFloat("k", -3.0f), -3.0f);
+    store->SetFloat("k", 1.5f);
+    EXPECT_EQ(store->GetInt("k", -3), -3);
+}
+
+TEST_P(SettingsStoreContract, DeleteKeyForgetsTheValue) {
+    store->SetInt("gone", 5);
+    store->SetInt("kept", 6);
+    store->DeleteKey("gone");
+    store->DeleteKey("never-there");
+    EXPECT_FALSE(store->HasKey("gone"));
+    EXPECT_EQ(store->GetInt("gone", -1), -1);
+    EXPECT_EQ(store->GetInt("kept", -1), 6);
+    EXPECT_TRUE(store->Flush());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stores, SettingsStoreContract,
+    ::testing::Values(StoreKind{"Memory", [](const std::string&) -> std::unique_ptr<engine::SettingsStore> {
+                                    return std::make_unique<engine::MemorySettingsStore>();
+                                }},
+                      StoreKind{"Sqlite", [](const std::string& dir) -> std::unique_ptr<engine::SettingsStore> {
+                                    return engine::SqliteSettingsStore::Open(dir + "/settings.db");
+                                }}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(Settings, OpenDefaultUsesSettingsDbInTheUserDataFolder) {
+    engine::Log::SetQuiet(true);
+    testing_support::TempDir dir;
+    const std::string previous = engine::Files::UserDataDir();
+    engine::Files::SetUserDataDir(dir.path() + "/data");
+    ASSERT_TRUE(engine::Settings::OpenDefault());
+    engine::Settings::Current().SetInt("PlayerCoins", 42);
+    engine::Settings::Close();
+    engine::Files::SetUserDataDir(previous);
+
+    auto reopened = engine::SqliteSettingsStore::Open(dir.path() + "/data/settings.db");
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->GetInt("PlayerCoins", 0), 42);
+    engine::Settings::Use(std::make_unique<engine::MemorySettingsStore>());
+}
+
+TEST(Settings, OpenDefaultFallsBackToMemoryWhenNoFileCanBeMade) {
+    engine::Log::SetQuiet(true);
+    testing_support::TempDir dir;
+    // A plain file where the data folder should be: no database can be created in it.
+    ASSERT_TRUE(engine::Files::WriteTextAtomic(dir.File("blocked"), "x"));
+    const std::string previous = engine::Files::UserDataDir();
+    engine::Files::SetUserDataDir(dir.File("blocked"));
+    engine::LogCapture log;
+    EXPECT_FALSE(engine::Settings::OpenDefault());
+    engine::Files::SetUserDataDir(previous);
+    EXPECT_TRUE(log.Contains("Settings:: settings will not be saved this session"));
+    engine::Settings::Current().SetInt("x", 1);
+    EXPECT_EQ(engine::Settings::Current().GetInt("x", 0), 1);
+    engine::Settings::Use(std::make_unique<engine::MemorySettingsStore>());
+}
+
+}  // namespace
