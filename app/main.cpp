@@ -9,6 +9,7 @@
 #include "engine/core/random.hpp"
 #include "engine/platform/files.hpp"
 #include "engine/scene/scene_manager.hpp"
+#include "engine/storage/settings.hpp"
 #include "game/core/command_line.hpp"
 #include "game/core/game_scenes.hpp"
 #include "game/core/run_summary.hpp"
@@ -69,6 +70,7 @@ int main(int argc, char** argv) {
     }
     engine::Files::SetUserDataDir(data);
     engine::Log::OpenFile(engine::Files::UserDataPath("cranky-nanu.log"));
+    engine::Settings::OpenDefault();
 
     if (cl.seed) engine::Random::Shared().Seed(*cl.seed);
 
@@ -93,6 +95,7 @@ int main(int argc, char** argv) {
     engine::SceneManager::Instance().LoadScene(first);
     int code = app.Run();
     if (cl.summary) std::printf("%s\n", RunSummary::Line(app.framesRun()).c_str());
+    engine::Settings::Close();
     engine::Log::CloseFile();
     return code;
 }

@@ -75,7 +75,18 @@ private:
     struct Runtime {
         Runtime() = default;
         Runtime(const Runtime&) {}
-        Runtime& operator=(const Runtime&) { return *this; }
+        // Assigning (from anything) empties it: `runtime_ = {}` is the reset.
+        Runtime& operator=(const Runtime&) {
+            world = nullptr;
+            ownBody = body = nullptr;
+            rigidbody = nullptr;
+            fixtures.clear();
+            builtKey.clear();
+            id = 0;
+            filterLayer = -1;
+            filterMask = 0;
+            return *this;
+        }
         PhysicsWorld* world = nullptr;
         b2Body* ownBody = nullptr;     // the static body of a collider without Rigidbody
         b2Body* body = nullptr;        // the body its fixtures are on

@@ -69,7 +69,16 @@ private:
     struct Runtime {
         Runtime() = default;
         Runtime(const Runtime&) {}
-        Runtime& operator=(const Runtime&) { return *this; }
+        // Assigning (from anything) empties it: `runtime_ = {}` is the reset.
+        Runtime& operator=(const Runtime&) {
+            world = nullptr;
+            body = nullptr;
+            writtenPosition = {};
+            writtenAngle = 0;
+            hasMoveTarget = false;
+            moveTarget = {};
+            return *this;
+        }
         PhysicsWorld* world = nullptr;
         b2Body* body = nullptr;
         Vec2 writtenPosition{};

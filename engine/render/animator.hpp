@@ -28,14 +28,14 @@ struct AlphaKey {
 };
 
 struct AnimationClip {
-    std::string name;
-    std::vector<Sprite> frames;
+    std::string name{};
+    std::vector<Sprite> frames{};
     float frameRate = 12;
     bool loop = true;
-    std::vector<ColorKey> colorKeys;  // replaces the whole colour
-    std::vector<AlphaKey> alphaKeys;  // replaces only the alpha
+    std::vector<ColorKey> colorKeys{};  // replaces the whole colour
+    std::vector<AlphaKey> alphaKeys{};  // replaces only the alpha
     // Anything else a clip moves (scale, position); called with the clip's time.
-    std::function<void(GameObject&, float time)> custom;
+    std::function<void(GameObject&, float time)> custom{};
     // Seconds; 0 takes the longest of the frames and the keys.
     float length = 0;
 

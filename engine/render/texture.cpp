@@ -223,7 +223,7 @@ const Texture* SpriteCache::Make(const std::string& key, std::string_view name, 
     if (!surface) return nullptr;
     int pad = 0;
     if (outline) {
-        pad = std::clamp(std::max(surface->w, surface->h) / 40, 1, 6);
+        pad = std::clamp(std::max(surface->w, surface->h) / 24, 2, 8);
         SDL_Surface* rimmed = WithOutline(surface, pad);
         SDL_FreeSurface(surface);
         surface = rimmed;

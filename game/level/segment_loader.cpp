@@ -20,16 +20,19 @@ void SegmentLoader::Load() {
 }
 
 engine::Routine SegmentLoader::GetDataFromURL(std::string url) {
-    co_await engine::WaitWhile{[] {
+    // Waits are named locals: GCC 12 mishandles temporaries inside co_await operands.
+    const engine::WaitWhile tilesLoading{[] {
         return TileLoader::Instance && TileLoader::Instance->loadingProgress == TileLoadingProgress::InProgress;
     }};
+    co_await tilesLoading;
     if (!TileLoader::Instance) {
         engine::Log::Error("SegmentLoader:: GetDataFromURL: there is no tile loader; segments not loaded");
         co_return;
     }
     if (TileLoader::Instance->loadingProgress == TileLoadingProgress::Error) co_return;
     std::shared_ptr<engine::FileRequest> request = engine::FileRequest::GetContent(url);
-    co_await engine::WaitForRequest{request};
+    const engine::WaitForRequest requestDone{request};
+    co_await requestDone;
     if (!request->Succeeded()) {
         engine::Log::Error("SegmentLoader:: GetDataFromURL: An error occured. Error:\n" + request->error());
         co_return;

@@ -1,18 +1,67 @@
 #pragma once
-// Streams the level: queues segments and keeps the live tiles ahead of the heroine.
+// Streams the level: keeps the queue of tile definitions filled from the segment
+// sources, keeps three live tiles ahead of the heroine and moves her current tile
+// on as she runs. The world stays put; tiles are laid along +x every 9.99 units.
+#include <memory>
+#include <vector>
+
+#include "engine/core/math.hpp"
 #include "engine/scene/component.hpp"
+#include "game/level/tile.hpp"
 
 class TileController : public engine::Behaviour<TileController> {
 public:
-    static TileController* Instance() { return instance_; }
-    void Awake() override { instance_ = this; }
-    void OnDestroy() override {
-        if (instance_ == this) instance_ = nullptr;
-    }
+    static constexpr int MaxTileCount = 3;
+    // The queue is refilled while it holds fewer definitions than this.
+    static constexpr int TilesBeforeGettingMore = 4;
 
+    static TileController* Instance() { return instance_; }
+
+    // Live tiles, oldest (leftmost) first.
+    std::vector<std::unique_ptr<Tile>> activeTiles;
+    // The queue set aside while bonus time runs.
+    std::vector<TileData> tilesForAfterBonusTime;
+    // Where the tiles take sweets, powerups and letters from.
+    TileContentSources contentSources;
+
+    // Working fields of the last build.
+    TileData newTileData;
+    Tile* previousTile = nullptr;
+    Tile* newTile = nullptr;
+    engine::Vec2 newPosition;
+
+    TileController() = default;
+    // A clone is not a second streamer: it starts without tiles.
+    TileController(const TileController& other)
+        : engine::Behaviour<TileController>(other), contentSources(other.contentSources) {}
+
+    void Awake() override { instance_ = this; }
+    void OnDestroy() override;
+
+    // Once per frame while the run is alive, after the player controller.
     void OnUpdate();
+    // Run start: empties queue and tiles, refills and builds three tiles from x = 0.
     void CreateNewLevel();
+    // Builds tiles from the front of the queue until three are live.
+    void CreateNextCell();
+    // False, with an error line, if the tile is not live.
+    bool RemoveTileFromActiveList(Tile* tile);
+
+    void BeginBonusTime();
+    void EndBonusTime();
+    // Turns the obstacles just ahead of the heroine into coins.
+    void ActivateCoinPowerup();
+
+    // Tops the queue up to TilesBeforeGettingMore; stops for the frame when a source
+    // queues nothing. Bonus time only counts during a run, not at its start.
+    void RefillQueue(bool allowBonusTime);
 
 private:
+    // Moves the heroine's current tile on when she has run a whole tile length.
+    void AdvancePlayerTile();
+
+    // Tiles removed during a pass are kept until it ends: a tile may remove itself.
+    std::vector<std::unique_ptr<Tile>> removedTiles_;
+    bool loggedMissingNextTile_ = false;
     static inline TileController* instance_ = nullptr;
 };

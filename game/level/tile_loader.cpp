@@ -22,7 +22,9 @@ void TileLoader::Load() {
 
 engine::Routine TileLoader::GetDataFromURL(std::string url) {
     std::shared_ptr<engine::FileRequest> request = engine::FileRequest::GetContent(url);
-    co_await engine::WaitForRequest{request};
+    // A named wait: GCC 12 mishandles temporaries inside co_await operands.
+    const engine::WaitForRequest requestDone{request};
+    co_await requestDone;
     if (!request->Succeeded()) {
         loadingProgress = TileLoadingProgress::Error;
         engine::Log::Error("TileLoader:: GetDataFromURL: An error occured. Error:\n" + request->error());

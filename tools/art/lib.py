@@ -1,4 +1,3 @@
-import os
 """Tiny SVG writer for the game's art: nanosvg-safe subset only."""
 import math, os
 
