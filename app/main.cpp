@@ -1,5 +1,6 @@
 // cranky-nanu: the game, its level editor and its development aids.
 #include <cstdio>
+#include <iostream>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "game/core/command_line.hpp"
 #include "game/core/game_scenes.hpp"
 #include "game/core/run_summary.hpp"
+#include "game/level/content_check.hpp"
 
 #ifndef CRANKY_CONTENT_DIR
 #define CRANKY_CONTENT_DIR "content"
@@ -57,6 +59,10 @@ int main(int argc, char** argv) {
     }
 
     std::string content = cl.contentDir.empty() ? std::string(CRANKY_CONTENT_DIR) : cl.contentDir;
+    if (cl.checkContent) {
+        engine::Log::SetQuiet(true);
+        return RunContentCheck(cl.checkContentDir.empty() ? content : cl.checkContentDir, std::cout);
+    }
     if (!IsReadableDirectory(content)) {
         std::fprintf(stderr, "cranky-nanu: the content folder %s is missing or unreadable\n", content.c_str());
         return 1;

@@ -10,6 +10,9 @@
 // Write routines as member functions or free functions that take what they need
 // by value: a coroutine lambda's captures die with the lambda object.
 #include <coroutine>
+#include <cstddef>
+#include <cstring>
+#include <type_traits>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -21,16 +24,39 @@ struct WaitForNextFrame {};
 struct WaitForEndOfFrame {};
 struct WaitForSeconds { float seconds; };          // game time: stops while the time scale is 0
 struct WaitForSecondsRealtime { float seconds; };  // real time
-struct WaitUntil { std::function<bool()> condition; };
-struct WaitWhile { std::function<bool()> condition; };
+// The condition of WaitUntil / WaitWhile. It is stored inline and must be trivially
+// copyable: g++ 12 destroys the temporaries of a co_await expression twice, so a
+// wait must own nothing (capture `this`, references and plain values only).
+class WaitCondition {
+public:
+    template <typename F>
+        requires(!std::is_same_v<std::decay_t<F>, WaitCondition>)
+    WaitCondition(F f) {  // NOLINT: converting on purpose, `WaitUntil{[this] {...}}`
+        static_assert(std::is_trivially_copyable_v<F> && std::is_trivially_destructible_v<F>,
+                      "a wait condition may capture only this, references and plain values");
+        static_assert(sizeof(F) <= kSize && alignof(F) <= alignof(std::max_align_t), "capture less");
+        std::memcpy(storage_, static_cast<const void*>(&f), sizeof(F));
+        invoke_ = [](const void* p) -> bool { return (*static_cast<const F*>(p))(); };
+    }
+    bool operator()() const { return invoke_(storage_); }
 
-// Something that completes later (a file request, an advert). Waited on by pointer.
+private:
+    static constexpr size_t kSize = 64;
+    alignas(std::max_align_t) unsigned char storage_[kSize];
+    bool (*invoke_)(const void*);
+};
+
+struct WaitUntil { WaitCondition condition; };
+struct WaitWhile { WaitCondition condition; };
+
+// Something that completes later (a file request, an advert). Waited on by plain
+// pointer, for the reason above: the routine keeps the request alive in a local.
 class AsyncOperation {
 public:
     virtual ~AsyncOperation() = default;
     virtual bool IsDone() const = 0;
 };
-struct WaitForRequest { std::shared_ptr<const AsyncOperation> request; };
+struct WaitForRequest { const AsyncOperation* request; };
 
 using RoutineId = uint64_t;
 

@@ -90,9 +90,9 @@ bool RoutineScheduler::Ready(Entry& e, Phase phase) const {
             } else if constexpr (std::is_same_v<W, WaitForSecondsRealtime>) {
                 return Time::realtimeSinceStartup() >= e.waitUntilTime;
             } else if constexpr (std::is_same_v<W, WaitUntil>) {
-                return !w.condition || w.condition();
+                return w.condition();
             } else if constexpr (std::is_same_v<W, WaitWhile>) {
-                return !w.condition || !w.condition();
+                return !w.condition();
             } else if constexpr (std::is_same_v<W, WaitForRequest>) {
                 return !w.request || w.request->IsDone();
             } else {

@@ -23,7 +23,15 @@ const std::string kTemplatesFile(TemplateCatalog::FileName);
 constexpr float kRunStartX = -2.0f;
 constexpr float kCalmUntilX = kRunStartX + 7.0f * LevelWalk::RunSpeed;
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+std::string Quoted(const std::string& text) {
+    // Built by appending: GCC 12 warns falsely (-Wrestrict) on "literal" + string.
+    std::string out;
+    out.reserve(text.size() + 2);
+    out += '"';
+    out.append(text);
+    out += '"';
+    return out;
+}
 bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 
 std::string JoinPath(const std::string& dir, const std::string& file) {

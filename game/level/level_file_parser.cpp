@@ -16,7 +16,15 @@ namespace {
 const std::string kTilesFile(LevelJson::TilesFileName);
 const std::string kSegmentsFile(LevelJson::SegmentsFileName);
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quoted(std::string_view text) {
+    // Built by appending: GCC 12 warns falsely (-Wrestrict) on "literal" + string.
+    std::string out;
+    out.reserve(text.size() + 2);
+    out += '"';
+    out.append(text);
+    out += '"';
+    return out;
+}
 
 // The one place a file's text becomes a document; the error names the byte.
 bool ParseDocument(std::string_view text, json& document, std::string& error) {

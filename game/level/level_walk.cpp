@@ -203,7 +203,7 @@ WalkResult Walk(const Geometry& geometry, float startX, float endX) {
     // Name what stands just past the furthest point reached.
     const Piece* next = nullptr;
     for (const Piece& hazard : geometry.hazards) {
-        if (hazard.box.maxX > walker.furthestX && hazard.box.minX < walker.furthestX + 5 &&
+        if (hazard.box.maxX + HalfWidth + Margin >= walker.furthestX && hazard.box.minX < walker.furthestX + 5 &&
             (!next || hazard.box.minX < next->box.minX)) {
             next = &hazard;
         }

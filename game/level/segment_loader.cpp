@@ -20,7 +20,6 @@ void SegmentLoader::Load() {
 }
 
 engine::Routine SegmentLoader::GetDataFromURL(std::string url) {
-    // Waits are named locals: GCC 12 mishandles temporaries inside co_await operands.
     const engine::WaitWhile tilesLoading{[] {
         return TileLoader::Instance && TileLoader::Instance->loadingProgress == TileLoadingProgress::InProgress;
     }};
@@ -31,8 +30,7 @@ engine::Routine SegmentLoader::GetDataFromURL(std::string url) {
     }
     if (TileLoader::Instance->loadingProgress == TileLoadingProgress::Error) co_return;
     std::shared_ptr<engine::FileRequest> request = engine::FileRequest::GetContent(url);
-    const engine::WaitForRequest requestDone{request};
-    co_await requestDone;
+    co_await engine::WaitForRequest{request.get()};
     if (!request->Succeeded()) {
         engine::Log::Error("SegmentLoader:: GetDataFromURL: An error occured. Error:\n" + request->error());
         co_return;

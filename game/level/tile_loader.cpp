@@ -22,9 +22,7 @@ void TileLoader::Load() {
 
 engine::Routine TileLoader::GetDataFromURL(std::string url) {
     std::shared_ptr<engine::FileRequest> request = engine::FileRequest::GetContent(url);
-    // A named wait: GCC 12 mishandles temporaries inside co_await operands.
-    const engine::WaitForRequest requestDone{request};
-    co_await requestDone;
+    co_await engine::WaitForRequest{request.get()};
     if (!request->Succeeded()) {
         loadingProgress = TileLoadingProgress::Error;
         engine::Log::Error("TileLoader:: GetDataFromURL: An error occured. Error:\n" + request->error());

@@ -60,6 +60,30 @@ TEST(Cli, BadInvocationsExitWithTheirCodes) {
     for (const auto& c : cases) EXPECT_EQ(RunGame(c.args).exitCode, c.code) << c.args;
 }
 
+TEST(Cli, CheckContentPassesTheShippedLevelsAndNamesAMissingTile) {
+    EXPECT_EQ(RunGame("--check-content").exitCode, 0);
+    testing_support::TempDir copy;
+    std::filesystem::copy(CRANKY_CONTENT_DIR, copy.path(), std::filesystem::copy_options::recursive);
+    std::string segments = copy.File("LevelData_Segments.json");
+    std::string text;
+    {
+        FILE* f = fopen(segments.c_str(), "rb");
+        ASSERT_NE(f, nullptr);
+        std::array<char, 4096> buffer{};
+        while (size_t n = fread(buffer.data(), 1, buffer.size(), f)) text.append(buffer.data(), n);
+        fclose(f);
+    }
+    auto at = text.find("\"Finish_End\"");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 12, "\"Lost_Tile_X\"");
+    FILE* f = fopen(segments.c_str(), "wb");
+    fwrite(text.data(), 1, text.size(), f);
+    fclose(f);
+    auto r = RunGame("--check-content " + copy.path());
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.out.find("Lost_Tile_X"), std::string::npos) << r.out;
+}
+
 TEST(Cli, TheSameSeedGivesTheSameSummary) {
     testing_support::TempDir a, b;
     auto first = RunGame("--headless --scene MainScene --frames 60 --seed 7 --data " + a.path() + " --summary");

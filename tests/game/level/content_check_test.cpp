@@ -1,0 +1,91 @@
+// The content check over the shipped content and over a broken copy of it.
+#include "game/level/content_check.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "engine/platform/files.hpp"
+#include "test_support.hpp"
+
+namespace {
+
+class ContentCheck : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* file : {"templates.json", "LevelData_Tiles.json", "LevelData_Segments.json"}) {
+            std::filesystem::copy_file(std::string(CRANKY_CONTENT_DIR) + "/" + file, copy.File(file));
+        }
+    }
+    void Replace(const std::string& file, const std::string& from, const std::string& to) {
+        std::string text = engine::Files::ReadText(copy.File(file)).value_or("");
+        size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+        ASSERT_TRUE(engine::Files::WriteTextAtomic(copy.File(file), text));
+    }
+    testing_support::TempDir copy;
+};
+
+TEST_F(ContentCheck, TheShippedContentIsClean) {
+    std::ostringstream out;
+    EXPECT_EQ(RunContentCheck(CRANKY_CONTENT_DIR, out), 0) << out.str();
+    EXPECT_NE(out.str().find("is clean"), std::string::npos);
+}
+
+TEST_F(ContentCheck, ASegmentNamingAMissingTileFailsWithItsName) {
+    Replace("LevelData_Segments.json", "\"Hop_Single\"", "\"Hop_Singel\"");
+    std::ostringstream out;
+    EXPECT_EQ(RunContentCheck(copy.path(), out), 1);
+    EXPECT_NE(out.str().find("LevelData_Segments.json: segment \"Park_Endless\": names tile \"Hop_Singel\", which is "
+                             "not in the tiles file"),
+              std::string::npos)
+        << out.str();
+}
+
+TEST_F(ContentCheck, EachKindOfProblemIsReportedWhereItIs) {
+    // A duplicate tile name, an unknown enum name, a bad position, a stage without its end
+    // and a lost role, all in one copy.
+    Replace("LevelData_Tiles.json", "\"Name\": \"Calm_Coins\"", "\"Name\": \"Calm_Sweets\"");
+    Replace("LevelData_Tiles.json", "\"ObstacleType\": \"JumpTall2\"", "\"ObstacleType\": \"JumpTallest\"");
+    Replace("LevelData_Tiles.json", "\"DecalPosition\": \"5.00,1.00\"", "\"DecalPosition\": \"5.00\"");
+    Replace("LevelData_Segments.json", "\"Finish_End\"\n            ]", "\"Calm_Arc\"\n            ]");
+    Replace("LevelData_Segments.json", "\"Type\": \"TutorialOne\"", "\"Type\": \"Endless\"");
+    auto problems = CheckContent(copy.path());
+    auto has = [&](const std::string& where, const std::string& what) {
+        for (const auto& p : problems) {
+            if (p.where.find(where) != std::string::npos && p.what.find(what) != std::string::npos) return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(has("tile \"Calm_Sweets\"", "used by an earlier tile"));
+    EXPECT_TRUE(has("tile \"Tall2_Single\"", "unknown ObstacleType \"JumpTallest\""));
+    EXPECT_TRUE(has("tile \"Finish_End\"", "\"5.00\" is not a position"));
+    EXPECT_TRUE(has("segment \"Park_Stage_01\"", "has no \"End\" in its name"));
+    EXPECT_TRUE(has("environment Park", "has no TutorialOne segment"));
+    std::ostringstream out;
+    EXPECT_EQ(RunContentCheck(copy.path(), out), 1);
+}
+
+TEST_F(ContentCheck, AnImpossiblePlaceInAShippedTileIsFound) {
+    // Lower the long slide until the sliding heroine no longer fits under it.
+    Replace("LevelData_Tiles.json",
+            "\"ObstacleType\": \"SlideLong\",\n                    \"ObstaclePosition\": \"5.00,1.00\"",
+            "\"ObstacleType\": \"SlideLong\",\n                    \"ObstaclePosition\": \"5.00,0.80\"");
+    bool found = false;
+    for (const auto& p : CheckContent(copy.path())) {
+        found |= p.where == "tile \"Slide_Long\" in Park" && p.what.find("cannot be passed") != std::string::npos;
+    }
+    EXPECT_TRUE(found);
+}
+
+TEST_F(ContentCheck, AMissingFileIsAProblem) {
+    std::filesystem::remove(copy.File("LevelData_Tiles.json"));
+    auto problems = CheckContent(copy.path());
+    ASSERT_FALSE(problems.empty());
+    EXPECT_EQ(problems[0].file, "LevelData_Tiles.json");
+    EXPECT_NE(problems[0].what.find("cannot be read"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,92 @@
+// The geometric walk: places a heroine can pass, and places she cannot.
+#include "game/level/level_walk.hpp"
+
+#include <gtest/gtest.h>
+
+#include "engine/platform/files.hpp"
+
+namespace {
+
+const TemplateCatalog& Catalog() {
+    static TemplateCatalog catalog = [] {
+        std::vector<LevelDataProblem> problems;
+        auto text = engine::Files::ReadText(std::string(CRANKY_CONTENT_DIR) + "/templates.json");
+        return TemplateCatalog::Parse(text.value_or(""), problems).value_or(TemplateCatalog{});
+    }();
+    return catalog;
+}
+
+// Ground pieces are 1.2 tall with their top at y 0.
+GroundData Floor(GroundType type, float left, float width) { return {type, {left + width / 2, -0.6f}, 0}; }
+ObstacleData Standing(ObstacleType type, float x, float height) { return {type, {x, height / 2}, 0}; }
+ObstacleData Hanging(ObstacleType type, float x, float gap) { return {type, {x, gap + 0.5f}, 0}; }
+
+TileData Flat(std::vector<ObstacleData> obstacles) {
+    TileData tile;
+    tile.Name = "T";
+    tile.groundData = {Floor(GroundType::GroundFull, 0, 9.99f)};
+    tile.obstacleData = std::move(obstacles);
+    return tile;
+}
+
+TileData WithGap(float from, float to) {
+    TileData tile;
+    tile.Name = "Gap";
+    tile.groundData = {Floor(GroundType::GroundLong, from - 5, 5), Floor(GroundType::GroundLong, to, 5),
+                       Floor(GroundType::GroundChunk, 0, 2), Floor(GroundType::GroundChunk, 7.99f, 2)};
+    return tile;
+}
+
+TEST(LevelWalk, PassablePlaces) {
+    struct Case {
+        const char* label;
+        TileData tile;
+    } cases[] = {
+        {"empty ground", Flat({})},
+        {"a jump", Flat({Standing(ObstacleType::Jump, 5, 0.8f)})},
+        {"a tall one needs the double jump", Flat({Standing(ObstacleType::JumpTall, 5, 1.6f)})},
+        {"a slide with a 0.5 gap", Flat({Hanging(ObstacleType::SlideLong, 5, 0.5f)})},
+        {"jump then slide", Flat({Standing(ObstacleType::Jump, 3, 0.8f), Hanging(ObstacleType::Slide, 7, 0.5f)})},
+        {"a 2.0 gap", WithGap(4, 6)},
+        {"a 3.5 gap with the double jump", WithGap(3.2f, 6.7f)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LevelWalk::CheckTile(c.tile, Catalog(), EnvironmentType::Park), std::vector<std::string>{}) << c.label;
+    }
+}
+
+TEST(LevelWalk, ImpossiblePlacesAreNamed) {
+    TileData tower = Flat({Standing(ObstacleType::JumpTall, 5, 1.6f)});
+    tower.obstacleData.push_back({ObstacleType::JumpTall, {5, 2.4f}, 0});  // 3.2 tall: above the double jump
+    TileData lowSlide = Flat({Hanging(ObstacleType::SlideLong, 5, 0.3f)});  // the sliding heroine is 0.4 tall
+    TileData slideThenTall = Flat({Hanging(ObstacleType::SlideLong, 4, 0.5f), Standing(ObstacleType::JumpTall, 6.1f, 1.6f)});
+    struct Case {
+        const char* label;
+        TileData tile;
+        const char* expected;
+    } cases[] = {
+        {"a tower", tower, "in the way: obstacle JumpTall at 5.00,0.80"},
+        {"a slide gap too low", lowSlide, "in the way: obstacle SlideLong at 5.00,0.80"},
+        {"no room to take off after a slide", slideThenTall, "cannot be passed"},
+        {"a gap wider than planned", WithGap(3, 7), "the gap from x 3.00 to 7.00 is wider than 3.5"},
+        {"an obstacle at the tile's end", Flat({Standing(ObstacleType::Jump, 9.6f, 0.8f)}), "nearer than 0.5"},
+    };
+    for (const Case& c : cases) {
+        auto problems = LevelWalk::CheckTile(c.tile, Catalog(), EnvironmentType::Park);
+        ASSERT_FALSE(problems.empty()) << c.label;
+        EXPECT_NE(problems[0].find(c.expected), std::string::npos) << c.label << ": " << problems[0];
+    }
+}
+
+// A late second jump carries her furthest (about 5.3 units between ground
+// contacts), so a 5.5 gap can be crossed and a 6.0 gap cannot.
+TEST(LevelWalk, TheWidestGapIsSetByTheLateDoubleJump) {
+    LevelWalk::Geometry crossable = LevelWalk::BuildGeometry(WithGap(2.5f, 7.99f), Catalog(), EnvironmentType::Park);
+    EXPECT_TRUE(LevelWalk::Walk(crossable, 0, 9.99f).passable);
+    LevelWalk::Geometry geometry = LevelWalk::BuildGeometry(WithGap(2.0f, 7.99f), Catalog(), EnvironmentType::Park);
+    LevelWalk::WalkResult walk = LevelWalk::Walk(geometry, 0, 9.99f);
+    EXPECT_FALSE(walk.passable);
+    EXPECT_NE(walk.problem.find("the ground ahead is out of reach"), std::string::npos) << walk.problem;
+}
+
+}  // namespace
