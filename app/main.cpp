@@ -92,6 +92,7 @@ int main(int argc, char** argv) {
     config.frames = cl.frames;
     config.fixedFrameTime = cl.dt;
     config.screenshotPath = cl.screenshot;
+    config.renderEveryFrame = !cl.headless;  // headless: only the screenshot frame is drawn
     engine::App app(config);
     if (!app.Init()) {
         std::fprintf(stderr, "cranky-nanu: cannot start%s\n",

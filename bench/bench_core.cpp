@@ -11,16 +11,18 @@
 
 namespace {
 
-engine::AppConfig HeadlessConfig() {
+engine::AppConfig HeadlessConfig(bool draw = false) {
     engine::AppConfig config;
     config.headless = true;
+    config.renderEveryFrame = draw;
     return config;
 }
 
+// state.range(0): 1 draws every frame in software at 1280x720, 0 runs the logic only.
 void BM_FrameMainSceneIdle(benchmark::State& state) {
     engine::Log::SetQuiet(true);
     engine::Files::SetContentDir(CRANKY_CONTENT_DIR);
-    engine::App app(HeadlessConfig());
+    engine::App app(HeadlessConfig(state.range(0) != 0));
     if (!app.Init()) {
         state.SkipWithError("no headless app");
         return;
@@ -31,7 +33,7 @@ void BM_FrameMainSceneIdle(benchmark::State& state) {
     for (int i = 0; i < 10; ++i) app.Frame();
     for (auto _ : state) app.Frame();
 }
-BENCHMARK(BM_FrameMainSceneIdle)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameMainSceneIdle)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 engine::Routine Ticker(int& ticks) {
     while (true) {

@@ -11,10 +11,14 @@
 #include "engine/platform/os.hpp"
 #include "engine/routines/routine_scheduler.hpp"
 #include "engine/scene/scene_manager.hpp"
+#include "engine/storage/memory_settings_store.hpp"
+#include "engine/storage/settings.hpp"
+#include "engine/ui/event_system.hpp"
 #include "game/core/temp_data.hpp"
 #include "game/online/kw_adverts.hpp"
 #include "game/online/kw_analytics.hpp"
 #include "game/online/kw_consent.hpp"
+#include "game/progression/save_data.hpp"
 
 namespace testing_support {
 
@@ -28,6 +32,10 @@ void ResetGlobals() {
     KWAdverts::ResetForTests();
     KWConsent::ResetForTests();
     engine::OS::SetDryRun(true);
+    engine::ui::EventSystem::Current().ResetForTests();
+    // Each test starts on a fresh install: an empty store and no cached holder.
+    engine::Settings::Use(std::make_unique<engine::MemorySettingsStore>());
+    SaveData::ResetKWSaveClasses();
 }
 
 TempDir::TempDir() {

@@ -70,7 +70,8 @@ void App::Frame() {
     auto& scheduler = RoutineScheduler::Instance();
     Time::BeginFrame(MeasureFrameTime());
 
-    Input::BeginFrame();
+    // The edges of the last frame were cleared when it ended, so input scripted
+    // between frames (tests, the autoplay) reaches this one.
     if (!backend_->PollEvents()) quit_ = true;
 
     // Fixed physics steps; at most a few per frame so a slow frame cannot snowball.
@@ -89,12 +90,14 @@ void App::Frame() {
 
     ++framesRun_;
     bool last = config_.frames >= 0 && framesRun_ >= config_.frames;
-    Render(last && !config_.screenshotPath.empty());
+    bool screenshot = last && !config_.screenshotPath.empty();
+    if (!config_.headless || config_.renderEveryFrame || screenshot) Render(screenshot);
     scheduler.ResumeEndOfFrame();
     backend_->Present();
 
     for (Scene* s : scenes.LoadedScenes()) s->FlushDestroyed();
     scenes.ApplyPendingLoad();
+    Input::BeginFrame();
     if (last) quit_ = true;
 
     if (!config_.headless && Time::targetFrameRate() > 0) {

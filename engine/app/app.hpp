@@ -17,6 +17,9 @@ struct AppConfig {
     float fixedFrameTime = 1.0f / 120.0f;  // headless: the frame time of every frame
     BackendConfig backend;
     std::string screenshotPath;     // written from the last frame
+    // A window always draws every frame. A headless run may draw only the frames
+    // that are looked at (the screenshot frame, RenderNow) when this is false.
+    bool renderEveryFrame = true;
 };
 
 class App {
@@ -34,6 +37,8 @@ public:
     // One frame of the loop (tests step frames one by one).
     void Frame();
     void Quit() { quit_ = true; }
+    // Draws the current state into the frame buffer now (pixel tests of headless runs).
+    void RenderNow() { Render(false); }
     bool quitRequested() const { return quit_; }
 
     Backend& backend() { return *backend_; }

@@ -156,15 +156,32 @@ void Renderer::DrawTexture(const Texture& t, const Rect& r, const DrawOptions& o
         float py = innerH > 0 ? r.h / innerH * t.padding() : 0;
         dst = {r.x - px, r.y - py, r.w + 2 * px, r.h + 2 * py};
     }
-    SDL_SetTextureColorMod(t.sdl(), o.tint.R8(), o.tint.G8(), o.tint.B8());
-    SDL_SetTextureAlphaMod(t.sdl(), o.tint.A8());
-    SDL_FRect fr{dst.x, dst.y, dst.w, dst.h};
-    int flip = (o.flipX ? SDL_FLIP_HORIZONTAL : 0) | (o.flipY ? SDL_FLIP_VERTICAL : 0);
-    if (o.angle == 0 && flip == 0) {
+    if (o.angle == 0 && !o.flipX && !o.flipY) {
+        SDL_SetTextureColorMod(t.sdl(), o.tint.R8(), o.tint.G8(), o.tint.B8());
+        SDL_SetTextureAlphaMod(t.sdl(), o.tint.A8());
+        SDL_FRect fr{dst.x, dst.y, dst.w, dst.h};
         SDL_RenderCopyF(sdl_, t.sdl(), nullptr, &fr);
-    } else {
-        SDL_RenderCopyExF(sdl_, t.sdl(), nullptr, &fr, o.angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+        return;
     }
+    // Turned or mirrored: a textured quad. The software renderer draws it directly,
+    // where a rotated copy would first build a rotated surface per call.
+    SDL_SetTextureColorMod(t.sdl(), 255, 255, 255);
+    SDL_SetTextureAlphaMod(t.sdl(), 255);
+    float rad = o.angle * kDegToRad;
+    float c = std::cos(rad), s = std::sin(rad);
+    Vec2 centre{dst.x + dst.w / 2, dst.y + dst.h / 2};
+    float u0 = o.flipX ? 1.0f : 0.0f, u1 = 1 - u0, v0 = o.flipY ? 1.0f : 0.0f, v1 = 1 - v0;
+    const float corners[4][4] = {{-0.5f, -0.5f, u0, v0}, {0.5f, -0.5f, u1, v0}, {0.5f, 0.5f, u1, v1}, {-0.5f, 0.5f, u0, v1}};
+    SDL_Color col = ToSdl(o.tint);
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) {
+        float x = corners[i][0] * dst.w, y = corners[i][1] * dst.h;
+        // Clockwise on screen, as SDL turns a copy.
+        v[i] = SDL_Vertex{SDL_FPoint{centre.x + x * c - y * s, centre.y + x * s + y * c}, col,
+                          SDL_FPoint{corners[i][2], corners[i][3]}};
+    }
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(sdl_, t.sdl(), v, 4, indices, 6);
 }
 
 void Renderer::DrawSprite(std::string_view name, const Rect& r, const DrawOptions& o) {

@@ -140,6 +140,31 @@ std::unique_ptr<Texture> Texture::FromSurface(SDL_Surface* surface, int padding)
 
 bool Sprite::exists() const { return !name.empty() && SpriteCache::Shared().GetInfo(name).exists; }
 Vec2 Sprite::pixelSize() const { return SpriteCache::Shared().GetInfo(name).pixelSize; }
+Vec2 Sprite::worldSize() const {
+    auto& cache = SpriteCache::Shared();
+    // A placeholder is one unit square, whatever the art's scale.
+    if (!cache.GetInfo(name).exists) return {1, 1};
+    return cache.GetInfo(name).pixelSize / cache.PixelsPerUnitOf(name);
+}
+
+void SpriteCache::SetPixelsPerUnit(std::string prefix, float ppu) {
+    if (ppu > 0) pixelsPerUnit_[std::move(prefix)] = ppu;
+}
+
+float SpriteCache::PixelsPerUnitOf(std::string_view name) const {
+    float ppu = Sprite::kDefaultPixelsPerUnit;
+    size_t best = 0;
+    bool found = false;
+    for (auto& [prefix, value] : pixelsPerUnit_) {
+        if (name.substr(0, prefix.size()) != prefix) continue;
+        if (!found || prefix.size() > best) {
+            best = prefix.size();
+            ppu = value;
+            found = true;
+        }
+    }
+    return ppu;
+}
 
 SpriteCache& SpriteCache::Shared() {
     static SpriteCache cache;
@@ -262,6 +287,7 @@ const Texture* SpriteCache::SoftDot() {
 void SpriteCache::ReleaseTextures() { textures_.clear(); }
 
 void SpriteCache::Reset() {
+    pixelsPerUnit_.clear();
     textures_.clear();
     info_.clear();
     reported_.clear();

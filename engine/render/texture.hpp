@@ -4,8 +4,8 @@
 // current App's renderer and kept in the cache; a missing file gives one log line
 // and a magenta placeholder, never a crash.
 //
-// World size of a sprite: its SVG width and height divided by Sprite::kPixelsPerUnit
-// (an SVG 100 px tall is one world unit tall).
+// World size of a sprite: its SVG width and height divided by its pixels per unit,
+// 100 unless a rule of SpriteCache::SetPixelsPerUnit says otherwise for its name.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -44,7 +44,7 @@ private:
 
 // A named picture; cheap to copy, resolved through the cache when drawn.
 struct Sprite {
-    static constexpr float kPixelsPerUnit = 100;
+    static constexpr float kDefaultPixelsPerUnit = 100;
 
     std::string name;
 
@@ -58,7 +58,8 @@ struct Sprite {
     bool exists() const;
     // Natural size of the SVG in pixels; 100 x 100 for a missing one.
     Vec2 pixelSize() const;
-    Vec2 worldSize() const { return pixelSize() / kPixelsPerUnit; }
+    // Pixel size over the pixels per unit of its name; 1 x 1 for a missing one.
+    Vec2 worldSize() const;
 };
 
 class SpriteCache {
@@ -74,6 +75,12 @@ public:
         Vec2 pixelSize{100, 100};
     };
     const Info& GetInfo(std::string_view name);
+
+    // SVG pixels per world unit for sprites whose name starts with the prefix; the
+    // longest matching prefix wins, "" sets the default (100). Art drawn at 256 per
+    // unit: SetPixelsPerUnit("", 256); backgrounds at 128: SetPixelsPerUnit("background_", 128).
+    void SetPixelsPerUnit(std::string prefix, float pixelsPerUnit);
+    float PixelsPerUnitOf(std::string_view name) const;
 
     // The sprite rasterized for drawing at about this many pixels: the raster is at
     // least that big, from a small set of scales, so a sprite that grows or shrinks
@@ -97,6 +104,7 @@ private:
     std::unordered_map<std::string, Info> info_;
     std::unordered_map<std::string, std::unique_ptr<Texture>> textures_;
     std::unordered_set<std::string> reported_;
+    std::unordered_map<std::string, float> pixelsPerUnit_;
 };
 
 // Frees every texture of the render caches (sprites, text); the App calls it

@@ -8,6 +8,8 @@
 // FULL would fsync on every coin pickup (milliseconds on a phone's flash) for a
 // risk the player hardly meets; Flush() checkpoints, which syncs everything, and
 // the game flushes when it goes to the background or quits.
+// SQLite's own checkpoint (every 1000 pages of WAL) syncs too, so about one
+// write in a thousand takes as long as a disk sync.
 //
 // Two copies of the game on one data folder: a write waits briefly on a busy
 // database; one that still fails is logged and kept in memory (reads see it) and
@@ -23,6 +25,7 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace engine {
+
 
 class SqliteSettingsStore : public SettingsStore {
 public:

@@ -7,15 +7,20 @@
 #include "engine/core/time.hpp"
 #include "game/core/game_constants.hpp"
 #include "game/core/temp_data.hpp"
-#include "game/core/run_records.hpp"
 #include "game/gameplay/gummy_controller.hpp"
 #include "game/gameplay/player_controller.hpp"
 #include "game/gameplay/powerup_controller.hpp"
+#include "engine/render/animator.hpp"
 #include "game/level/environment_controller.hpp"
+#include "game/level/segment_loader.hpp"
+#include "game/level/tile_loader.hpp"
 #include "game/level/tile.hpp"
 #include "game/level/tile_controller.hpp"
 #include "game/online/kw_analytics.hpp"
+#include "game/progression/character_data.hpp"
 #include "game/progression/kw_remote_config_data.hpp"
+#include "game/progression/objectives_manager.hpp"
+#include "game/services/game_audio_player.hpp"
 #include "game/ui/imenu_manager.hpp"
 
 void GameController::Awake() {
@@ -29,9 +34,10 @@ void GameController::OnDestroy() {
 
 void GameController::Start() {
     engine::Time::SetTargetFrameRate(120);
-    RunRecords::StartLevelFileLoads();
+    if (TileLoader::Instance) TileLoader::Instance->Load();
+    if (SegmentLoader::Instance) SegmentLoader::Instance->Load();
     TempData::fromLevelEditor = false;
-    RunRecords::PlayBackgroundMusic();
+    GameAudioPlayer::PlayBackgroundMusic();
 }
 
 float GameController::CurrentRunSpeed(bool wonderNanuFlying, bool sprintActive) {
@@ -41,7 +47,8 @@ float GameController::CurrentRunSpeed(bool wonderNanuFlying, bool sprintActive) 
 }
 
 bool GameController::IsWonderNanuFlying() const {
-    return RunRecords::IsWonderNanu(TempData::currentCharacter) && playerControl && playerControl->IsAbilityActive();
+    bool wonderNanu = CharacterData::Instance && TempData::currentCharacter == &CharacterData::Instance->wonderNanu;
+    return wonderNanu && playerControl && playerControl->IsAbilityActive();
 }
 
 void GameController::Update() {
@@ -79,7 +86,9 @@ void GameController::LateUpdate() {
 
 void GameController::RestartGame() {
     TempData::ResetVariables();
-    if (TempData::CurrentGameMode == GameMode::Endless) RunRecords::ResetCurrentMissionProgress();
+    if (TempData::CurrentGameMode == GameMode::Endless && ObjectivesManager::Instance) {
+        ObjectivesManager::Instance->ResetMissionProgress();
+    }
     if (environmentControl) environmentControl->ResetEnvironment();
     if (tileControl) tileControl->CreateNewLevel();
     if (gummyControl) gummyControl->ClearGameGummies();
@@ -90,7 +99,7 @@ void GameController::RestartGame() {
         menuManager->DisplayHUD();
     }
     timeStartedLevel = engine::Time::Now();
-    RunRecords::OnRunStarted();
+    ++runsStarted_;
 }
 
 void GameController::SetPlayerDead() {
@@ -108,7 +117,7 @@ void GameController::SetPlayerDead() {
     TempData::magnetActive = false;
     if (playerControl) playerControl->DeactivateAbility();
 
-    RunRecords::RecordRunEnd(elapsedText);
+    RecordRunEnd(elapsedText);
 
     if (isFadingTutorial) return;  // the level-end sequence shows the summary itself
 
@@ -117,9 +126,46 @@ void GameController::SetPlayerDead() {
     if (gummyControl) gummyControl->ClearGameGummies();
 }
 
+void GameController::RecordRunEnd(const std::string& elapsedSeconds) {
+    CharacterRecord* character =
+        CharacterData::Instance ? CharacterData::Instance->FindCharacter(TempData::currentCharacter) : nullptr;
+    int score = TempData::ScoreThisRun();
+    std::string environment = EnumName(TempData::currentEnvironment);
+    if (TempData::CurrentGameMode == GameMode::Endless) {
+        if (!character || score <= character->EndlessTopScore()) return;
+        character->SetEndlessTopScore(score);
+        KWAnalytics::LogEvent("LevelCompleted", {{"Level", environment + "Endless"},
+                                                 {"Stage", 0},
+                                                 {"Score", std::to_string(score)},
+                                                 {"TimePlayed", elapsedSeconds}});
+    } else if (TempData::CurrentGameMode == GameMode::Stages) {
+        // The furthest stage moves on when a run on it ends, passed or not; the
+        // summary judges the stage by its score.
+        auto* objectives = ObjectivesManager::Instance;
+        if (character && objectives && objectives->currentStageArray) {
+            auto& stages = *objectives->currentStageArray;
+            int k = character->CurrentStage();
+            size_t stageSegments =
+                SegmentLoader::Instance
+                    ? SegmentLoader::Instance->SegmentsOf(TempData::currentEnvironment, SegmentType::Stages).size()
+                    : 0;
+            if (k >= 0 && k < static_cast<int>(stages.size()) && &stages[k] == objectives->currentStage &&
+                TempData::currentStageNumber < static_cast<int>(stageSegments)) {
+                character->SetCurrentStage(k + 1);
+            }
+        }
+        KWAnalytics::LogEvent("LevelCompleted", {{"Level", environment},
+                                                 {"Stage", std::to_string(TempData::currentStageNumber + 1)},
+                                                 {"Score", std::to_string(score)},
+                                                 {"TimePlayed", elapsedSeconds}});
+    }
+}
+
 engine::Routine GameController::IPlayOverlayClip(const char* clip) {
-    RunRecords::PlayOverlayClip(lightOverlay, clip);
-    while (RunRecords::IsOverlayClipPlaying(lightOverlay, clip)) co_await engine::WaitForNextFrame{};
+    engine::Animator* animator = lightOverlay ? lightOverlay->GetComponent<engine::Animator>() : nullptr;
+    if (!animator || !animator->HasClip(clip)) co_return;
+    animator->Play(clip);
+    while (animator->IsPlaying(clip) && animator->normalizedTime() < 1) co_await engine::WaitForNextFrame{};
 }
 
 engine::Routine GameController::ILevelEndSequence() {
@@ -137,7 +183,8 @@ engine::Routine GameController::ILevelEndSequence() {
 
 void GameController::ExitGame() {
     TempData::CurrentPlayerState = PlayerState::Dead;
-    RunRecords::StopRunLoops();
+    GameAudioPlayer::StopSlide();
+    GameAudioPlayer::StopSuperNanuAbilityLooping();
     if (!menuManager) return;
     if (TempData::CurrentGameMode == GameMode::Endless) {
         menuManager->DisplayEndlessPreGameMenu(TempData::currentEnvironment, false);

@@ -2,6 +2,7 @@
 // The run controller of the main scene: owns the frame loop of a run and starts,
 // ends, restarts and leaves runs.
 #include <chrono>
+#include <string>
 
 #include "engine/routines/routine.hpp"
 #include "engine/scene/component.hpp"
@@ -38,6 +39,8 @@ public:
 
     // The run's speed this frame: flight, then sprint, then the normal run.
     static float CurrentRunSpeed(bool wonderNanuFlying, bool sprintActive);
+    // Runs started since the process began (the summary line reports it).
+    static int RunsStarted() { return runsStarted_; }
 
     void Awake() override;
     void Start() override;
@@ -50,5 +53,8 @@ private:
     // Frame-by-frame wait while the overlay plays a clip.
     engine::Routine IPlayOverlayClip(const char* clip);
     bool IsWonderNanuFlying() const;
+    // Stores the top score or the stage reached and logs "LevelCompleted".
+    void RecordRunEnd(const std::string& elapsedSeconds);
     static inline GameController* instance_ = nullptr;
+    static inline int runsStarted_ = 0;
 };

@@ -4,7 +4,7 @@
 #include "engine/core/log.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "game/core/game_constants.hpp"
-#include "game/core/run_records.hpp"
+#include "game/progression/save_data.hpp"
 #include "game/online/kw_adverts.hpp"
 #include "game/online/kw_analytics.hpp"
 #include "game/online/kw_consent.hpp"
@@ -38,7 +38,7 @@ engine::Routine Preloader::IStartUp() {
     });
     KWAnalytics::RunWhenReady([] { KWAnalytics::SetGDPRConsent(KWConsent::CanCreateAdverts()); });
 
-    engine::SceneManager::Instance().LoadScene(RunRecords::HasCompletedInitialTutorial() ? 2 : 1);
+    engine::SceneManager::Instance().LoadScene(SaveData::HasCompletedInitialTutorial.Get() ? 2 : 1);
     if (loadingPanel) loadingPanel->SetActive(false);
     if (mainPanel) mainPanel->SetActive(false);
 }

@@ -3,7 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/scene/scene_manager.hpp"
-#include "game/core/run_records.hpp"
+#include "game/core/game_controller.hpp"
+#include "game/progression/player_inventory.hpp"
 #include "game/core/temp_data.hpp"
 
 namespace RunSummary {
@@ -19,8 +20,8 @@ std::string Line(long long frames) {
     j["env"] = EnumName(TempData::currentEnvironment);
     j["score"] = TempData::ScoreThisRun();
     j["coins"] = TempData::CoinsThisRun();
-    j["wallet"] = RunRecords::WalletCoins();
-    j["runs"] = RunRecords::RunsStarted();
+    j["wallet"] = PlayerInventory::coins.Get();
+    j["runs"] = GameController::RunsStarted();
     j["tilesPassed"] = TempData::tilesPassed;
     j["energy"] = TempData::currentPlayerEnergy;
     return j.dump();

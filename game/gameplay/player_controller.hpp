@@ -1,25 +1,64 @@
 #pragma once
-// Owns the heroine and her pet for a run and moves the camera with her.
+// Owns the heroine and her pet for a run and moves the camera with her. The run
+// controller, the HUD, the powerups and the bonus timer reach her only through it.
+#include "engine/core/math.hpp"
 #include "engine/scene/component.hpp"
+#include "engine/scene/game_object.hpp"
 #include "engine/scene/transform.hpp"
+
+namespace engine::ui {
+class Slider;
+}
+class Player;
+class Pet;
 
 class PlayerController : public engine::Behaviour<PlayerController> {
 public:
     static PlayerController* Instance() { return instance_; }
-    void Awake() override { instance_ = this; }
-    void OnDestroy() override {
-        if (instance_ == this) instance_ = nullptr;
-    }
+
+    Player* currentCharacter = nullptr;
+    // Template pets, cloned for each run.
+    engine::ObjectRef blackCatPet;
+    engine::ObjectRef dummyPet;
+    // Shown while the hit flash runs.
+    engine::GameObject* damageOverlay = nullptr;
+    // The HUD's ability bar; the HUD sets it (none outside the main scene).
+    engine::ui::Slider* abilitySlider = nullptr;
+    bool isTutorialScene = false;
+    // The ground layers of the heroine's ground check.
+    uint32_t groundMask = 0;
+
+    PlayerController() = default;
+    // A clone owns no heroine.
+    PlayerController(const PlayerController& other)
+        : engine::Behaviour<PlayerController>(other),
+          blackCatPet(other.blackCatPet),
+          dummyPet(other.dummyPet),
+          isTutorialScene(other.isTutorialScene),
+          groundMask(other.groundMask) {}
+
+    void Awake() override;
+    void OnDestroy() override;
 
     void OnUpdate(engine::Transform& cameraTransform);
     void SetPlayerPaused();
     void ResetPlayer();
     void SetPlayerDead();
-    void DeactivateAbility();
     void JumpPlayer(bool force);
     void SlidePlayer();
+    void ActivateBonusTime();
+    void ActivateMagnet();
+    void SetActiveSprint(bool on);
+    void ActivateGiant();
+    void DeactivateAbility();
     bool IsAbilityActive() const;
+    engine::Vec3 GetMagnetPosition() const;
+    void ResetPetParentToCharacter(Pet* pet, bool andZero);
+
+    // The current heroine's pet, or null.
+    Pet* CurrentPet() const;
 
 private:
+    engine::GameObject* petObject_ = nullptr;
     static inline PlayerController* instance_ = nullptr;
 };

@@ -81,9 +81,12 @@ void EnvironmentController::ResetEnvironment() {
 
 void EnvironmentController::UpdateArrayNames() {
     const auto count = static_cast<size_t>(EnumCount<EnvironmentType>());
+    // New entries (and blank ones) start with a foreground.
     environmentsArray.resize(count);
     for (size_t i = 0; i < count; ++i) {
-        environmentsArray[i].name = EnumName(static_cast<EnvironmentType>(i));
+        EnvironmentSprites& entry = environmentsArray[i];
+        if (entry.backgroundSprite.empty() && entry.foregroundSprite.empty()) entry = EnvironmentSprites{};
+        entry.name = EnumName(static_cast<EnvironmentType>(i));
     }
 }
 

@@ -10,6 +10,15 @@
 #include "game/level/segment_manager.hpp"
 #include "game/progression/save_data.hpp"
 
+namespace {
+
+bool InTutorialScene() {
+    auto* scene = engine::SceneManager::Instance().ActiveScene();
+    return scene && scene->name() == "TutorialScene";
+}
+
+}  // namespace
+
 void TileController::OnDestroy() {
     if (instance_ == this) instance_ = nullptr;
     // The scene's objects go with the scene: the tiles only forget them.
@@ -23,10 +32,8 @@ void TileController::RefillQueue(bool allowBonusTime) {
         int queued = 0;
         if (allowBonusTime && TempData::bonusTimeActive) {
             queued = SegmentManager::AddBonusTimeSegment();
-        } else if (!SaveData::HasCompletedInitialTutorial.Get() && [] {
-                       auto* scene = engine::SceneManager::Instance().ActiveScene();
-                       return scene && scene->name() == "TutorialScene";
-                   }()) {
+        } else if (!SaveData::HasCompletedInitialTutorial.Get() && InTutorialScene()) {
+            // Outside the tutorial scene an unfinished tutorial does not hold the level back.
             queued = SegmentManager::AddTutorialSceneTutorialSegment();
         } else if (TempData::CurrentGameMode == GameMode::Endless) {
             queued = SegmentManager::AddEndlessSegment();

@@ -11,7 +11,9 @@
 namespace {
 
 struct AnalyticsState {
-    KWRemoteConfigDataBase* config = nullptr;
+    // A copy: the record's object may go with its scene while the service stays.
+    std::map<std::string, RemoteConfigDefault> defaults;
+    bool created = false;
     std::map<std::string, nlohmann::json> overrides;
     bool consent = false;
     std::vector<std::function<void()>> pending;
@@ -86,8 +88,9 @@ nlohmann::json ValueToJson(const KWAnalytics::Value& v) {
 
 void KWAnalytics::Create(KWRemoteConfigDataBase& config) {
     auto& s = S();
-    bool first = s.config == nullptr;
-    s.config = &config;
+    bool first = !s.created;
+    s.created = true;
+    s.defaults = config.ConfigDefaults();
     LoadOverrides();
     if (first) {
         LogEvent("SessionStarted", {{"Device", engine::OS::DeviceModel()}, {"OS", engine::OS::OperatingSystem()},
@@ -99,7 +102,7 @@ void KWAnalytics::Create(KWRemoteConfigDataBase& config) {
     }
 }
 
-bool KWAnalytics::IsCreated() { return S().config != nullptr; }
+bool KWAnalytics::IsCreated() { return S().created; }
 
 std::string KWAnalytics::LogPath() { return engine::Files::UserDataPath("analytics.jsonl"); }
 
@@ -127,10 +130,7 @@ void KWAnalytics::RunWhenReady(std::function<void()> action) {
 RemoteConfigDataFile KWAnalytics::GetRemoteValue(const std::string& key) {
     auto& s = S();
     if (auto it = s.overrides.find(key); it != s.overrides.end()) return FromJson(it->second);
-    if (s.config) {
-        auto& defaults = s.config->ConfigDefaults();
-        if (auto it = defaults.find(key); it != defaults.end()) return FromJson(DefaultToJson(it->second));
-    }
+    if (auto it = s.defaults.find(key); it != s.defaults.end()) return FromJson(DefaultToJson(it->second));
     return {};
 }
 

@@ -1,12 +1,38 @@
 #include "game/services/kw_ienum_utility.hpp"
 
+#include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform.hpp"
+
 using engine::GameObject;
 using engine::Quat;
 using engine::Vec3;
 
 namespace {
 Vec3 LerpVec3(const Vec3& a, const Vec3& b, float t) { return engine::Lerp(a, b, t); }
+engine::Vec2 LerpVec2(const engine::Vec2& a, const engine::Vec2& b, float t) { return engine::Lerp(a, b, t); }
+float LerpFloat(const float& a, const float& b, float t) { return engine::Lerp(a, b, t); }
 }  // namespace
+
+void KWIEnumUtility::FadeAlpha(engine::ui::Image* img, float time, float endAlpha) {
+    // Red, green and blue stay as they are; only the alpha moves.
+    Tween<float>(&img->gameObject(), time, endAlpha, [img] { return img->color.a; },
+                 [img](const float& a) { img->color.a = a; }, LerpFloat);
+}
+
+void KWIEnumUtility::TweenSizeDelta(engine::ui::RectTransform* rt, float time, engine::Vec2 endSize) {
+    Tween<engine::Vec2>(&rt->gameObject(), time, endSize, [rt] { return rt->sizeDelta; },
+                        [rt](const engine::Vec2& v) { rt->sizeDelta = v; }, LerpVec2);
+}
+
+void KWIEnumUtility::TweenPosition(engine::ui::RectTransform* rt, float time, engine::Vec2 endPosition) {
+    Tween<engine::Vec2>(&rt->gameObject(), time, endPosition, [rt] { return rt->localPosition(); },
+                        [rt](const engine::Vec2& v) { rt->SetLocalPosition(v); }, LerpVec2);
+}
+
+void KWIEnumUtility::TweenPositionAnchored(engine::ui::RectTransform* rt, float time, engine::Vec2 endPosition) {
+    Tween<engine::Vec2>(&rt->gameObject(), time, endPosition, [rt] { return rt->anchoredPosition; },
+                        [rt](const engine::Vec2& v) { rt->anchoredPosition = v; }, LerpVec2);
+}
 
 void KWIEnumUtility::TweenPosition(GameObject* obj, float time, Vec3 endPosition) {
     StartRoutine(ITween<Vec3>(

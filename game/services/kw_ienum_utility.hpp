@@ -9,6 +9,11 @@
 #include "engine/scene/game_object.hpp"
 #include "game/core/singleton.hpp"
 
+namespace engine::ui {
+class Image;
+class RectTransform;
+}  // namespace engine::ui
+
 struct KWIEnumVector3 {
     KWIEnumVector3(engine::GameObject* obj, engine::Vec3 endPosition) : endPosition(endPosition), obj(obj) {}
     const engine::Vec3 endPosition;
@@ -27,6 +32,13 @@ class KWIEnumUtility : public Singleton<KWIEnumUtility> {
 public:
     static constexpr const char* kTypeName = "KWIEnumUtility";
 
+    // UI elements.
+    void FadeAlpha(engine::ui::Image* img, float time, float endAlpha);
+    void TweenSizeDelta(engine::ui::RectTransform* rectTransform, float time, engine::Vec2 endSize);
+    void TweenPosition(engine::ui::RectTransform* rectTransform, float time, engine::Vec2 endPosition);
+    void TweenPositionAnchored(engine::ui::RectTransform* rectTransform, float time, engine::Vec2 endPosition);
+
+    // Scene objects.
     void TweenPosition(engine::GameObject* obj, float time, engine::Vec3 endPosition);
     void TweenPosition(float time, std::vector<KWIEnumVector3> data);
     void TweenScale(engine::GameObject* obj, float time, engine::Vec3 endScale);

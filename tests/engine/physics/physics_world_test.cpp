@@ -261,6 +261,44 @@ TEST_F(PhysicsWorldTest, CapsuleResizeRebuildsTheShapeAndKeepsTheContact) {
     EXPECT_EQ(log.collisionExits, 0);
 }
 
+// The run: game code carries the heroine right every frame across two ground
+// pieces laid edge to edge, and she jumps with the game's numbers.
+TEST_F(PhysicsWorldTest, CarriedHeroineRunsOverASeamAndJumpsTheDesignedHeight) {
+    Ground({0, 0}, {9.99f, 1});
+    Ground({9.99f, 0}, {9.99f, 1});
+    GameObject& heroine = GameObject::Create("Heroine");
+    heroine.transform().SetPosition({-3, 1.0f, 0});
+    auto& rb = heroine.AddComponent<Rigidbody>();
+    rb.SetFreezeRotation(true);
+    rb.SetGravityScale(2);
+    heroine.AddComponent<CapsuleCollider>(Vec2{0.4f, 0.8f}).offset = {0, -0.049f};
+    auto& log = heroine.AddComponent<ContactLog>();
+    Step(60);
+    float groundY = heroine.transform().position().y;
+    float lowest = groundY, highest = groundY;
+    for (int frame = 0; frame < 180; ++frame) {  // 3 s at 60 frames a second: 10.5 units
+        heroine.transform().Translate({3.5f / 60, 0, 0});
+        Step(2);
+        lowest = std::min(lowest, heroine.transform().position().y);
+        highest = std::max(highest, heroine.transform().position().y);
+    }
+    EXPECT_NEAR(heroine.transform().position().x, 7.5f, 0.01f);
+    EXPECT_GT(lowest, groundY - 0.02f);
+    EXPECT_LT(highest, groundY + 0.02f);
+    EXPECT_EQ(log.collisionEnters, 2);  // one per ground piece
+    EXPECT_EQ(log.collisionExits, 1);
+
+    rb.SetVelocity({0, 7.5f});
+    float peak = groundY;
+    for (int i = 0; i < 120; ++i) {
+        Step(1);
+        peak = std::max(peak, heroine.transform().position().y);
+    }
+    // v² / 2g = 1.43; stepping at 120 Hz lands about v·dt/2 = 0.03 short of it.
+    EXPECT_NEAR(peak - groundY, 7.5f * 7.5f / (2 * 19.62f), 0.05f);
+    EXPECT_NEAR(heroine.transform().position().y, groundY, 0.02f);
+}
+
 TEST_F(PhysicsWorldTest, IgnoredLayersPassThrough) {
     Ground({0, 0}, {20, 1}, 8);
     Physics::IgnoreLayerCollision(8, 9);

@@ -7,7 +7,9 @@
 #include "game/core/game_constants.hpp"
 #include "game/core/game_scenes.hpp"
 #include "game/core/temp_data.hpp"
+#include "game/level/segment_loader.hpp"
 #include "game/level/tile.hpp"
+#include "game/level/tile_loader.hpp"
 #include "test_support.hpp"
 
 namespace {
@@ -22,8 +24,16 @@ protected:
         Step();
         game = GameController::Instance();
         ASSERT_NE(game, nullptr);
+        // The level files load in the first frames; runs need them for ground.
+        ASSERT_TRUE(StepUntil(
+            [] {
+                return SegmentLoader::Instance &&
+                       !SegmentLoader::Instance->SegmentsOf(EnvironmentType::Park, SegmentType::Endless).empty();
+            },
+            30));
     }
     void StartRun(float energy = 100) {
+        TempData::CurrentGameMode = GameMode::Endless;
         game->RestartGame();
         TempData::currentPlayerEnergy = energy;
     }

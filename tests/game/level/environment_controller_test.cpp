@@ -108,7 +108,10 @@ TEST_F(EnvironmentControllerTest, UpdateArrayNamesFitsTheListToTheEnvironments) 
     ASSERT_EQ(environment->environmentsArray.size(), 7u);
     EXPECT_EQ(environment->environmentsArray[6].name, "Volcano");
     environment->environmentsArray.resize(2);
+    environment->environmentsArray[1] = {"Old", engine::Sprite(), engine::Sprite(), false};  // blank
     environment->UpdateArrayNames();
+    EXPECT_TRUE(environment->environmentsArray[1].requiresForeground) << "a blank entry is replaced";
+    EXPECT_EQ(environment->environmentsArray[0].backgroundSprite.name, "background_park") << "kept";
     ASSERT_EQ(environment->environmentsArray.size(), 7u);
     EXPECT_TRUE(environment->environmentsArray[5].requiresForeground) << "a new entry has a foreground";
     EXPECT_EQ(environment->environmentsArray[5].name, "Suburb");

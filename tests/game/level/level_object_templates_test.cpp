@@ -4,6 +4,7 @@
 #include "engine/physics/collider.hpp"
 #include "engine/platform/files.hpp"
 #include "engine/render/sprite_renderer.hpp"
+#include "game/level/obstacle_coin_replacement.hpp"
 #include "game/level/rc_obstacle_gummy_outline.hpp"
 #include "game/online/kw_analytics.hpp"
 #include "game/progression/kw_remote_config_data.hpp"
@@ -132,6 +133,42 @@ TEST_F(LevelObjectTemplatesTest, TheOutlineFollowsTheRemoteValueWhenAnObstacleIs
     ASSERT_EQ(again, first);
     EXPECT_FALSE(again->Object->GetComponent<engine::SpriteRenderer>()->outline)
         << "the new value on the next activation";
+}
+
+}  // namespace
+
+namespace {
+
+class ObstacleCoinReplacementTest : public testing_support::HeadlessTest {};
+
+TEST_F(ObstacleCoinReplacementTest, ThePreviewComputesTheGridLogsTheLeftoversAndReplacesItsCoins) {
+    auto& obstacle = engine::GameObject::Create("Obstacle");
+    auto& child = engine::GameObject::Create("Collider");
+    child.transform().SetParent(&obstacle.transform(), false);
+    child.AddComponent<engine::BoxCollider>(engine::Vec2{1.0f, 0.3f});
+    auto& coin = engine::GameObject::Create("Coin");
+    coin.SetActive(false);
+    auto& preview = obstacle.AddComponent<ObstacleCoinReplacement>();
+    preview.coinObject = &coin;
+
+    engine::LogCapture log;
+    preview.GenerateCoinLocations();
+    EXPECT_EQ(preview.xDimension, 2);
+    EXPECT_EQ(preview.yDimension, 1);
+    EXPECT_TRUE(log.Contains("xleftOver = 0.5, yLeftOver = 0"));
+    EXPECT_TRUE(log.Contains("xLeft/Bounds = 0.5, yLeft/Bounds = 0"));
+    ASSERT_EQ(preview.coinLocations.size(), 2u);
+    EXPECT_NEAR(preview.coinLocations[0].x, -0.05f, 1e-4f);
+    EXPECT_NEAR(preview.coinLocations[1].x, 0.35f, 1e-4f);
+    ASSERT_EQ(preview.generatedCoins.size(), 2u);
+    engine::ObjectRef firstCoin = preview.generatedCoins[0];
+    EXPECT_NEAR(firstCoin->transform().localPosition().y, 0.05f, 1e-4f);
+    EXPECT_EQ(firstCoin->transform().parent(), &obstacle.transform());
+
+    preview.GenerateCoinLocations();
+    EXPECT_EQ(preview.generatedCoins.size(), 2u) << "the old preview is replaced, not added to";
+    Step();
+    EXPECT_FALSE(firstCoin);
 }
 
 }  // namespace

@@ -69,26 +69,36 @@ TEST_F(LevelStreamSceneTest, TheMainCameraDrawsTheParkBackground) {
 }
 
 TEST_F(LevelStreamSceneTest, AnEndlessRunStreamsTilesAndGivesTheirPiecesBackAsTheHeroineRuns) {
+    engine::LogCapture log;
     LoadMainScene();
     LoadLevelFiles();
-    TempData::CurrentGameMode = GameMode::Endless;
-    TempData::currentEnvironment = EnvironmentType::Park;
+    // The run controller is held off: these frames run only the level's side of its
+    // loop, with the heroine at a steady 3.5 units a second.
     GameController* game = GameController::Instance();
     ASSERT_NE(game, nullptr);
-    game->RestartGame();
-    // The heroine and her controller come later: the run is kept alive, and she is
-    // moved by the frame's step as her controller will.
-    TempData::CurrentPlayerState = PlayerState::Alive;
+    game->SetEnabled(false);
+    TempData::CurrentGameMode = GameMode::Endless;
+    TempData::currentEnvironment = EnvironmentType::Park;
     auto* tiles = TileController::Instance();
-    ASSERT_EQ(tiles->activeTiles.size(), 3u);
     auto* environment = EnvironmentController::Instance();
+    environment->ResetEnvironment();
+    tiles->CreateNewLevel();
+    TempData::tileTimer = 0.3f;
+    TempData::CurrentPlayerState = PlayerState::Alive;
+    ASSERT_EQ(tiles->activeTiles.size(), 3u);
+    engine::Transform& camera = engine::GameObject::Find("Main Camera")->transform();
     float backgroundStart = environment->backgroundLayer.sprite1->transform().position().x;
 
     size_t mostTiles = 0;
     for (int frame = 0; frame < 30 * 30; ++frame) {
-        TempData::currentPlayerEnergy = 100;
-        Step();
+        TempData::playerStep = 3.5f / 30.0f;
+        TempData::playerStepVec3 = {-TempData::playerStep, 0, 0};
+        TempData::tileTimer += TempData::playerStep / 9.99f;
         TempData::playerCurrentPosition.x += TempData::playerStep;
+        camera.Translate({TempData::playerStep, 0, 0});
+        tiles->OnUpdate();
+        environment->OnUpdate();
+        Step();
         mostTiles = std::max(mostTiles, tiles->activeTiles.size());
     }
     // 30 s at 3.5 units a second, from three tenths into the first tile.
@@ -115,6 +125,12 @@ TEST_F(LevelStreamSceneTest, AnEndlessRunStreamsTilesAndGivesTheirPiecesBackAsTh
     float drift = std::abs(backgroundNow - backgroundStart);
     float size = environment->backgroundLayer.spriteSizeX;
     EXPECT_NEAR(std::fmod(drift, 3 * size), std::fmod(0.95f * TempData::playerCurrentPosition.x, 3 * size), 0.05f);
+
+    // The content's tiles and the catalogs agree: every piece found its template and picture.
+    EXPECT_EQ(log.Count("no template"), 0);
+    EXPECT_EQ(log.Count("Missing sprite"), 0);
+    EXPECT_EQ(log.Count("TileSpawnList <= 0"), 0);
+    EXPECT_EQ(log.Count("no next tile"), 0);
 
     if (const char* shot = std::getenv("CRANKY_STREAM_SCREENSHOT")) app->backend().SaveScreenshot(shot);
 }

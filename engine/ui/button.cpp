@@ -1,0 +1,22 @@
+#include "engine/ui/button.hpp"
+
+namespace engine::ui {
+
+void Button::OnPointerDown(PointerEventData&) {
+    if (!IsInteractable()) return;
+    *down_ = true;
+    onPointerDown.Invoke();
+}
+
+void Button::OnPointerUp(PointerEventData&) {
+    if (!*down_) return;
+    *down_ = false;
+    onPointerUp.Invoke();
+}
+
+void Button::OnPointerClick(PointerEventData&) {
+    if (!IsInteractable()) return;
+    onClick.Invoke();
+}
+
+}  // namespace engine::ui

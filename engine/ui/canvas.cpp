@@ -1,0 +1,247 @@
+#include "engine/ui/canvas.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/app/app.hpp"
+#include "engine/render/renderer.hpp"
+#include "engine/render/scene_renderer.hpp"
+#include "engine/scene/game_object.hpp"
+#include "engine/ui/event_system.hpp"
+#include "engine/ui/layout_group.hpp"
+
+namespace engine::ui {
+
+namespace {
+std::vector<Canvas*>& Registry() {
+    static std::vector<Canvas*> canvases;
+    return canvases;
+}
+uint64_t nextSerial = 1;
+int overlayId = 0;
+
+void EnsureOverlay() {
+    if (overlayId != 0) return;
+    overlayId = SceneRendering::AddOverlay(kUiOverlayOrder, [](Renderer& r) { Canvas::DrawAll(r); });
+}
+
+bool Live(const GameObject& o) { return o.activeSelf() && !o.IsDestroyed(); }
+
+// Children before parents, so a parent that fits its content sees its children's
+// sizes; a group's children that fit their text are fitted again at the width the
+// group gave them.
+void ApplyLayouts(GameObject& o) {
+    for (Transform* child : o.transform().children()) {
+        if (Live(child->gameObject())) ApplyLayouts(child->gameObject());
+    }
+    auto groups = o.GetComponents<LayoutGroup>();
+    for (auto* g : groups) {
+        if (g->enabled()) g->ApplyLayout();
+    }
+    bool refit = false;
+    for (auto* g : groups) refit = refit || (g->enabled() && !dynamic_cast<ContentSizeFitter*>(g));
+    if (!refit) return;
+    bool changed = false;
+    for (Transform* child : o.transform().children()) {
+        if (!Live(child->gameObject())) continue;
+        if (auto* f = child->gameObject().GetComponent<ContentSizeFitter>(); f && f->enabled()) {
+            Vec2 before = RectOf(child->gameObject()).sizeDelta;
+            f->ApplyLayout();
+            changed = changed || !(RectOf(child->gameObject()).sizeDelta == before);
+        }
+    }
+    if (changed) {
+        for (auto* g : groups) {
+            if (g->enabled()) g->ApplyLayout();
+        }
+    }
+}
+
+Rect MappingToScreen(const Canvas& canvas, const RectMapping& m) {
+    Rect r{m.origin.x, m.origin.y, m.size.x * m.scale.x, m.size.y * m.scale.y};
+    if (r.w < 0) { r.x += r.w; r.w = -r.w; }
+    if (r.h < 0) { r.y += r.h; r.h = -r.h; }
+    return CanvasToScreen(canvas, r);
+}
+
+void Visit(const Canvas& canvas, GameObject& o, const RectMapping& m, std::optional<Rect> clip, float alpha,
+           bool blocks, const std::function<void(const UiNode&)>& visit) {
+    if (auto* group = o.GetComponent<CanvasGroup>(); group && group->enabled()) {
+        alpha *= group->alpha;
+        blocks = blocks && group->blocksRaycasts;
+    }
+    UiNode node{&o, m, MappingToScreen(canvas, m), clip, alpha, blocks};
+    visit(node);
+    if (auto* mask = o.GetComponent<RectMask>(); mask && mask->enabled()) {
+        Rect r = node.screenRect;
+        float p = mask->padding * canvas.scale();
+        r = {r.x + p, r.y + p, std::max(0.0f, r.w - 2 * p), std::max(0.0f, r.h - 2 * p)};
+        clip = clip ? Intersect(*clip, r) : r;
+    }
+    // A copy: a handler run during the walk must not invalidate it.
+    auto children = o.transform().children();
+    for (Transform* child : children) {
+        GameObject& c = child->gameObject();
+        if (!Live(c)) continue;
+        auto* rt = c.GetComponent<RectTransform>();
+        Visit(canvas, c, rt ? rt->ChildMapping(m) : m, clip, alpha, blocks, visit);
+    }
+}
+}  // namespace
+
+float CanvasScaleFor(Vec2 screen, Vec2 reference, ScreenMatchMode mode, float match) {
+    if (reference.x <= 0 || reference.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1;
+    float sx = screen.x / reference.x, sy = screen.y / reference.y;
+    switch (mode) {
+        case ScreenMatchMode::Expand: return std::min(sx, sy);
+        case ScreenMatchMode::Shrink: return std::max(sx, sy);
+        case ScreenMatchMode::MatchWidthOrHeight: {
+            float t = Clamp01(match);
+            return std::exp2(std::log2(sx) * (1 - t) + std::log2(sy) * t);
+        }
+    }
+    return 1;
+}
+
+Vec2 Canvas::screenSize() const {
+    if (screenSizeOverride) return *screenSizeOverride;
+    if (App* app = App::Current(); app && app->renderer().valid()) return app->renderer().OutputSize();
+    return referenceResolution;
+}
+
+float Canvas::scale() const {
+    if (scaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1;
+    return CanvasScaleFor(screenSize(), referenceResolution, matchMode, matchWidthOrHeight);
+}
+
+Vec2 Canvas::size() const { return screenSize() / scale(); }
+
+RectMapping Canvas::RootMapping() const {
+    RectMapping m;
+    m.size = size();
+    return m;
+}
+
+void Canvas::Awake() {
+    RectOf(gameObject());
+    EnsureOverlay();
+}
+
+void Canvas::OnEnable() {
+    serial_ = nextSerial++;
+    auto& reg = Registry();
+    if (std::find(reg.begin(), reg.end(), this) == reg.end()) reg.push_back(this);
+    EnsureOverlay();
+}
+
+void Canvas::OnDisable() { std::erase(Registry(), this); }
+
+void Canvas::Update() { EventSystem::Current().TickOncePerFrame(); }
+
+std::vector<Canvas*> Canvas::Roots() {
+    std::vector<Canvas*> out;
+    for (Canvas* c : Registry()) {
+        if (!c->isActiveAndEnabled()) continue;
+        const Transform* p = c->transform().parent();
+        if (p && CanvasOf(p->gameObject())) continue;
+        out.push_back(c);
+    }
+    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+        if (a->sortOrder != b->sortOrder) return a->sortOrder < b->sortOrder;
+        return a->serial() < b->serial();
+    });
+    return out;
+}
+
+void Canvas::DrawAll(Renderer& renderer) {
+    for (Canvas* c : Roots()) c->Draw(renderer);
+}
+
+void Canvas::Draw(Renderer& renderer) {
+    ApplyLayouts(gameObject());
+    UiDrawContext ctx{renderer, *this, scale(), 1, std::nullopt};
+    std::optional<Rect> applied;
+    renderer.ClearClip();
+    WalkCanvas(*this, [&](const UiNode& node) {
+        auto graphics = node.object->GetComponents<Graphic>();
+        if (graphics.empty() || node.alpha <= 0) return;
+        if (node.clip != applied) {
+            if (node.clip) renderer.SetClip(*node.clip); else renderer.ClearClip();
+            applied = node.clip;
+        }
+        // Rows scrolled out of a viewport cost nothing to draw.
+        if (node.clip && (node.clip->w <= 0 || node.clip->h <= 0)) return;
+        if (node.clip && !node.screenRect.Overlaps(*node.clip) && node.screenRect.w > 0 && node.screenRect.h > 0) return;
+        ctx.alpha = node.alpha;
+        ctx.clip = node.clip;
+        for (Graphic* g : graphics) {
+            if (g->enabled()) g->OnDraw(ctx, node.screenRect, node.mapping);
+        }
+        // A graphic may have clipped for itself.
+        if (ctx.clip != applied) {
+            if (applied) renderer.SetClip(*applied); else renderer.ClearClip();
+        }
+    });
+    renderer.ClearClip();
+}
+
+void WalkCanvas(const Canvas& canvas, const std::function<void(const UiNode&)>& visit) {
+    GameObject& root = canvas.gameObject();
+    if (!root.activeInHierarchy()) return;
+    Visit(canvas, root, canvas.RootMapping(), std::nullopt, 1, true, visit);
+}
+
+void ApplyCanvasLayout(const Canvas& canvas) { ApplyLayouts(canvas.gameObject()); }
+
+void ApplyLayoutTree(GameObject& root) { ApplyLayouts(root); }
+
+Canvas* CanvasOf(const GameObject& object) {
+    Canvas* found = nullptr;
+    for (const Transform* t = &object.transform(); t; t = t->parent()) {
+        if (auto* c = t->gameObject().GetComponent<Canvas>()) found = c;
+    }
+    return found;
+}
+
+bool GroupsAllowInteraction(const GameObject& object) {
+    for (const Transform* t = &object.transform(); t; t = t->parent()) {
+        if (auto* g = t->gameObject().GetComponent<CanvasGroup>(); g && g->enabled() && !g->interactable) return false;
+    }
+    return true;
+}
+
+Rect CanvasToScreen(const Canvas& canvas, const Rect& r) {
+    float s = canvas.scale();
+    float screenH = canvas.screenSize().y;
+    return {r.x * s, screenH - (r.y + r.h) * s, r.w * s, r.h * s};
+}
+
+// ---- graphic.hpp helpers ----
+
+Rect Intersect(const Rect& a, const Rect& b) {
+    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+bool ScreenContains(const Rect& r, Vec2 p) { return p.x >= r.x && p.x < r.x + r.w && p.y >= r.y && p.y < r.y + r.h; }
+
+std::optional<Rect> UiDrawContext::PushClip(const Rect& r) {
+    std::optional<Rect> previous = clip;
+    clip = clip ? Intersect(*clip, r) : r;
+    ApplyClip();
+    return previous;
+}
+
+void UiDrawContext::RestoreClip(std::optional<Rect> previous) {
+    clip = previous;
+    ApplyClip();
+}
+
+void UiDrawContext::ApplyClip() const {
+    if (clip) renderer.SetClip(*clip); else renderer.ClearClip();
+}
+
+RectTransform& Graphic::rectTransform() const { return RectOf(gameObject()); }
+
+}  // namespace engine::ui

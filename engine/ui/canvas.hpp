@@ -1,0 +1,108 @@
+#pragma once
+// The root of a UI tree. Scales a reference-sized layout (1920 x 1080 units) to the
+// window without stretching, draws its tree after the world cameras (parents first,
+// children over them, siblings in order) and takes part in pointer routing. Several
+// canvases draw by sortOrder, lowest first; equal orders in the order they were enabled.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.hpp"
+#include "engine/ui/graphic.hpp"
+#include "engine/ui/rect_transform.hpp"
+
+namespace engine {
+class GameObject;
+class Renderer;
+}  // namespace engine
+
+namespace engine::ui {
+
+enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+// Expand: the whole reference area fits (scale = min(w/refW, h/refH));
+// Shrink: the reference area covers the screen (max);
+// MatchWidthOrHeight: a logarithmic blend, 0 = match width, 1 = match height.
+enum class ScreenMatchMode { Expand, Shrink, MatchWidthOrHeight };
+
+float CanvasScaleFor(Vec2 screen, Vec2 reference, ScreenMatchMode mode, float matchWidthOrHeight);
+
+// The overlay order the UI draws at (after the world and immediate lines).
+constexpr int kUiOverlayOrder = 1000;
+
+class Canvas : public Behaviour<Canvas> {
+public:
+    Vec2 referenceResolution{1920, 1080};
+    ScaleMode scaleMode = ScaleMode::ScaleWithScreenSize;
+    ScreenMatchMode matchMode = ScreenMatchMode::Expand;
+    float matchWidthOrHeight = 0.5f;
+    float scaleFactor = 1;  // ConstantPixelSize
+    int sortOrder = 0;
+    // Sprites of "<sprite index=N>" for labels that have no list of their own.
+    std::vector<std::string> spriteList;
+    // Draw and route as if the screen had this size (tests, off-screen targets).
+    std::optional<Vec2> screenSizeOverride;
+
+    Vec2 screenSize() const;
+    float scale() const;
+    // The canvas in its own units (the reference size along the matched side).
+    Vec2 size() const;
+    RectMapping RootMapping() const;
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+    void Draw(Renderer& renderer);
+
+    // Enabled root canvases in drawing order.
+    static std::vector<Canvas*> Roots();
+    static void DrawAll(Renderer& renderer);
+
+    uint64_t serial() const { return serial_; }
+
+private:
+    uint64_t serial_ = 0;
+};
+
+// Alpha and interaction for a subtree (fading panels, locked screens).
+class CanvasGroup : public Behaviour<CanvasGroup> {
+public:
+    float alpha = 1;
+    bool interactable = true;
+    bool blocksRaycasts = true;
+};
+
+// Clips the drawing and the pointer hits of its children to its rect (scroll views).
+class RectMask : public Behaviour<RectMask> {
+public:
+    float padding = 0;  // canvas units, shrinks the clip on every side
+};
+
+// One element met while walking a canvas tree in drawing order.
+struct UiNode {
+    GameObject* object;
+    RectMapping mapping;
+    Rect screenRect;
+    std::optional<Rect> clip;  // of the enclosing masks
+    float alpha;
+    bool blocksRaycasts;
+};
+
+// Walks the active tree of a canvas in drawing order (a parent before its children).
+void WalkCanvas(const Canvas& canvas, const std::function<void(const UiNode&)>& visit);
+
+// Runs the layout groups of a canvas tree (the pointer pass and the draw do it).
+void ApplyCanvasLayout(const Canvas& canvas);
+// The same for one subtree (a list just filled, before reading its size).
+void ApplyLayoutTree(GameObject& root);
+
+// The canvas root of an object (nearest ancestor with a Canvas).
+Canvas* CanvasOf(const GameObject& object);
+// False when an enclosing CanvasGroup is not interactable.
+bool GroupsAllowInteraction(const GameObject& object);
+// Screen rect of a canvas rect.
+Rect CanvasToScreen(const Canvas& canvas, const Rect& canvasRect);
+
+}  // namespace engine::ui

@@ -1,0 +1,44 @@
+#include "game/gameplay/player_keyboard_controls.hpp"
+
+#include "engine/core/time.hpp"
+#include "engine/input/input.hpp"
+#include "game/core/temp_data.hpp"
+#include "game/gameplay/player.hpp"
+#include "game/gameplay/player_controller.hpp"
+#include "game/gameplay/player_super_nanu.hpp"
+
+using engine::Input;
+using engine::Key;
+
+bool PlayerKeyboardControls::JumpKeyDown() {
+    return Input::GetKeyDown(Key::Space) || Input::GetKeyDown(Key::Up) || Input::GetKeyDown(Key::W);
+}
+
+bool PlayerKeyboardControls::JumpKeyHeld() {
+    return Input::GetKey(Key::Space) || Input::GetKey(Key::Up) || Input::GetKey(Key::W);
+}
+
+bool PlayerKeyboardControls::SlideKeyHeld() { return Input::GetKey(Key::Down) || Input::GetKey(Key::S); }
+
+void PlayerKeyboardControls::Update() {
+    auto* controller = PlayerController::Instance();
+    bool jumpHeld = JumpKeyHeld();
+    // A key that went down since the last frame is a press, also when the edge was missed.
+    bool pressed = JumpKeyDown() || (jumpHeld && !wasJumpHeld_);
+    wasJumpHeld_ = jumpHeld;
+    if (!controller || TempData::CurrentPlayerState != PlayerState::Alive) {
+        jumpHeldFor_ = 0;
+        return;
+    }
+    if (pressed) {
+        jumpHeldFor_ = 0;
+        controller->JumpPlayer(false);
+    } else if (jumpHeld) {
+        jumpHeldFor_ += engine::Time::unscaledDeltaTime();
+        bool flying = dynamic_cast<PlayerSuperNanu*>(controller->currentCharacter) && controller->IsAbilityActive();
+        if (jumpHeldFor_ >= holdDelay && (TempData::bonusTimeActive || flying)) controller->JumpPlayer(true);
+    } else {
+        jumpHeldFor_ = 0;
+    }
+    if (SlideKeyHeld()) controller->SlidePlayer();
+}

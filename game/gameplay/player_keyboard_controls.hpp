@@ -1,0 +1,21 @@
+#pragma once
+// Keyboard play: Space, Up or W jump; Down or S slide while held. The keys make
+// the same calls as the HUD's buttons, so they behave exactly like them (Escape
+// is the menus' back key).
+#include "engine/scene/component.hpp"
+
+class PlayerKeyboardControls : public engine::Behaviour<PlayerKeyboardControls> {
+public:
+    // Seconds a jump key is held before the held jump repeats (as the button's hold delay).
+    float holdDelay = 0.15f;
+
+    void Update() override;
+
+    static bool JumpKeyDown();
+    static bool JumpKeyHeld();
+    static bool SlideKeyHeld();
+
+private:
+    float jumpHeldFor_ = 0;
+    bool wasJumpHeld_ = false;
+};

@@ -1,0 +1,237 @@
+// Camera mapping and what the headless backend actually draws.
+#include <gtest/gtest.h>
+
+#include "engine/app/app.hpp"
+#include "engine/core/log.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/immediate_draw.hpp"
+#include "engine/render/scene_renderer.hpp"
+#include "engine/render/sprite_renderer.hpp"
+#include "engine/render/text.hpp"
+#include "engine/routines/routine_scheduler.hpp"
+#include "engine/scene/game_object.hpp"
+#include "engine/scene/scene_manager.hpp"
+
+namespace engine {
+namespace {
+
+const std::string kWhiteSquare = std::string(CRANKY_FIXTURES_DIR) + "/white_square.svg";
+
+bool Near(Color a, Color b, float tolerance = 0.05f) {
+    return std::fabs(a.r - b.r) <= tolerance && std::fabs(a.g - b.g) <= tolerance &&
+           std::fabs(a.b - b.b) <= tolerance;
+}
+
+TEST(CameraMapping, FollowsTheScreenAspectWithoutStretching) {
+    SceneManager::Instance().Reset();
+    GameObject& o = GameObject::Create("Camera");
+    o.transform().SetPosition({2, 1, -10});
+    Camera& cam = o.AddComponent<Camera>();
+    struct Row {
+        Vec2 screen;
+        float pixelsPerUnit;
+    };
+    for (Row row : {Row{{1280, 720}, 72}, Row{{1920, 1080}, 108}}) {
+        SCOPED_TRACE(row.screen.x);
+        Vec2 s = row.screen;
+        EXPECT_FLOAT_EQ(cam.PixelsPerUnit(s), row.pixelsPerUnit);
+        Vec2 centre = cam.WorldToScreen({2, 1, 0}, s);
+        EXPECT_FLOAT_EQ(centre.x, s.x / 2);
+        EXPECT_FLOAT_EQ(centre.y, s.y / 2);
+        // Top-right corner: 5 up, 5 * 16/9 to the right; one unit is as wide as tall.
+        Vec2 corner = cam.WorldToScreen({2 + 5 * 16.0f / 9.0f, 6, 0}, s);
+        EXPECT_NEAR(corner.x, s.x, 1e-3f);
+        EXPECT_NEAR(corner.y, 0, 1e-3f);
+        Vec2 unitX = cam.WorldToScreen({3, 1, 0}, s) - centre;
+        Vec2 unitY = cam.WorldToScreen({2, 2, 0}, s) - centre;
+        EXPECT_FLOAT_EQ(unitX.x, -unitY.y);
+        Vec3 back = cam.ScreenToWorld({100, 200}, s);
+        Vec2 again = cam.WorldToScreen(back, s);
+        EXPECT_NEAR(again.x, 100, 1e-3f);
+        EXPECT_NEAR(again.y, 200, 1e-3f);
+        Rect view = cam.ViewRect(s);
+        EXPECT_NEAR(view.w, 10 * 16.0f / 9.0f, 1e-4f);
+        EXPECT_NEAR(view.h, 10, 1e-4f);
+    }
+    SceneManager::Instance().Reset();
+}
+
+TEST(SpriteCacheRules, PixelsPerUnitByLongestPrefix) {
+    auto& cache = SpriteCache::Shared();
+    cache.Reset();
+    Sprite square(kWhiteSquare);  // a 100 x 100 SVG
+    EXPECT_FLOAT_EQ(square.worldSize().x, 1);
+    cache.SetPixelsPerUnit("", 50);
+    EXPECT_FLOAT_EQ(square.worldSize().y, 2);
+    // Paths are names too; the longer prefix wins over the default.
+    cache.SetPixelsPerUnit(kWhiteSquare.substr(0, 5), 200);
+    EXPECT_FLOAT_EQ(square.worldSize().x, 0.5f);
+    EXPECT_FLOAT_EQ(cache.PixelsPerUnitOf("heroine_run_0"), 50);
+    EXPECT_FLOAT_EQ(Sprite("no_such_sprite").worldSize().x, 1);
+    cache.Reset();
+    EXPECT_FLOAT_EQ(square.worldSize().x, 1);
+}
+
+// A headless App of 320 x 180 with a camera at the origin: 18 pixels per unit.
+class HeadlessRenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SceneManager::Instance().Reset();
+        RoutineScheduler::Instance().Clear();
+        SpriteCache::Shared().Reset();
+        AppConfig config;
+        config.headless = true;
+        config.backend.width = 320;
+        config.backend.height = 180;
+        app = std::make_unique<App>(config);
+        ASSERT_TRUE(app->Init());
+        GameObject& c = GameObject::Create("Main Camera");
+        c.SetTag("MainCamera");
+        c.transform().SetPosition({0, 0, -10});
+        camera = &c.AddComponent<Camera>();
+        camera->backgroundColor = Color::Black();
+    }
+    void TearDown() override {
+        app.reset();
+        SpriteCache::Shared().Reset();
+        SceneManager::Instance().Reset();
+    }
+    SpriteRenderer& Square(Vec2 at, Color color, int order = 0) {
+        GameObject& o = GameObject::Create("Square");
+        o.transform().SetPosition({at.x, at.y, 0});
+        auto& r = o.AddComponent<SpriteRenderer>(Sprite(kWhiteSquare));
+        r.color = color;
+        r.sortingOrder = order;
+        return r;
+    }
+    Color Pixel(int x, int y) { return app->renderer().ReadPixel(x, y); }
+    std::unique_ptr<App> app;
+    Camera* camera = nullptr;
+};
+
+TEST_F(HeadlessRenderTest, SpriteShowsItsColourWhereTheCameraPutsIt) {
+    SpriteRenderer& red = Square({2, 1}, {1, 0, 0});
+    EXPECT_TRUE(red.sprite.exists());
+    EXPECT_FLOAT_EQ(red.sprite.worldSize().x, 1);  // 100 px wide SVG
+    app->Frame();
+    // (2, 1) is at (160 + 36, 90 - 18); the square is 18 px wide.
+    EXPECT_TRUE(Near(Pixel(196, 72), {1, 0, 0}));
+    EXPECT_TRUE(Near(Pixel(196 + 12, 72), Color::Black()));
+    EXPECT_TRUE(Near(Pixel(160, 90), Color::Black()));
+}
+
+TEST_F(HeadlessRenderTest, HigherSortingOrderDrawsOnTop) {
+    Square({0, 0}, {0, 1, 0}, 2);
+    Square({0, 0}, {1, 0, 0}, 1);
+    Square({0.5f, 0}, {0, 0, 1}, 3).size = {0.4f, 0.4f};
+    app->Frame();
+    EXPECT_TRUE(Near(Pixel(155, 90), {0, 1, 0}));
+    EXPECT_TRUE(Near(Pixel(169, 90), {0, 0, 1}));
+}
+
+TEST_F(HeadlessRenderTest, TurnedAndMirroredSprites) {
+    // A 72 px square turned 45 degrees is a diamond reaching 51 px from its centre.
+    SpriteRenderer& diamond = Square({-4, 0}, {1, 0, 0});
+    diamond.transform().SetLocalScale({4, 4, 1});
+    diamond.transform().SetLocalEulerAngles({0, 0, 45});
+    const std::string halves = std::string(CRANKY_FIXTURES_DIR) + "/red_left_blue_right.svg";
+    struct Row {
+        const char* label;
+        bool flipX;
+        float scaleX;
+        Color left;
+    };
+    const Row rows[] = {{"as drawn", false, 1, {1, 0, 0}}, {"flipX", true, 1, {0, 0, 1}},
+                        {"negative scale", false, -1, {0, 0, 1}}, {"both cancel", true, -1, {1, 0, 0}}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        GameObject& o = GameObject::Create("Halves");
+        o.transform().SetPosition({4, 0, 0});
+        o.transform().SetLocalScale({4 * row.scaleX, 4, 1});
+        o.AddComponent<SpriteRenderer>(Sprite(halves)).flipX = row.flipX;
+        app->Frame();
+        EXPECT_TRUE(Near(Pixel(232 - 20, 90), row.left));
+        o.SetActive(false);
+    }
+    int cx = 160 - 72;
+    EXPECT_TRUE(Near(Pixel(cx + 46, 90), {1, 0, 0}));       // past the square's edge, inside the tip
+    EXPECT_TRUE(Near(Pixel(cx + 30, 90 - 30), Color::Black()));  // the square's corner, cut off
+    EXPECT_TRUE(Near(Pixel(cx, 90 - 46), {1, 0, 0}));
+}
+
+TEST_F(HeadlessRenderTest, OutlineVariantAddsADarkRim) {
+    camera->backgroundColor = Color::White();
+    SpriteRenderer& plain = Square({-3, 0}, Color::White());
+    SpriteRenderer& rimmed = Square({3, 0}, Color::White());
+    rimmed.outline = true;
+    rimmed.transform().SetLocalScale({4, 4, 1});
+    plain.transform().SetLocalScale({4, 4, 1});
+    app->Frame();
+    // Just outside the right edge of each 72 px square.
+    int plainEdge = 160 - 54 + 36 + 1, rimmedEdge = 160 + 54 + 36 + 1;
+    EXPECT_TRUE(Near(Pixel(plainEdge, 90), Color::White()));
+    Color rim = Pixel(rimmedEdge, 90);
+    EXPECT_LT(rim.r + rim.g + rim.b, 1.0f);
+    EXPECT_TRUE(Near(Pixel(160 + 54, 90), Color::White()));
+}
+
+TEST_F(HeadlessRenderTest, MissingSpriteLogsOnceAndDrawsMagenta) {
+    LogCapture log;
+    GameObject& o = GameObject::Create("Ghost");
+    o.AddComponent<SpriteRenderer>(Sprite("no_such_sprite"));
+    for (int i = 0; i < 3; ++i) app->Frame();
+    EXPECT_EQ(log.Count("SpriteCache:: Missing sprite 'no_such_sprite'"), 1);
+    EXPECT_TRUE(Near(Pixel(160, 90), {1, 0, 1}));
+}
+
+TEST_F(HeadlessRenderTest, ImmediateShapesDrawAfterTheCamerasAndAreCleared) {
+    Square({0, 0}, {1, 0, 0});
+    ImmediateDraw::Quad({-0.25f, -0.25f}, {0.25f, -0.25f}, {0.25f, 0.25f}, {-0.25f, 0.25f}, {0, 0, 1});
+    ImmediateDraw::Line({-5, 2}, {5, 2}, {0, 1, 0}, 3);
+    app->Frame();
+    EXPECT_TRUE(Near(Pixel(160, 90), {0, 0, 1}));
+    EXPECT_TRUE(Near(Pixel(100, 54), {0, 1, 0}));
+    EXPECT_EQ(ImmediateDraw::Count(), 0u);
+    app->Frame();
+    EXPECT_TRUE(Near(Pixel(160, 90), {1, 0, 0}));
+}
+
+TEST_F(HeadlessRenderTest, OverlaysDrawInOrderAndCanBeRemoved) {
+    int late = SceneRendering::AddOverlay(10, [](Renderer& r) { r.FillRect({0, 0, 20, 20}, {0, 1, 0}); });
+    int early = SceneRendering::AddOverlay(-5, [](Renderer& r) { r.FillRoundedRect({0, 0, 40, 40}, 6, {1, 0, 0}); });
+    app->Frame();
+    EXPECT_TRUE(Near(Pixel(10, 10), {0, 1, 0}));
+    EXPECT_TRUE(Near(Pixel(30, 30), {1, 0, 0}));
+    EXPECT_TRUE(Near(Pixel(0, 39), Color::Black()));  // the rounded corner
+    SceneRendering::RemoveOverlay(late);
+    app->Frame();
+    EXPECT_TRUE(Near(Pixel(10, 10), {1, 0, 0}));
+    SceneRendering::RemoveOverlay(early);
+    EXPECT_EQ(SceneRendering::OverlayCount(), 0u);
+}
+
+TEST_F(HeadlessRenderTest, TextIsDrawnMeasuredAndCached) {
+    if (!Text::Available()) GTEST_SKIP() << "no DejaVu font on this machine";
+    Vec2 shortSize = Text::Measure("Go", 20);
+    Vec2 longSize = Text::Measure("Go go go", 20);
+    EXPECT_GT(longSize.x, shortSize.x * 2);
+    EXPECT_FLOAT_EQ(Text::Measure("a\nb", 20).y, 2 * Text::LineHeight(20));
+    EXPECT_EQ(Text::Wrap("one two three", 20, false, Text::Measure("one two", 20).x + 1).size(), 2u);
+    int id = SceneRendering::AddOverlay(0, [](Renderer& r) {
+        Text::DrawInRect(r, "Score", {0, 0, 320, 40},
+                         {.size = 24, .color = {1, 1, 0}, .bold = true, .align = TextAlign::Center,
+                          .valign = TextVAlign::Middle});
+    });
+    app->Frame();
+    app->Frame();
+    int yellow = 0;
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 100; x < 220; ++x) yellow += Near(Pixel(x, y), {1, 1, 0}, 0.2f) ? 1 : 0;
+    }
+    EXPECT_GT(yellow, 40);
+    EXPECT_EQ(Text::CachedCount(), 1u);
+    SceneRendering::RemoveOverlay(id);
+}
+
+}  // namespace
+}  // namespace engine
