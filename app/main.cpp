@@ -14,6 +14,8 @@
 #include "game/core/command_line.hpp"
 #include "game/core/game_scenes.hpp"
 #include "game/core/run_summary.hpp"
+#include "game/demo/autoplay.hpp"
+#include "game/demo/run_starter.hpp"
 #include "game/level/content_check.hpp"
 
 #ifndef CRANKY_CONTENT_DIR
@@ -81,6 +83,26 @@ int main(int argc, char** argv) {
     if (cl.seed) engine::Random::Shared().Seed(*cl.seed);
 
     GameScenes::RegisterAll();
+    RunStarter starter;
+    if (!cl.start.empty()) {
+        if (!starter.Configure(cl.start, cl.env, error)) {
+            std::fprintf(stderr, "%s\n%s", error.c_str(), CommandLine::Usage());
+            return 2;
+        }
+        if (cl.scene.empty()) cl.scene = "MainScene";
+    }
+    // The development aids join the scenes they serve as those are loaded.
+    bool started = false;
+    engine::SceneManager::Instance().sceneLoaded.Subscribe([&](engine::Scene& scene) {
+        if (cl.autoplay) scene.CreateObject("AutoPlayer").AddComponent<AutoPlayer>();
+        if (!cl.start.empty() && !started && scene.buildIndex() == GameScenes::MainScene) {
+            started = true;
+            auto& runStarter = scene.CreateObject("RunStarter").AddComponent<RunStarter>();
+            runStarter.mode = starter.mode;
+            runStarter.environment = starter.environment;
+            runStarter.stageNumber = starter.stageNumber;
+        }
+    });
     int first = ChooseFirstScene(cl);
     if (first < 0) {
         std::fprintf(stderr, "cranky-nanu: unknown scene %s\n%s", cl.scene.c_str(), CommandLine::Usage());

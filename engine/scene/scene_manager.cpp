@@ -68,6 +68,7 @@ void SceneManager::ApplyPendingLoad() {
     if (active_) active_->DestroyAll();
     active_ = std::make_unique<Scene>(entry->name, index);
     entry->build(*active_);
+    sceneLoaded.Invoke(*active_);
 }
 
 Scene& SceneManager::PersistentScene() {
@@ -95,6 +96,7 @@ void SceneManager::Reset() {
     if (persistent_) persistent_->DestroyAll();
     persistent_.reset();
     entries_.clear();
+    sceneLoaded.Clear();
 }
 
 }  // namespace engine

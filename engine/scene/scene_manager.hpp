@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/event.hpp"
 #include "engine/scene/scene.hpp"
 
 namespace engine {
@@ -31,6 +32,8 @@ public:
     bool HasPendingLoad() const { return pending_.has_value(); }
 
     Scene* ActiveScene();
+    // Raised after a scene has been built by its builder.
+    Event<Scene&> sceneLoaded;
     Scene& PersistentScene();
     // Active scene first, then the persistent one.
     std::vector<Scene*> LoadedScenes();

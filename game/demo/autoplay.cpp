@@ -1,0 +1,251 @@
+#include "game/demo/autoplay.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/time.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/physics/rigidbody.hpp"
+#include "engine/scene/game_object.hpp"
+#include "game/core/game_constants.hpp"
+#include "game/core/game_controller.hpp"
+#include "game/core/temp_data.hpp"
+#include "game/gameplay/player.hpp"
+#include "game/gameplay/player_controller.hpp"
+#include "game/level/template_catalog.hpp"
+
+namespace {
+
+constexpr float kStep = 1.0f / 60.0f;   // the planner's time step
+constexpr float kHorizon = 1.4f;        // seconds looked ahead
+constexpr float kLatestJump = 0.7f;     // seconds ahead a jump is planned at most
+constexpr float kPastThreat = 0.8f;     // seconds a plan is followed past the first threat
+constexpr float kWidth = 0.4f;
+constexpr float kStandingHeight = 0.8f;
+constexpr float kSlidingHeight = 0.4f;
+constexpr float kMargin = 0.08f;  // the step and a frame's delay between a press and its effect
+constexpr float kFloorTolerance = 0.12f;
+
+bool Overlaps(float x0, float x1, float y0, float y1, const engine::Rect& r, float margin) {
+    return x1 > r.x - margin && x0 < r.x + r.w + margin && y1 > r.y - margin && y0 < r.y + r.h + margin;
+}
+
+// The top of the floor under the body's feet, if any is within reach.
+bool FloorUnder(const AutoPlayer::World& world, float x0, float x1, float feet, float& top) {
+    bool found = false;
+    for (const auto& f : world.floors) {
+        if (x1 <= f.x || x0 >= f.x + f.w) continue;
+        float t = f.y + f.h;
+        if (std::fabs(t - feet) <= kFloorTolerance && (!found || t > top)) {
+            top = t;
+            found = true;
+        }
+    }
+    return found;
+}
+
+// Whether the body overlaps something that hurts, or runs into a floor piece's side.
+bool Hits(const AutoPlayer::World& world, const AutoPlayer::Body& body) {
+    float height = body.sliding ? kSlidingHeight : kStandingHeight;
+    float x0 = body.x, x1 = body.x + kWidth, y0 = body.feet + 0.02f, y1 = body.feet + height;
+    for (const auto& o : world.obstacles) {
+        if (Overlaps(x0, x1, y0, y1, o, kMargin)) return true;
+    }
+    for (const auto& f : world.floors) {
+        if (Overlaps(x0, x1, y0 + kFloorTolerance, y1, f, 0)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool AutoPlayer::Survives(const World& world, Body body, const Plan& plan, float horizon) {
+    return SurvivedFor(world, body, plan, horizon) >= horizon;
+}
+
+float AutoPlayer::SurvivedFor(const World& world, Body body, const Plan& plan, float horizon) {
+    for (float t = 0; t < horizon; t += kStep) {
+        bool jumpNow = (plan.jumpAt >= 0 && t <= plan.jumpAt && plan.jumpAt < t + kStep);
+        bool secondNow = (plan.secondJumpAt >= 0 && t <= plan.secondJumpAt && plan.secondJumpAt < t + kStep);
+        if (jumpNow && body.onGround) {
+            body.vy = world.jumpSpeed;
+            body.onGround = false;
+            body.canDoubleJump = true;
+            body.sliding = false;
+        } else if (secondNow && !body.onGround && body.canDoubleJump) {
+            body.vy = world.jumpSpeed;
+            body.canDoubleJump = false;
+        }
+        // A slide lasts until the take-off, if there is one.
+        body.sliding = plan.slide && body.onGround && (plan.jumpAt < 0 || t < plan.jumpAt);
+        // Where she stands now counts too: a slide ends, or a jump begins, in place.
+        if (t == 0 && Hits(world, body)) return 0;
+
+        float prevFeet = body.feet;
+        body.x += world.speed * kStep;
+        if (!body.onGround) {
+            body.vy -= world.gravity * kStep;
+            body.feet += body.vy * kStep;
+            if (body.vy <= 0) {
+                // Landing: a floor top crossed from above.
+                for (const auto& f : world.floors) {
+                    float top = f.y + f.h;
+                    if (body.x + kWidth <= f.x || body.x >= f.x + f.w) continue;
+                    if (prevFeet >= top - 0.02f && body.feet <= top) {
+                        body.feet = top;
+                        body.vy = 0;
+                        body.onGround = true;
+                        break;
+                    }
+                }
+            }
+        } else {
+            float top = 0;
+            if (FloorUnder(world, body.x, body.x + kWidth, body.feet, top)) {
+                body.feet = top;
+            } else {
+                body.onGround = false;  // runs off an edge
+                body.vy = 0;
+            }
+        }
+        if (body.feet < -3 || Hits(world, body)) return t;
+    }
+    return horizon;
+}
+
+void AutoPlayer::PlanOnGround(const World& world, const Body& body) {
+    float threat = SurvivedFor(world, body, {}, kHorizon);
+    if (threat >= kHorizon) {
+        plannedJump_ = -1;
+        return;
+    }
+    // Plans are judged until she is past the first thing in her way; what comes
+    // after is planned when she gets there.
+    const float horizon = std::min(kHorizon, threat + kPastThreat);
+    auto* controller = PlayerController::Instance();
+    Plan slide;
+    slide.slide = true;
+    if (Survives(world, body, slide, horizon)) {
+        controller->SlidePlayer();
+        plannedJump_ = -1;
+        return;
+    }
+    // The middle of the earliest window of safe take-off times, a single jump
+    // before a double one, a second jump at the top of the first, sliding until
+    // the take-off where that helps.
+    const float apex = world.jumpSpeed / world.gravity;
+    for (float second : {-1.0f, apex, apex * 0.6f, apex * 1.3f}) {
+        for (bool slideFirst : {false, true}) {
+            float windowStart = -1, windowEnd = -1;
+            for (float d = 0; d <= kLatestJump; d += kStep) {
+                Plan p;
+                p.jumpAt = d;
+                p.secondJumpAt = second < 0 ? -1 : d + second;
+                p.slide = slideFirst;
+                bool ok = Survives(world, body, p, std::max(horizon, d + kPastThreat));
+                if (ok && windowStart < 0) windowStart = d;
+                if (ok) windowEnd = d;
+                if (!ok && windowStart >= 0) break;
+            }
+            if (windowStart < 0) continue;
+            float chosen = (windowStart + windowEnd) / 2;
+            if (chosen <= kStep / 2) {
+                controller->JumpPlayer(false);
+                plannedJump_ = -1;
+                plannedSecondJump_ = second < 0 ? -1 : clock_ + second;
+            } else {
+                if (slideFirst) controller->SlidePlayer();
+                plannedJump_ = clock_ + chosen;
+                plannedSecondDelay_ = second;
+            }
+            return;
+        }
+    }
+    // Nothing is safe: jump now, twice if need be, as a person would try.
+    controller->JumpPlayer(false);
+    plannedSecondJump_ = clock_ + apex;
+}
+
+void AutoPlayer::EndlessRetry() {
+    if (!retryEndlessRuns || TempData::CurrentGameMode != GameMode::Endless) return;
+    deadFor_ += engine::Time::deltaTime();
+    if (deadFor_ < retryDelay) return;
+    deadFor_ = 0;
+    if (auto* game = GameController::Instance()) game->RestartGame();
+}
+
+void AutoPlayer::Update() {
+    clock_ += engine::Time::deltaTime();
+    if (TempData::CurrentPlayerState == PlayerState::Dead) {
+        EndlessRetry();
+        return;
+    }
+    deadFor_ = 0;
+    if (TempData::CurrentPlayerState != PlayerState::Alive) return;
+    auto* controller = PlayerController::Instance();
+    Player* heroine = controller ? controller->currentCharacter : nullptr;
+    if (!heroine || !heroine->playerRigidBody) return;
+    auto* collider = heroine->mainCollider;
+    if (!collider) return;
+
+    engine::Rect bounds = collider->bounds();
+    engine::Vec2 velocity = heroine->playerRigidBody->velocity();
+
+    if (heroine->isFlappyBird) {
+        // Bonus time: keep her up among the sweets.
+        if (velocity.y < 0 && bounds.y < 1.5f) controller->JumpPlayer(false);
+        return;
+    }
+
+    World world;
+    if (TempData::deltaTime > 0 && TempData::playerStep > 0) world.speed = TempData::playerStep / TempData::deltaTime;
+    world.gravity = -engine::Physics::defaultGravity.y * GameConstants::StandardGravity;
+    world.jumpSpeed = GameConstants::PlayerJumpForce;
+    const auto& catalog = TemplateCatalog::Shared();
+    engine::Vec2 centre{bounds.x + 3.0f, bounds.y + 1.0f};
+    engine::Vec2 size{8.0f, 10.0f};
+    for (auto* c : engine::Physics::OverlapBoxAll(centre, size, 0, catalog.LayerMask("Ground"))) {
+        if (!c->isTrigger) world.floors.push_back(c->bounds());
+    }
+    for (auto* c : engine::Physics::OverlapBoxAll(centre, size, 0, catalog.LayerMask("Obstacle"))) {
+        world.obstacles.push_back(c->bounds());
+    }
+
+    Body body;
+    body.x = bounds.x;
+    body.feet = bounds.y;
+    body.vy = velocity.y;
+    body.onGround = heroine->IsOnGround;
+    body.canDoubleJump = heroine->canDoubleJump;
+    body.sliding = heroine->isSliding;
+
+    if (!body.onGround) {
+        plannedJump_ = -1;  // a take-off time belongs to the ground it was planned on
+        if (plannedSecondJump_ >= 0 && clock_ >= plannedSecondJump_) {
+            controller->JumpPlayer(false);
+            plannedSecondJump_ = -1;
+            return;
+        }
+        // Falling where no floor will catch her: the second jump is the last chance.
+        if (plannedSecondJump_ < 0 && body.canDoubleJump && body.vy < 0 && !Survives(world, body, {}, kHorizon)) {
+            Plan again;
+            again.secondJumpAt = 0;
+            if (Survives(world, body, again, kHorizon)) controller->JumpPlayer(false);
+        }
+        return;
+    }
+    plannedSecondJump_ = -1;
+    if (plannedJump_ >= 0 && clock_ >= plannedJump_) {
+        Plan now;
+        now.jumpAt = 0;
+        now.secondJumpAt = plannedSecondDelay_;
+        plannedJump_ = -1;
+        if (Survives(world, body, now, kPastThreat + 0.3f)) {
+            controller->JumpPlayer(false);
+            plannedSecondJump_ = plannedSecondDelay_ < 0 ? -1 : clock_ + plannedSecondDelay_;
+            return;
+        }
+    }
+    PlanOnGround(world, body);
+}

@@ -1,0 +1,80 @@
+#include "game/demo/run_starter.hpp"
+
+#include <charconv>
+
+#include "engine/core/log.hpp"
+#include "game/core/game_controller.hpp"
+#include "game/core/temp_data.hpp"
+#include "game/level/segment_loader.hpp"
+#include "game/level/tile_loader.hpp"
+#include "game/progression/character_data.hpp"
+#include "game/progression/level_objective_data.hpp"
+#include "game/progression/objectives_manager.hpp"
+
+bool RunStarter::Configure(const std::string& start, const std::string& env, std::string& error) {
+    if (!env.empty()) {
+        auto parsed = ParseEnum<EnvironmentType>(env);
+        if (!parsed) {
+            error = "cranky-nanu: unknown environment " + env;
+            return false;
+        }
+        environment = *parsed;
+    }
+    if (start == "endless") {
+        mode = GameMode::Endless;
+        return true;
+    }
+    mode = GameMode::Stages;
+    stageNumber = 1;
+    if (start == "stages") return true;
+    const std::string number = start.substr(start.find(':') + 1);
+    auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), stageNumber);
+    if (ec != std::errc() || end != number.data() + number.size() || stageNumber < 1) {
+        error = "cranky-nanu: bad value for --start: " + start;
+        return false;
+    }
+    return true;
+}
+
+void RunStarter::ChooseRun(GameMode mode, EnvironmentType environment, int stageIndex) {
+    TempData::CurrentGameMode = mode;
+    TempData::currentEnvironment = environment;
+    if (auto* data = CharacterData::Instance) {
+        TempData::currentCharacter = &data->GetCharacterFromEnvironment(environment);
+        TempData::currentPet = &data->GetPetFromEnvironment(environment);
+    }
+    auto* objectives = ObjectivesManager::Instance;
+    if (!objectives) return;
+    if (mode == GameMode::Stages) {
+        auto& stages = LevelObjectiveData::StagesFor(environment);
+        objectives->currentStageArray = &stages;
+        if (stageIndex >= 0 && stageIndex < static_cast<int>(stages.size())) {
+            objectives->currentStage = &stages[stageIndex];
+        }
+        TempData::currentStageNumber = stageIndex;
+    } else if (auto* character = CharacterData::Instance
+                                     ? CharacterData::Instance->FindCharacter(TempData::currentCharacter)
+                                     : nullptr) {
+        objectives->SetUpEndlessObjectives(*character);
+    }
+}
+
+void RunStarter::Start() { StartRoutine(IStartWhenLevelsAreLoaded()); }
+
+engine::Routine RunStarter::IStartWhenLevelsAreLoaded() {
+    // The level files load over the first frames of the scene.
+    co_await engine::WaitUntil{[] {
+        if (!TileLoader::Instance || !SegmentLoader::Instance) return true;
+        if (TileLoader::Instance->loadingProgress == TileLoadingProgress::Error) return true;
+        return !SegmentLoader::Instance->Segments.empty();
+    }};
+    auto* game = GameController::Instance();
+    if (!game) {
+        engine::Log::Error("RunStarter:: There is no run controller in this scene");
+        co_return;
+    }
+    ChooseRun(mode, environment, stageNumber - 1);
+    engine::Log::Info("RunStarter:: " + EnumName(mode) + " run in " + EnumName(environment) +
+                      (mode == GameMode::Stages ? " stage " + std::to_string(stageNumber) : std::string()));
+    game->RestartGame();
+}

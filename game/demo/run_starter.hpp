@@ -1,0 +1,27 @@
+#pragma once
+// Starts a run straight from the main scene (--start), choosing mode, environment,
+// heroine and pet the way the menus would.
+#include <string>
+
+#include "engine/routines/routine.hpp"
+#include "engine/scene/component.hpp"
+#include "game/core/enums.hpp"
+
+class RunStarter : public engine::Behaviour<RunStarter> {
+public:
+    GameMode mode = GameMode::Endless;
+    EnvironmentType environment = EnvironmentType::Park;
+    int stageNumber = 1;  // counted from 1, as in the segments file
+
+    // "endless", "stages" or "stages:N"; false on anything else.
+    bool Configure(const std::string& start, const std::string& env, std::string& error);
+
+    void Start() override;
+
+    // Sets what the pre-game screens set before their play button: mode,
+    // environment, heroine, pet and, for stages, the stage.
+    static void ChooseRun(GameMode mode, EnvironmentType environment, int stageIndex);
+
+private:
+    engine::Routine IStartWhenLevelsAreLoaded();
+};
