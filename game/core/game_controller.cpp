@@ -170,6 +170,7 @@ engine::Routine GameController::IPlayOverlayClip(const char* clip) {
 
 engine::Routine GameController::ILevelEndSequence() {
     isFadingTutorial = true;
+    ++levelEndsReached_;
     if (menuManager) menuManager->HideTopMenu();
     if (lightOverlay) lightOverlay->SetActive(true);
     co_await IPlayOverlayClip("FadeIn");

@@ -41,6 +41,8 @@ public:
     static float CurrentRunSpeed(bool wonderNanuFlying, bool sprintActive);
     // Runs started since the process began (the summary line reports it).
     static int RunsStarted() { return runsStarted_; }
+    // Runs that reached their level's end tile since the process began.
+    static int LevelEndsReached() { return levelEndsReached_; }
 
     void Awake() override;
     void Start() override;
@@ -57,4 +59,5 @@ private:
     void RecordRunEnd(const std::string& elapsedSeconds);
     static inline GameController* instance_ = nullptr;
     static inline int runsStarted_ = 0;
+    static inline int levelEndsReached_ = 0;
 };

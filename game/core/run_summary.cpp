@@ -4,6 +4,7 @@
 
 #include "engine/scene/scene_manager.hpp"
 #include "game/core/game_controller.hpp"
+#include "game/progression/character_data.hpp"
 #include "game/progression/player_inventory.hpp"
 #include "game/core/temp_data.hpp"
 
@@ -24,6 +25,11 @@ std::string Line(long long frames) {
     j["runs"] = GameController::RunsStarted();
     j["tilesPassed"] = TempData::tilesPassed;
     j["energy"] = TempData::currentPlayerEnergy;
+    j["character"] = TempData::currentCharacter ? TempData::currentCharacter->name : "";
+    j["pet"] = TempData::currentPet ? TempData::currentPet->name : "";
+    // Units run in the last run: the heroine starts three tenths into the first tile.
+    j["distance"] = TempData::CurrentGameMode == GameMode::None ? 0.0f : TempData::playerCurrentPosition.x;
+    j["stagesCompleted"] = GameController::LevelEndsReached();
     return j.dump();
 }
 

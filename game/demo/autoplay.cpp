@@ -19,7 +19,8 @@ namespace {
 
 constexpr float kStep = 1.0f / 60.0f;   // the planner's time step
 constexpr float kHorizon = 1.4f;        // seconds looked ahead
-constexpr float kLatestJump = 0.7f;     // seconds ahead a jump is planned at most
+constexpr float kLatestJump = 1.4f;     // seconds ahead a jump is planned at most
+constexpr float kLandingWait = 1.5f;    // seconds a plan may stay in the air past the horizon
 constexpr float kPastThreat = 0.8f;     // seconds a plan is followed past the first threat
 constexpr float kWidth = 0.4f;
 constexpr float kStandingHeight = 0.8f;
@@ -65,7 +66,11 @@ bool AutoPlayer::Survives(const World& world, Body body, const Plan& plan, float
 }
 
 float AutoPlayer::SurvivedFor(const World& world, Body body, const Plan& plan, float horizon) {
-    for (float t = 0; t < horizon; t += kStep) {
+    // A plan is only safe if she is back on a floor: the look goes on past the
+    // horizon while she is in the air.
+    const float limit = horizon + kLandingWait;
+    for (float t = 0; t < limit; t += kStep) {
+        if (t >= horizon && body.onGround) break;
         bool jumpNow = (plan.jumpAt >= 0 && t <= plan.jumpAt && plan.jumpAt < t + kStep);
         bool secondNow = (plan.secondJumpAt >= 0 && t <= plan.secondJumpAt && plan.secondJumpAt < t + kStep);
         if (jumpNow && body.onGround) {
@@ -111,7 +116,7 @@ float AutoPlayer::SurvivedFor(const World& world, Body body, const Plan& plan, f
         }
         if (body.feet < -3 || Hits(world, body)) return t;
     }
-    return horizon;
+    return body.onGround ? horizon : horizon - kStep;
 }
 
 void AutoPlayer::PlanOnGround(const World& world, const Body& body) {
@@ -138,7 +143,8 @@ void AutoPlayer::PlanOnGround(const World& world, const Body& body) {
     for (float second : {-1.0f, apex, apex * 0.6f, apex * 1.3f}) {
         for (bool slideFirst : {false, true}) {
             float windowStart = -1, windowEnd = -1;
-            for (float d = 0; d <= kLatestJump; d += kStep) {
+            const float latest = std::min(kLatestJump, threat);
+            for (float d = 0; d <= latest; d += kStep) {
                 Plan p;
                 p.jumpAt = d;
                 p.secondJumpAt = second < 0 ? -1 : d + second;
