@@ -198,12 +198,6 @@ void AutoPlayer::Update() {
     engine::Rect bounds = collider->bounds();
     engine::Vec2 velocity = heroine->playerRigidBody->velocity();
 
-    if (heroine->isFlappyBird) {
-        // Bonus time: keep her up among the sweets.
-        if (velocity.y < 0 && bounds.y < 1.5f) controller->JumpPlayer(false);
-        return;
-    }
-
     World world;
     if (TempData::deltaTime > 0 && TempData::playerStep > 0) world.speed = TempData::playerStep / TempData::deltaTime;
     world.gravity = -engine::Physics::defaultGravity.y * GameConstants::StandardGravity;
@@ -216,6 +210,18 @@ void AutoPlayer::Update() {
     }
     for (auto* c : engine::Physics::OverlapBoxAll(centre, size, 0, catalog.LayerMask("Obstacle"))) {
         world.obstacles.push_back(c->bounds());
+    }
+
+    if (heroine->isFlappyBird) {
+        // Flight and bonus time: flap to stay up; over ground keep low, so that
+        // she is standing when the flight ends.
+        float floorTop = -10;
+        for (const auto& f : world.floors) {
+            if (bounds.x + kWidth > f.x && bounds.x < f.x + f.w) floorTop = std::max(floorTop, f.y + f.h);
+        }
+        float keepAbove = floorTop > -10 && !TempData::bonusTimeActive ? floorTop + 0.25f : 1.0f;
+        if (velocity.y < 0 && bounds.y < keepAbove) controller->JumpPlayer(false);
+        return;
     }
 
     Body body;
