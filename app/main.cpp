@@ -1,5 +1,6 @@
 // cranky-nanu: the game, its level editor and its development aids.
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <filesystem>
 #include <string>
@@ -94,7 +95,10 @@ int main(int argc, char** argv) {
     // The development aids join the scenes they serve as those are loaded.
     bool started = false;
     engine::SceneManager::Instance().sceneLoaded.Subscribe([&](engine::Scene& scene) {
-        if (cl.autoplay) scene.CreateObject("AutoPlayer").AddComponent<AutoPlayer>();
+        if (cl.autoplay) {
+            auto& player = scene.CreateObject("AutoPlayer").AddComponent<AutoPlayer>();
+            player.trace = std::getenv("CRANKY_AUTOPLAY_TRACE") != nullptr;
+        }
         if (!cl.start.empty() && !started && scene.buildIndex() == GameScenes::MainScene) {
             started = true;
             auto& runStarter = scene.CreateObject("RunStarter").AddComponent<RunStarter>();

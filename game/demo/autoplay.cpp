@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
+#include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/physics.hpp"
@@ -14,6 +16,7 @@
 #include "game/gameplay/player.hpp"
 #include "game/gameplay/player_controller.hpp"
 #include "game/level/template_catalog.hpp"
+#include "game/level/tile.hpp"
 
 namespace {
 
@@ -197,6 +200,15 @@ void AutoPlayer::Update() {
 
     engine::Rect bounds = collider->bounds();
     engine::Vec2 velocity = heroine->playerRigidBody->velocity();
+    if (trace && (traceTimer_ += engine::Time::deltaTime()) >= 0.25f) {
+        traceTimer_ = 0;
+        char line[256];
+        std::snprintf(line, sizeof line, "AutoPlayer:: x %.2f feet %.2f vy %.2f ground %d slide %d fly %d energy %.1f tile %s",
+                      bounds.x, bounds.y, velocity.y, heroine->IsOnGround ? 1 : 0, heroine->isSliding ? 1 : 0,
+                      heroine->isFlappyBird ? 1 : 0, TempData::currentPlayerEnergy,
+                      TempData::playerCurrentTile ? TempData::playerCurrentTile->Data.Name.c_str() : "-");
+        engine::Log::Info(line);
+    }
 
     World world;
     if (TempData::deltaTime > 0 && TempData::playerStep > 0) world.speed = TempData::playerStep / TempData::deltaTime;

@@ -12,6 +12,8 @@ public:
     // Seconds after an endless run ends before the next one starts (a retry press).
     float retryDelay = 2.0f;
     bool retryEndlessRuns = true;
+    // Logs what the heroine does four times a second (level design aid).
+    bool trace = false;
 
     void Update() override;
 
@@ -50,4 +52,5 @@ private:
     float plannedSecondJump_ = -1; // clock time of the second jump
     float plannedSecondDelay_ = -1; // seconds from the planned take-off to the second jump
     float deadFor_ = 0;
+    float traceTimer_ = 0;
 };
