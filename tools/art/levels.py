@@ -1,5 +1,5 @@
 """Ground pieces, platforms, backgrounds and foregrounds for the seven environments, plus obstacles and decals."""
-import math, random
+import math, random, zlib
 from lib import *
 
 ENVS = ['park', 'city', 'city_night', 'night', 'snow', 'suburb', 'volcano']
@@ -33,7 +33,7 @@ def ground_piece(env, wu, name, full=False):
     p = P[env]
     d = world_doc(wu, 1.2)
     W, H = d.w, d.h
-    rnd = random.Random(hash(name) & 0xffff)
+    rnd = random.Random(zlib.crc32(name.encode()) & 0xffff)
     r = 0 if full else 22
     body = d.lin([(0, p['body']), (1, p['body_d'])])
     # body: full pieces have open sides so neighbours join without a seam
@@ -105,6 +105,16 @@ def ground_piece(env, wu, name, full=False):
             d.add(ellipse(x, 26, 22, 6, fill=p['lava'], op=0.85))
             d.add(ellipse(x, 26, 10, 3, fill=p['lava_l']))
     return d
+
+def soil(env):
+    # The earth under a ground piece, down to the bottom of the screen; drawn
+    # stretched to the piece's width, so it has no detail that would smear.
+    p = P[env]
+    d = world_doc(1, 4)
+    body = d.lin([(0, p['body_d']), (1, darken(p['body_d'], 0.45))])
+    d.add(rect(-2, -2, d.w + 4, d.h + 4, fill=body))
+    return d
+
 
 def platform_piece(env, wu):
     p = P[env]
@@ -647,6 +657,7 @@ def build():
         write(f'ground_{env}_chunk', ground_piece(env, 2, f'ground_{env}_chunk'), g, 2, 1.2, 'pivot top-centre; walking surface on the top edge')
         write(f'ground_{env}_long', ground_piece(env, 5, f'ground_{env}_long'), g, 5, 1.2, 'pivot top-centre; walking surface on the top edge')
         write(f'ground_{env}_full', ground_piece(env, 9.99, f'ground_{env}_full', True), g, 9.99, 1.2, 'pivot top-centre; open sides join the next tile seamlessly')
+        write(f'ground_{env}_soil', soil(env), g, 1, 4, 'pivot top-centre; drawn under ground pieces, stretched to their width')
         write(f'platform_{env}_short', platform_piece(env, 1.5), g, 1.5, 0.35, 'pivot top-centre; standing surface on the top edge')
         write(f'platform_{env}_regular', platform_piece(env, 3), g, 3, 0.35, 'pivot top-centre; standing surface on the top edge')
         write(f'platform_{env}_long', platform_piece(env, 5), g, 5, 0.35, 'pivot top-centre; standing surface on the top edge')
