@@ -119,6 +119,12 @@ Gummy* GummyController::SpawnGummy(GummyType type) {
     gummy->isCollected = false;
     gummy->gameObject().SetActive(true);
     gummy->Init();
+    // A fish cookie the heroine ran past goes back to the pool still a fish; the
+    // next tile must get the sweet it asks for, not a cookie worth seven of them.
+    if (gummy->isFish) {
+        gummy->isFish = false;
+        if (gummy->gummyRenderer) gummy->gummyRenderer->sprite = gummy->startSprite;
+    }
     return gummy;
 }
 

@@ -85,12 +85,14 @@ void Player::OnCreate() {
 void Player::OnUpdate() {
     SlideStep();
     transform().Translate(-TempData::playerStepVec3);
-    if (playerRigidBody) {
-        engine::Vec2 p = playerRigidBody->position();
-        // The body writes its transform only after the next step: read the moved transform.
-        engine::Vec3 root = transform().position();
-        TempData::playerCurrentPosition = {root.x, p.y, 0};
+    // Only the run step carries her forward: a bump on a seam between ground pieces
+    // must not leave her drifting ahead of the camera.
+    if (playerRigidBody && playerRigidBody->velocity().x != 0) {
+        playerRigidBody->SetVelocity({0, playerRigidBody->velocity().y});
     }
+    // The body takes the moved transform at the next step; until then the root is where she is.
+    engine::Vec3 root = transform().position();
+    TempData::playerCurrentPosition = {root.x, root.y, 0};
     if (petControl) petControl->OnUpdate();
 }
 
@@ -121,6 +123,10 @@ void Player::SlideStep() {
 
 void Player::UpdateAbilityBar(float newValue, float maxValue) {
     if (InTutorial()) return;
+    // The HUD may hand its bar over after she was built.
+    if (!abilityBar) {
+        if (auto* controller = PlayerController::Instance()) abilityBar = controller->abilitySlider;
+    }
     if (maxValue <= 0) {
         engine::Log::Error("Player:: Cannot give Player.abilityBar a max value of Zero!");
         return;
@@ -211,7 +217,12 @@ void Player::OnResetCharacter() {
         playerRigidBody->SetGravityScale(GameConstants::StandardGravity);
     }
     TempData::playerCurrentPosition = {transform().position().x, transform().position().y, 0};
-    if (auto* game = GameController::Instance()) game->SetCameraTarget(transform());
+    auto* controller = PlayerController::Instance();
+    if (controller && controller->isTutorialScene) {
+        if (controller->tutorial.setCameraTarget) controller->tutorial.setCameraTarget(transform());
+    } else if (auto* game = GameController::Instance()) {
+        game->SetCameraTarget(transform());
+    }
 }
 
 void Player::SetPlayerColliderSizeOnSlide(bool sliding) {
@@ -294,7 +305,9 @@ void Player::PlayerOnCollision(engine::Collider& other) {
         EndRun();
         return;
     }
-    // The tutorial's own gate of contacts comes with the tutorial controller.
+    auto* controller = PlayerController::Instance();
+    bool tutorial = controller && controller->isTutorialScene;
+    if (tutorial && controller->tutorial.canCollide && !controller->tutorial.canCollide()) return;
     GroundCheck();
     if (object.CompareTag("Ground") || isStumbling) return;
     if (TempData::giantActive) {
@@ -305,11 +318,14 @@ void Player::PlayerOnCollision(engine::Collider& other) {
     }
     if (object.CompareTag("Slide") && IsOnGround && isSliding) return;
     if (TempData::isInvincible) return;
+    if (tutorial && controller->tutorial.hitFirstStop && controller->tutorial.hitFirstStop() &&
+        controller->tutorial.stopPlayer) {
+        controller->tutorial.stopPlayer(true);
+    }
 
     GameAudioPlayer::PlayHitObstacle();
     StartRoutine(IStumble());
     TempData::currentPlayerEnergy -= GameConstants::ObstacleHitDamage;
-    auto* controller = PlayerController::Instance();
     if (damageFlashRoutine) {
         if (controller && controller->damageOverlay) controller->damageOverlay->SetActive(false);
         StopRoutine(damageFlashRoutine);

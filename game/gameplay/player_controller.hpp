@@ -1,6 +1,8 @@
 #pragma once
 // Owns the heroine and her pet for a run and moves the camera with her. The run
 // controller, the HUD, the powerups and the bonus timer reach her only through it.
+#include <functional>
+
 #include "engine/core/math.hpp"
 #include "engine/scene/component.hpp"
 #include "engine/scene/game_object.hpp"
@@ -25,6 +27,15 @@ public:
     // The HUD's ability bar; the HUD sets it (none outside the main scene).
     engine::ui::Slider* abilitySlider = nullptr;
     bool isTutorialScene = false;
+    // What the tutorial's controller answers while isTutorialScene is set; an empty
+    // hook is the main game's behaviour.
+    struct TutorialHooks {
+        std::function<bool()> canCollide;     // false: her contacts with obstacles and ground are ignored
+        std::function<bool()> hitFirstStop;   // true: a hit stops her (stopPlayer(true)) before it hurts
+        std::function<void(bool)> stopPlayer;
+        std::function<void(engine::Transform&)> setCameraTarget;
+    };
+    TutorialHooks tutorial;
     // The ground layers of the heroine's ground check.
     uint32_t groundMask = 0;
 
@@ -35,6 +46,7 @@ public:
           blackCatPet(other.blackCatPet),
           dummyPet(other.dummyPet),
           isTutorialScene(other.isTutorialScene),
+          tutorial(other.tutorial),
           groundMask(other.groundMask) {}
 
     void Awake() override;

@@ -22,7 +22,13 @@ bool InTutorialScene() {
 void TileController::OnDestroy() {
     if (instance_ == this) instance_ = nullptr;
     // The scene's objects go with the scene: the tiles only forget them.
-    for (auto& tile : activeTiles) tile->TileMesh = nullptr;
+    // The tiles are freed in list order, so none may reach a neighbour any more.
+    for (auto* list : {&activeTiles, &removedTiles_}) {
+        for (auto& tile : *list) {
+            tile->TileMesh = nullptr;
+            tile->PreviousTile = tile->NextTile = nullptr;
+        }
+    }
     activeTiles.clear();
     removedTiles_.clear();
 }

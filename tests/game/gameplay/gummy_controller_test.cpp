@@ -203,6 +203,23 @@ TEST_F(GummyControllerTest, ARunClearPoolsEverythingAndUnfishesIt) {
     EXPECT_FALSE(collected.isCollected);
 }
 
+TEST_F(GummyControllerTest, AFishPassedByComesBackFromThePoolAsItsOwnSweet) {
+    StartRun();
+    auto* gummies = GummyController::Instance();
+    // Empty the pool but for one, so the fish is the next one handed out.
+    Gummy& fish = Spawn(GummyType::GummyBear, 30);
+    fish.ChangeToFish();
+    fish.DestroyGummy();
+    EXPECT_TRUE(fish.isFish) << "a pass-by return leaves the change";
+    while (gummies->inactiveGummies[0].gummies.front() != &fish) gummies->SpawnGummy(GummyType::GummyBear);
+    Gummy* again = gummies->SpawnGummy(GummyType::GummyBear);
+    ASSERT_EQ(again, &fish);
+    EXPECT_FALSE(again->isFish);
+    EXPECT_EQ(again->gummyRenderer->sprite.name, "gummy_bear");
+    gummies->CollectGummy(again, 1, 1);
+    EXPECT_EQ(TempData::ScoreThisRun(), 10000);
+}
+
 TEST_F(GummyControllerTest, AnEmptyPoolGrowsByFour) {
     auto* gummies = GummyController::Instance();
     size_t pooled = gummies->inactiveGummies[0].gummies.size();

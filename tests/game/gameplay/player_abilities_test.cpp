@@ -142,17 +142,16 @@ TEST_F(AbilityTest, ALaserCheckDestroysOnlyTheNearestObstacle) {
     float x = heroine->transform().position().x;
     auto& near = MakeObstacle("Jump", x + 2, {0.8f, 0.8f}, y - 0.4f);
     auto& far = MakeObstacle("Slide", x + 4, {0.8f, 0.8f}, y - 0.4f);
+    // In flight the laser looks once per physics step: one frame here.
     Step();
-    EXPECT_TRUE(nanu->CheckLaserRaycast());
     EXPECT_FALSE(near.activeSelf());
-    EXPECT_TRUE(far.activeSelf());
+    EXPECT_TRUE(far.activeSelf()) << "one obstacle per check";
     EXPECT_EQ(destroyed.progress, 1);
     EXPECT_TRUE(nanu->newExplosion) << "an explosion where it stood";
     Step();
-    EXPECT_TRUE(nanu->CheckLaserRaycast());
     EXPECT_FALSE(far.activeSelf());
-    Step();
-    EXPECT_FALSE(nanu->CheckLaserRaycast());
+    EXPECT_EQ(destroyed.progress, 2);
+    EXPECT_FALSE(nanu->CheckLaserRaycast()) << "nothing left to hit";
 }
 
 }  // namespace

@@ -130,6 +130,25 @@ TEST_F(PlayerTest, NoHarmWithinTwoSecondsOfAHit) {
     EXPECT_FLOAT_EQ(TempData::currentPlayerEnergy, energy - 20);
 }
 
+TEST_F(PlayerTest, TheTutorialGatesContactsAndStopsHerAtTheFirstHit) {
+    StartRun();
+    bool canCollide = false;
+    std::vector<bool> stops;
+    controller->isTutorialScene = true;
+    controller->tutorial.canCollide = [&] { return canCollide; };
+    controller->tutorial.hitFirstStop = [] { return true; };
+    controller->tutorial.stopPlayer = [&](bool stop) { stops.push_back(stop); };
+    float energy = TempData::currentPlayerEnergy;
+    auto& obstacle = MakeObstacle("Jump", heroine->transform().position().x + 5);
+    heroine->PlayerOnCollision(ColliderOf(obstacle));
+    EXPECT_FLOAT_EQ(TempData::currentPlayerEnergy, energy);
+    EXPECT_TRUE(stops.empty());
+    canCollide = true;
+    heroine->PlayerOnCollision(ColliderOf(obstacle));
+    EXPECT_EQ(stops, std::vector<bool>{true});
+    EXPECT_FLOAT_EQ(TempData::currentPlayerEnergy, energy - 10);
+}
+
 TEST_F(PlayerTest, AHitThatUsesUpTheEnergyEndsTheRun) {
     StartRun();
     TempData::currentPlayerEnergy = 10;
@@ -279,6 +298,14 @@ TEST_F(PlayerTest, KeysMakeTheSameCallsAsTheButtons) {
     engine::Input::SetKey(engine::Key::S, false);
     Step(3);
     EXPECT_FALSE(heroine->isSliding);
+
+    // In bonus time a held key keeps lifting her, as the held button does.
+    TempData::bonusTimeActive = true;
+    controller->ActivateBonusTime();
+    engine::Input::SetKey(engine::Key::Up, true);
+    Step(60);
+    EXPECT_GT(heroine->transform().position().y, 0.6f) << "held aloft";
+    engine::Input::SetKey(engine::Key::Up, false);
 }
 
 }  // namespace
