@@ -382,6 +382,12 @@ std::string Pick(const Library& library, int level, int& counter) {
     return list[static_cast<size_t>(counter++) % list.size()];
 }
 
+// Wonder Nanu starts a City run flying: 7 s at 5 units a second takes her past the
+// three calm tiles, so a fourth one gives her ground to come down on.
+void AddFlightLanding(SegmentFileRecord& s, EnvironmentType environment) {
+    if (environment == EnvironmentType::City) s.Tiles.push_back("Calm_Coins");
+}
+
 // A stage: a calm start (about 9 s), then patterns that climb to the stage's
 // top level, a rest after every few, a checkpoint in long stages, then the finish.
 SegmentFileRecord Stage(const Library& library, EnvironmentType environment, const std::string& start, int number,
@@ -392,6 +398,7 @@ SegmentFileRecord Stage(const Library& library, EnvironmentType environment, con
     s.Type = SegmentType::Stages;
     s.StageNumber = number;
     s.Tiles = {start, "Calm_Sweets", "Calm_Arc"};
+    AddFlightLanding(s, environment);
     int counter = number * 3;
     int calm = number;
     for (int i = 0; i < patterns; ++i) {
@@ -416,6 +423,7 @@ SegmentFileRecord Endless(const Library& library, EnvironmentType environment, c
     s.Environment = environment;
     s.Type = SegmentType::Endless;
     s.Tiles = {start, "Calm_Sweets", "Calm_Coins"};
+    AddFlightLanding(s, environment);
     const std::vector<std::string> extras = letters ? std::vector<std::string>{"Power_Energy", "Letter_N", "Letter_A",
                                                                                "Power_Magnet", "Letter_N", "Letter_U",
                                                                                "Power_Coin", "Power_Random", "Power_Giant"}

@@ -30,6 +30,7 @@ constexpr float kStandingHeight = 0.8f;
 constexpr float kSlidingHeight = 0.4f;
 constexpr float kMargin = 0.08f;  // the step and a frame's delay between a press and its effect
 constexpr float kFloorTolerance = 0.12f;
+constexpr float kPlatformThickness = 0.5f;
 
 bool Overlaps(float x0, float x1, float y0, float y1, const engine::Rect& r, float margin) {
     return x1 > r.x - margin && x0 < r.x + r.w + margin && y1 > r.y - margin && y0 < r.y + r.h + margin;
@@ -47,6 +48,17 @@ bool FloorUnder(const AutoPlayer::World& world, float x0, float x1, float feet, 
         }
     }
     return found;
+}
+
+// Whether a floor lies within a step down, a little ahead of the body.
+bool FloorBelow(const AutoPlayer::World& world, const AutoPlayer::Body& body) {
+    for (const auto& f : world.floors) {
+        float top = f.y + f.h;
+        if (body.x + kWidth + 0.3f > f.x && body.x < f.x + f.w && top < body.feet && top > body.feet - 1.6f) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // Whether the body overlaps something that hurts, or runs into a floor piece's side.
@@ -72,11 +84,15 @@ float AutoPlayer::SurvivedFor(const World& world, Body body, const Plan& plan, f
     // A plan is only safe if she is back on a floor: the look goes on past the
     // horizon while she is in the air.
     const float limit = horizon + kLandingWait;
+    // After the plan's jump has landed on a platform, she hops off its edge where
+    // no floor waits below, as a player crossing platforms would.
+    bool jumped = false, landedOnPlatform = false;
     for (float t = 0; t < limit; t += kStep) {
         if (t >= horizon && body.onGround) break;
         bool jumpNow = (plan.jumpAt >= 0 && t <= plan.jumpAt && plan.jumpAt < t + kStep);
         bool secondNow = (plan.secondJumpAt >= 0 && t <= plan.secondJumpAt && plan.secondJumpAt < t + kStep);
         if (jumpNow && body.onGround) {
+            jumped = true;
             body.vy = world.jumpSpeed;
             body.onGround = false;
             body.canDoubleJump = true;
@@ -104,6 +120,8 @@ float AutoPlayer::SurvivedFor(const World& world, Body body, const Plan& plan, f
                         body.feet = top;
                         body.vy = 0;
                         body.onGround = true;
+                        // Platforms are thin; hopping on from one is what crossing them means.
+                        landedOnPlatform = jumped && f.h < kPlatformThickness;
                         break;
                     }
                 }
@@ -112,6 +130,10 @@ float AutoPlayer::SurvivedFor(const World& world, Body body, const Plan& plan, f
             float top = 0;
             if (FloorUnder(world, body.x, body.x + kWidth, body.feet, top)) {
                 body.feet = top;
+            } else if (landedOnPlatform && !FloorBelow(world, body)) {
+                body.onGround = false;  // hops off the edge
+                body.vy = world.jumpSpeed;
+                body.canDoubleJump = true;
             } else {
                 body.onGround = false;  // runs off an edge
                 body.vy = 0;
