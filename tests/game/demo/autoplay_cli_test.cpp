@@ -1,0 +1,78 @@
+// The built-in player proves the content: it plays the shipped levels through
+// the real program, as a person pressing jump and slide would.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "test_support.hpp"
+
+namespace {
+
+nlohmann::json RunSummary(const std::string& args) {
+    std::string command = std::string(CRANKY_GAME_BINARY) + " --headless --scene MainScene --autoplay --summary " +
+                          args + " 2>/dev/null";
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return {};
+    std::array<char, 4096> buffer{};
+    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) out.append(buffer.data(), n);
+    int status = pclose(pipe);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+    return nlohmann::json::parse(out, nullptr, false);
+}
+
+TEST(AutoplayEndless, AMinuteInTheParkIsOneScoringRunAndRepeatsExactly) {
+    testing_support::TempDir a, b;
+    auto first = RunSummary("--start endless --env Park --frames 7200 --seed 3 --data " + a.path());
+    auto second = RunSummary("--start endless --env Park --frames 7200 --seed 3 --data " + b.path());
+    ASSERT_TRUE(first.is_object());
+    EXPECT_EQ(first["runs"], 1);
+    EXPECT_GT(first["score"].get<int>(), 0);
+    EXPECT_GT(first["coins"].get<int>(), 0);
+    EXPECT_GE(first["tilesPassed"].get<int>(), 15);
+    EXPECT_EQ(first["wallet"], first["coins"]) << "a fresh wallet holds this run's coins";
+    EXPECT_EQ(first.dump(), second.dump()) << "the same seed and input give the same run";
+}
+
+TEST(AutoplayEndless, TheWalletCarriesOverToTheNextLaunch) {
+    testing_support::TempDir data;
+    auto first = RunSummary("--start endless --env City --frames 3600 --data " + data.path());
+    auto second = RunSummary("--start endless --env City --frames 3600 --data " + data.path());
+    ASSERT_TRUE(first.is_object() && second.is_object());
+    EXPECT_EQ(first["character"], "Wonder Nanu");
+    EXPECT_EQ(first["pet"], "Duzo Raz");
+    EXPECT_GT(first["coins"].get<int>(), 0);
+    EXPECT_EQ(second["wallet"].get<int>(), first["wallet"].get<int>() + second["coins"].get<int>());
+}
+
+struct StageCase {
+    const char* env;
+    int stage;
+};
+
+class AutoplayStages : public ::testing::TestWithParam<StageCase> {};
+
+TEST_P(AutoplayStages, ReachesTheLevelEnd) {
+    testing_support::TempDir data;
+    const auto& c = GetParam();
+    auto summary = RunSummary("--start stages:" + std::to_string(c.stage) + " --env " + c.env +
+                              " --frames 9000 --data " + data.path());
+    ASSERT_TRUE(summary.is_object());
+    EXPECT_EQ(summary["stagesCompleted"], 1) << summary.dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryStage, AutoplayStages,
+    ::testing::Values(StageCase{"Park", 1}, StageCase{"Park", 2}, StageCase{"Park", 3}, StageCase{"Park", 4},
+                      StageCase{"Park", 5}, StageCase{"Park", 6}, StageCase{"Park", 7}, StageCase{"Park", 8},
+                      StageCase{"Park", 9}, StageCase{"Park", 10}, StageCase{"City", 1}, StageCase{"City", 2},
+                      StageCase{"City", 3}, StageCase{"City", 4}, StageCase{"City", 5}),
+    [](const ::testing::TestParamInfo<StageCase>& info) {
+        return std::string(info.param.env) + std::to_string(info.param.stage);
+    });
+
+}  // namespace
