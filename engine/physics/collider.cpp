@@ -1,5 +1,7 @@
 #include "engine/physics/collider.hpp"
 
+#include <cstring>
+
 #include <algorithm>
 #include <cmath>
 
@@ -103,5 +105,26 @@ Collider::Shapes CapsuleCollider::WorldShapes() const {
     Vec2 axis = Rotate({0, half}, f.angle);
     return {{{f.centre + axis, r}, {f.centre - axis, r}}, {{f.centre, {r, half}, f.angle}}};
 }
+
+uint64_t Collider::Mix(uint64_t h, float v) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    return (h ^ bits) * 0x100000001B3ull;
+}
+
+uint64_t Collider::FieldsDigest() const {
+    uint64_t h = 0xCBF29CE484222325ull;
+    h = Mix(h, isTrigger ? 1.0f : 0.0f);
+    h = Mix(h, offset.x);
+    h = Mix(h, offset.y);
+    h = Mix(h, density);
+    h = Mix(h, friction);
+    h = Mix(h, bounciness);
+    return h ^ ShapeDigest();
+}
+
+uint64_t BoxCollider::ShapeDigest() const { return Mix(Mix(1, size.x), size.y); }
+uint64_t CircleCollider::ShapeDigest() const { return Mix(2, radius); }
+uint64_t CapsuleCollider::ShapeDigest() const { return Mix(Mix(3, size.x), size.y); }
 
 }  // namespace engine

@@ -68,6 +68,12 @@ public:
         std::vector<Box> boxes;
     };
     virtual Shapes WorldShapes() const = 0;
+    // A digest of the fields that shape the collider (its own and the shape's).
+    uint64_t FieldsDigest() const;
+
+protected:
+    virtual uint64_t ShapeDigest() const = 0;
+    static uint64_t Mix(uint64_t h, float v);
 
 private:
     friend class PhysicsWorld;
@@ -85,6 +91,7 @@ private:
             id = 0;
             filterLayer = -1;
             filterMask = 0;
+            syncStamp = 0;
             return *this;
         }
         PhysicsWorld* world = nullptr;
@@ -96,10 +103,16 @@ private:
         uint64_t id = 0;
         int filterLayer = -1;
         uint32_t filterMask = 0;
+        // What the last sync saw (placement, fields, layer, bodies); equal: nothing to do.
+        uint64_t syncStamp = 0;
     } runtime_;
 };
 
 class BoxCollider : public Collider {
+protected:
+    uint64_t ShapeDigest() const override;
+
+public:
 public:
     Vec2 size{1, 1};
     BoxCollider() = default;
@@ -109,6 +122,10 @@ public:
 };
 
 class CircleCollider : public Collider {
+protected:
+    uint64_t ShapeDigest() const override;
+
+public:
 public:
     float radius = 0.5f;
     CircleCollider() = default;
@@ -120,6 +137,10 @@ public:
 // A vertical capsule: size.x is its width (twice the end radius), size.y its full
 // height; no taller than wide, it is a circle of width size.x.
 class CapsuleCollider : public Collider {
+protected:
+    uint64_t ShapeDigest() const override;
+
+public:
 public:
     Vec2 size{0.5f, 1};
     CapsuleCollider() = default;

@@ -112,6 +112,7 @@ void PhysicsWorld::Register(Rigidbody& rb) {
     rb.runtime_ = {};
     rb.runtime_.world = this;
     bodies_.push_back(&rb);
+    ++bodiesVersion_;
 }
 
 void PhysicsWorld::Unregister(Rigidbody& rb) {
@@ -129,6 +130,7 @@ void PhysicsWorld::Unregister(Rigidbody& rb) {
         world_->DestroyBody(body);
     }
     std::erase(bodies_, &rb);
+    ++bodiesVersion_;
     rb.runtime_ = {};
 }
 
@@ -195,7 +197,25 @@ void PhysicsWorld::ApplyMass(Rigidbody& rb) {
     b->SetMassData(&md);
 }
 
+uint64_t PhysicsWorld::SyncStampOf(const Collider& c) const {
+    // The placement of the collider and of everything above it, its fields, its
+    // layer and the world's set of bodies: a collider that moved, changed or may
+    // have gained or lost a body differs in one of them.
+    uint64_t stamp = c.transform().WorldVersion();
+    stamp = stamp * 0x100000001B3ull ^ c.FieldsDigest();
+    int layer = LayerOf(c);
+    stamp = stamp * 0x100000001B3ull ^ static_cast<uint64_t>(layer);
+    stamp = stamp * 0x100000001B3ull ^ Physics::CollisionMaskOf(layer);
+    stamp = stamp * 0x100000001B3ull ^ bodiesVersion_;
+    return stamp | 1;  // never 0, the stamp of a collider that was never synced
+}
+
 void PhysicsWorld::SyncCollider(Collider& c) {
+    uint64_t stamp = SyncStampOf(c);
+    // Unchanged since the last step and on its own static body: nothing to redo.
+    // Colliders on a rigid body are checked in full, as the body moves them.
+    if (stamp == c.runtime_.syncStamp && c.runtime_.ownBody && !c.runtime_.fixtures.empty()) return;
+    c.runtime_.syncStamp = stamp;
     Rigidbody* rb = c.gameObject().GetComponentInParent<Rigidbody>();
     if (rb && (!rb->isActiveAndEnabled() || rb->runtime_.world != this)) rb = nullptr;
     b2Body* body = nullptr;

@@ -63,6 +63,7 @@ private:
     void Unregister(Rigidbody& rb);
     void DestroyFixtures(Collider& c, bool rebuilding);
     void SyncCollider(Collider& c);
+    uint64_t SyncStampOf(const Collider& c) const;
     void SyncBody(Rigidbody& rb);
     void ApplyMass(Rigidbody& rb);
     void WriteBack();
@@ -93,6 +94,7 @@ private:
     std::unique_ptr<class ContactRelay> relay_;
     std::vector<Collider*> colliders_;
     std::vector<Rigidbody*> bodies_;
+    uint64_t bodiesVersion_ = 1;  // changes whenever a body joins or leaves
     std::unordered_map<uint64_t, Collider*> byId_;
     std::map<Pair, PairState> pairs_;
     // Pairs that lost their touch only because a shape was rebuilt; a touch again

@@ -2,7 +2,9 @@
 // A component gives a scene object behaviour. Lifecycle, in order: Awake (the object
 // is first active), OnEnable, Start (before its first Update), Update / LateUpdate
 // each frame, OnDisable, OnDestroy.
+#include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <string>
 
 #include "engine/routines/routine.hpp"
@@ -18,7 +20,7 @@ class Component {
 public:
     Component() = default;
     // A clone belongs to no object until it is added to one.
-    Component(const Component& other) : enabled_(other.enabled_) {}
+    Component(const Component& other) : callbacks_(other.callbacks_), enabled_(other.enabled_) {}
     Component& operator=(const Component&) = delete;
     virtual ~Component() = default;
 
@@ -55,6 +57,11 @@ public:
     void StopRoutine(RoutineHandle handle);
     void StopAllRoutines();
 
+protected:
+    // Which per-frame hooks the component has, so that the scene calls only those.
+    enum Callbacks : uint8_t { kUpdate = 1, kLateUpdate = 2, kFixedUpdate = 4, kAll = 7 };
+    uint8_t callbacks_ = kAll;
+
 private:
     friend class GameObject;
     friend class Scene;
@@ -68,7 +75,18 @@ private:
 template <typename T>
 class Behaviour : public Component {
 public:
+    Behaviour() { callbacks_ = OverriddenCallbacks(); }
     std::unique_ptr<Component> Clone() const override { return std::make_unique<T>(static_cast<const T&>(*this)); }
+
+private:
+    // A hook that T does not override still has Component's type.
+    static constexpr uint8_t OverriddenCallbacks() {
+        uint8_t mask = 0;
+        if (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) mask |= kUpdate;
+        if (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) mask |= kLateUpdate;
+        if (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) mask |= kFixedUpdate;
+        return mask;
+    }
 };
 
 }  // namespace engine

@@ -38,6 +38,7 @@ GameObject& GameObject::Instantiate(const GameObject& original, Transform* paren
     copy.layer_ = original.layer_;
     // Inactive until complete, so that no hook sees half an object.
     copy.activeSelf_ = false;
+    copy.activeInHierarchy_ = false;
     copy.transform_.localPosition_ = original.transform_.localPosition_;
     copy.transform_.localRotation_ = original.transform_.localRotation_;
     copy.transform_.localScale_ = original.transform_.localScale_;
@@ -75,12 +76,10 @@ GameObject* GameObject::Find(std::string_view name) {
     return nullptr;
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = &transform_; t; t = t->parent()) {
-        const GameObject& o = t->gameObject();
-        if (!o.activeSelf_ || o.destroyPending_) return false;
-    }
-    return true;
+bool GameObject::ComputeActiveInHierarchy() const {
+    if (!activeSelf_ || destroyPending_) return false;
+    const Transform* parent = transform_.parent();
+    return !parent || parent->gameObject().activeInHierarchy_;
 }
 
 void GameObject::SetActive(bool active) {
@@ -91,7 +90,8 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::PropagateActivation(bool wasActive) {
-    bool now = activeInHierarchy();
+    bool now = ComputeActiveInHierarchy();
+    activeInHierarchy_ = now;
     if (wasActive == now) return;
     if (now) {
         ActivateComponents();
@@ -103,7 +103,7 @@ void GameObject::PropagateActivation(bool wasActive) {
     auto children = transform_.children_;
     for (auto* child : children) {
         GameObject& c = child->gameObject();
-        c.PropagateActivation(wasActive && c.activeSelf_ && !c.destroyPending_);
+        c.PropagateActivation(c.activeInHierarchy_);
     }
 }
 
@@ -169,6 +169,7 @@ void GameObject::StopAllRoutines() { RoutineScheduler::Instance().StopAll(id_); 
 
 void GameObject::MarkDestroyed() {
     destroyPending_ = true;
+    activeInHierarchy_ = false;
     // A destroyed object is gone for everyone at once, its routines included.
     RoutineScheduler::Instance().StopAll(id_);
     scene_->hasDestroyed_ = true;

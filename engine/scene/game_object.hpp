@@ -42,7 +42,8 @@ public:
     void SetLayer(int layer) { layer_ = layer; }
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    // Kept up to date by every change of activity, parent or destruction.
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
     bool IsDestroyed() const { return destroyPending_; }
 
@@ -124,6 +125,7 @@ private:
     void MoveToScene(Scene& target);
     // Runs enable/disable hooks down the hierarchy after an activation change.
     void PropagateActivation(bool wasActive);
+    bool ComputeActiveInHierarchy() const;
     void ActivateComponents();
     void DeactivateComponents();
     void MarkDestroyed();
@@ -134,6 +136,7 @@ private:
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
     Scene* scene_;
     Transform transform_;

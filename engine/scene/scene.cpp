@@ -55,7 +55,9 @@ static void ForEachLiveComponent(const std::vector<std::unique_ptr<GameObject>>&
 }
 
 void Scene::FixedUpdate(float dt) {
-    ForEachLiveComponent(objects_, [](Component& c) { c.FixedUpdate(); });
+    ForEachLiveComponent(objects_, [](Component& c) {
+        if (c.callbacks_ & Component::kFixedUpdate) c.FixedUpdate();
+    });
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(dt);
 }
 
@@ -66,13 +68,13 @@ void Scene::Update() {
             c.Start();
             if (!c.isActiveAndEnabled()) return;
         }
-        c.Update();
+        if (c.callbacks_ & Component::kUpdate) c.Update();
     });
 }
 
 void Scene::LateUpdate() {
     ForEachLiveComponent(objects_, [](Component& c) {
-        if (c.started_) c.LateUpdate();
+        if (c.started_ && (c.callbacks_ & Component::kLateUpdate)) c.LateUpdate();
     });
 }
 

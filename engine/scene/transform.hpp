@@ -1,5 +1,6 @@
 #pragma once
 // Position, rotation and scale of a scene object relative to its parent.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -18,13 +19,22 @@ public:
     GameObject& gameObject() const { return *owner_; }
 
     Vec3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        ++version_;
+    }
     Quat localRotation() const { return localRotation_; }
-    void SetLocalRotation(Quat q) { localRotation_ = q; }
+    void SetLocalRotation(Quat q) {
+        localRotation_ = q;
+        ++version_;
+    }
     Vec3 localScale() const { return localScale_; }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    void SetLocalScale(Vec3 s) {
+        localScale_ = s;
+        ++version_;
+    }
     Vec3 localEulerAngles() const { return localRotation_.ToEulerDegrees(); }
-    void SetLocalEulerAngles(Vec3 e) { localRotation_ = Quat::FromEulerDegrees(e); }
+    void SetLocalEulerAngles(Vec3 e) { SetLocalRotation(Quat::FromEulerDegrees(e)); }
 
     Vec3 position() const;
     void SetPosition(Vec3 world);
@@ -47,6 +57,14 @@ public:
     void SetSiblingIndex(int index);
     bool IsChildOf(const Transform& other) const;
 
+    // Changes whenever this transform or one of its parents changes: the world
+    // placement is the same as long as this number is (cheap change detection).
+    uint64_t WorldVersion() const {
+        uint64_t v = 0;
+        for (const Transform* t = this; t; t = t->parent_) v += t->version_ * 0x9E3779B97F4A7C15ull + 1;
+        return v;
+    }
+
 private:
     friend class GameObject;
     friend class Scene;
@@ -56,6 +74,7 @@ private:
     Vec3 localPosition_{};
     Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};
+    uint64_t version_ = 1;
 };
 
 }  // namespace engine
