@@ -29,6 +29,8 @@
 #include "game/services/game_audio_player.hpp"
 #include "game/services/kw_pooling_manager.hpp"
 #include "game/ui/imenu_manager.hpp"
+#include "game/ui/menus_scene.hpp"
+#include "game/ui/menu_hud.hpp"
 
 namespace GameScenes {
 namespace {
@@ -43,6 +45,7 @@ void BuildLoadingScene(Scene& scene) {
     auto& preloader = preloaderObject.AddComponent<Preloader>();
     preloader.loadingPanel = &loadingPanel;
     preloader.mainPanel = &mainPanel;
+    MenusScene::BuildLoadingMenus(scene);
 }
 
 void BuildTutorialScene(Scene& scene) {
@@ -97,6 +100,7 @@ void BuildMainScene(Scene& scene) {
     scene.CreateObject("DecalTemplates").AddComponent<DecalTemplates>();
     scene.CreateObject("ObstacleTemplates").AddComponent<ObstacleTemplates>();
     auto& menus = scene.CreateObject("IMenuManager").AddComponent<IMenuManager>();
+    MenusScene::BuildMenus(scene, menus);
     auto& player = scene.CreateObject("PlayerController").AddComponent<PlayerController>();
     auto& tiles = scene.CreateObject("TileController").AddComponent<TileController>();
     auto& powerups = scene.CreateObject("PowerupController").AddComponent<PowerupController>();
@@ -107,6 +111,7 @@ void BuildMainScene(Scene& scene) {
     if (!ObjectivesManager::Instance) scene.CreateObject("ObjectivesManager").AddComponent<ObjectivesManager>();
     GameplayScene::BuildTemplates(scene, {&player, &gummies, &powerups, &letters});
     tiles.contentSources = GameplayScene::ContentSources();
+    HudScreens::Build(scene, menus);
 
     auto& game = controllers.AddComponent<GameController>();
     game.environmentControl = &environment;

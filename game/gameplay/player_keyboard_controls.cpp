@@ -6,6 +6,8 @@
 #include "game/gameplay/player.hpp"
 #include "game/gameplay/player_controller.hpp"
 #include "game/gameplay/player_super_nanu.hpp"
+#include "game/ui/menu_hud.hpp"
+#include "game/ui/widgets/extended_button.hpp"
 
 using engine::Input;
 using engine::Key;
@@ -21,6 +23,13 @@ bool PlayerKeyboardControls::JumpKeyHeld() {
 bool PlayerKeyboardControls::SlideKeyHeld() { return Input::GetKey(Key::Down) || Input::GetKey(Key::S); }
 
 void PlayerKeyboardControls::Update() {
+    // With the HUD up the keys press its two buttons, so they act exactly as touch does.
+    if (MenuHUD* hud = MenuHUD::Instance(); hud && hud->IsPanelShowing() && hud->JumpButton() && hud->SlideButton()) {
+        JumpKeyHeld() ? hud->JumpButton()->PressDown() : hud->JumpButton()->Release();
+        SlideKeyHeld() ? hud->SlideButton()->PressDown() : hud->SlideButton()->Release();
+        wasJumpHeld_ = JumpKeyHeld();
+        return;
+    }
     auto* controller = PlayerController::Instance();
     bool jumpHeld = JumpKeyHeld();
     // A key that went down since the last frame is a press, also when the edge was missed.

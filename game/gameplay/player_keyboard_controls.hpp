@@ -1,7 +1,7 @@
 #pragma once
-// Keyboard play: Space, Up or W jump; Down or S slide while held. The keys make
-// the same calls as the HUD's buttons, so they behave exactly like them (Escape
-// is the menus' back key).
+// Keyboard play: Space, Up or W jump; Down or S slide while held. With the HUD up
+// the keys press its buttons; without one (a scene with no HUD) they make the same
+// calls the buttons make. Escape is the menus' back key.
 #include "engine/scene/component.hpp"
 
 class PlayerKeyboardControls : public engine::Behaviour<PlayerKeyboardControls> {

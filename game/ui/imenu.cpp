@@ -3,6 +3,7 @@
 #include "engine/core/log.hpp"
 #include "game/online/kw_adverts.hpp"
 #include "game/ui/imenu_manager.hpp"
+#include "game/ui/kw_msg_box.hpp"
 
 void IMenu::Show(bool) {
     if (Panel) Panel->SetActive(true);
@@ -23,5 +24,5 @@ void IMenu::OnBackButtonPressed() {
 }
 
 void IMenu::ShowNotYetImplemented() {
-    engine::Log::Info("IMenu:: Not Yet Implemented");
+    KWMsgBox::Show("Not Yet Implemented", "This area is closed for development!");
 }

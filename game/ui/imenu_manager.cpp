@@ -1,10 +1,69 @@
 #include "game/ui/imenu_manager.hpp"
 
+#include "engine/audio/audio_source.hpp"
 #include "engine/core/log.hpp"
 #include "engine/input/input.hpp"
+#include "engine/platform/os.hpp"
+#include "engine/ui/event_system.hpp"
+#include "game/core/temp_data.hpp"
+#include "game/online/kw_adverts.hpp"
+#include "game/progression/level_objective_data.hpp"
+#include "game/progression/objectives_manager.hpp"
+#include "game/progression/stage.hpp"
+#include "game/services/audio_controller.hpp"
 #include "game/ui/imenu.hpp"
+#include "game/ui/kw_msg_box.hpp"
+#include "game/ui/menu_main.hpp"
+#include "game/ui/menu_rate_me.hpp"
+#include "game/ui/menu_settings.hpp"
+#include "game/ui/menu_tutorial_level_failed.hpp"
 
-IMenu* IMenuManager::CurrentMenu() const { return menuStack_.empty() ? mainMenu : menuStack_.back(); }
+void IMenuManager::Awake() {
+    instance_ = this;
+    SetUpAdListeners();
+}
+
+void IMenuManager::OnDestroy() {
+    if (instance_ == this) instance_ = nullptr;
+}
+
+void IMenuManager::Start() {
+    if (!TempData::isFirstPlay) {
+        ClearToMainMenu(true);
+        return;
+    }
+    // Straight from the first-run tutorial: land on stage 1's pre-game screen.
+    TempData::CurrentGameMode = GameMode::Stages;
+    if (auto* data = CharacterData::Instance) {
+        TempData::currentCharacter = &data->baseNanu;
+        TempData::currentPet = &data->blackCat;
+    }
+    if (auto* objectives = ObjectivesManager::Instance) {
+        auto& stages = LevelObjectiveData::StagesFor(EnvironmentType::Park);
+        objectives->currentStageArray = &stages;
+        objectives->currentStage = stages.empty() ? nullptr : &stages.front();
+    }
+    Push(menuStagesPreGame, "menuStagesPreGame");
+    TempData::isFirstPlay = false;
+}
+
+IMenu* IMenuManager::CurrentMenu() const {
+    return menuStack_.empty() ? static_cast<IMenu*>(mainMenu) : menuStack_.back();
+}
+
+bool IMenuManager::Has(IMenu* menu, const char* field) const {
+    if (menu) return true;
+    engine::Log::Warning(std::string("IMenuManager:: ") + field + " is not in this scene");
+    return false;
+}
+
+void IMenuManager::Push(IMenu* menu, const char* field) {
+    if (Has(menu, field)) PushMenu(menu, true);
+}
+
+void IMenuManager::Overlay(IMenu* menu, const char* field) {
+    if (Has(menu, field)) OverlayMenu(menu, true);
+}
 
 void IMenuManager::PushMenu(IMenu* menu, bool animate) {
     if (!menuStack_.empty() && menuStack_.back()) menuStack_.back()->Hide();
@@ -23,6 +82,7 @@ void IMenuManager::StackMenu(IMenu* menu, bool andShow, bool animate) {
 }
 
 void IMenuManager::PopMenu(bool showMenuUnderneath, bool animate) {
+    // Nothing to pop (a back press before any screen): land on the main menu.
     if (menuStack_.empty()) {
         ClearToMainMenu(true);
         return;
@@ -33,6 +93,14 @@ void IMenuManager::PopMenu(bool showMenuUnderneath, bool animate) {
     if (!showMenuUnderneath) return;
     if (!menuStack_.empty()) {
         if (menuStack_.back()) menuStack_.back()->Show(animate);
+        return;
+    }
+    if (popped && popped == menuCharacterSelect) {
+        KWMsgBox::Show("Quit", "Are you sure you want to close Cranky Nanu Frenzy?", KWMsgBoxType::YesNo,
+                       [](KWMsgBoxResponse answer) {
+                           if (answer == KWMsgBoxResponse::Yes) engine::OS::SendToBackground();
+                           if (auto* manager = IMenuManager::Instance()) manager->ClearToMainMenu(true);
+                       });
         return;
     }
     ClearToMainMenu(true);
@@ -54,21 +122,119 @@ void IMenuManager::ClearToMainMenu(bool showMainMenu) {
     }
 }
 
+bool IMenuManager::TakeBackKeyPress() {
+    auto& events = engine::ui::EventSystem::Current();
+    if (events.KeyUsed(engine::Key::Escape) || !events.KeyPressed(engine::Key::Escape)) return false;
+    // An open list or a text field closes on this press in its own update, which
+    // may come later in the frame: leave the press to it.
+    if (events.keyboardCaptured()) return false;
+    events.UseKey(engine::Key::Escape);
+    return true;
+}
+
 void IMenuManager::OnUpdate() {
-    if (engine::Input::GetKeyDown(engine::Key::Escape)) {
-        if (IMenu* current = CurrentMenu()) current->OnBackButtonPressed();
+    if (TakeBackKeyPress()) {
+        if (KWMsgBox::IsShowingDialog()) {
+            KWMsgBox::EscapePressed();
+        } else if (IMenu* current = CurrentMenu()) {
+            current->OnBackButtonPressed();
+        }
     }
     if (!menuStack_.empty() && menuStack_.back()) menuStack_.back()->OnUpdate();
 }
 
-void IMenuManager::DisplayHUD() { PushMenu(menuHUD, true); }
+void IMenuManager::DisplayHUD() { Push(menuHUD, "menuHUD"); }
 
-void IMenuManager::DisplayLevelSummaryMenu(bool) {
+void IMenuManager::DisplayLevelSummaryMenu(bool stagesForceFail) {
+    levelSummaryForceFail = stagesForceFail;
     engine::Log::Info("DisplayDeathMenu");
-    PushMenu(menuLevelSummary, true);
+    Push(menuLevelSummary, "menuLevelSummary");
 }
 
-void IMenuManager::DisplayPauseMenu() { PushMenu(menuPause, true); }
-void IMenuManager::DisplayStagesPreGame() { PushMenu(menuStagesPreGame, true); }
+void IMenuManager::DisplayTutorialLevelFailed() { Push(menuTutorialLevelFailed, "menuTutorialLevelFailed"); }
+void IMenuManager::DisplayPauseMenu() { Push(menuPause, "menuPause"); }
+void IMenuManager::DisplaySettingsMenu() { Overlay(menuSettings, "menuSettings"); }
 
-void IMenuManager::DisplayEndlessPreGameMenu(EnvironmentType, bool) { PushMenu(menuEndlessPreGame, true); }
+void IMenuManager::DisplayStageSelectMenu(std::vector<Stage>* stageArray) {
+    stageSelectArray = stageArray;
+    Push(menuStageSelect, "menuStageSelect");
+}
+
+void IMenuManager::DisplayCharacterSelect(bool isStages) {
+    characterSelectIsStages = isStages;
+    TempData::CurrentGameMode = isStages ? GameMode::Stages : GameMode::Endless;
+    Push(menuCharacterSelect, "menuCharacterSelect");
+}
+
+void IMenuManager::DisplayStagesPreGame() { Push(menuStagesPreGame, "menuStagesPreGame"); }
+
+void IMenuManager::DisplayEndlessPreGameMenu(EnvironmentType environmentType, bool canBackButton) {
+    endlessEnvironment = environmentType;
+    endlessCanBackButton = canBackButton;
+    Push(menuEndlessPreGame, "menuEndlessPreGame");
+}
+
+void IMenuManager::DisplayGoalsMenu(std::vector<Goal>* charGoalArray) {
+    goalsArray = charGoalArray;
+    Overlay(menuGoals, "menuGoals");
+}
+
+void IMenuManager::DisplayMissionsMenu(std::vector<Mission>* charMissionsArray) {
+    missionsArray = charMissionsArray;
+    Overlay(menuMissions, "menuMissions");
+}
+
+void IMenuManager::DisplayCharacterPetLevelMenu(CharacterData::Character* character, CharacterData::PetData* pet) {
+    levelCharacter = character;
+    levelPet = pet;
+    Overlay(menuCharacterPetLevel, "menuCharacterPetLevel");
+}
+
+void IMenuManager::DisplayRateMe() { Overlay(menuRateMe, "menuRateMe"); }
+
+void IMenuManager::SetUpAdListeners() {
+    // The advert service keeps its listeners for the whole process, and scenes come
+    // and go: each listener reaches whichever manager is current.
+    ++generation_;
+    int mine = generation_;
+    auto current = [mine]() -> IMenuManager* { return mine == generation_ ? instance_ : nullptr; };
+    KWAdverts::AddAdBlockerListener([current] {
+        if (auto* m = current()) m->ActivateAdvertBlocker(KWAdverts::IsInterstitialOpen());
+    });
+    KWAdverts::AddBannerLabelListener([current](bool show) {
+        if (auto* m = current()) m->ActivateBannerAdLabel(show);
+    });
+    KWAdverts::AddAdvertOpeningListener([current] {
+        if (auto* m = current()) m->MuteAudio();
+    });
+    KWAdverts::AddAdvertClosingListener([current] {
+        if (auto* m = current()) m->UnMuteAudio();
+    });
+    KWAdverts::AddRewardEarnedListener([current] {
+        if (auto* m = current()) m->OnRewardEarned();
+    });
+}
+
+void IMenuManager::ActivateAdvertBlocker(bool active) {
+    if (advertBlocker) advertBlocker->SetActive(active);
+}
+
+void IMenuManager::ActivateBannerAdLabel(bool active) {
+    if (bannerLabel) bannerLabel->SetActive(active);
+}
+
+void IMenuManager::MuteAudio() {
+    if (gameAudioSource) gameAudioSource->SetVolume(0);
+    if (AudioController::Instance) AudioController::Instance->SetAllMutedTemporary(true);
+}
+
+void IMenuManager::UnMuteAudio() {
+    if (gameAudioSource) gameAudioSource->SetVolume(1);
+    if (AudioController::Instance) AudioController::Instance->SetAllMutedTemporary(false);
+}
+
+void IMenuManager::OnRewardEarned() {
+    // The summary's interstitial spacing restarts (its counter lives on that screen).
+    TempData::hasWatchedRewarded = true;
+    rewardEarned.Invoke();
+}

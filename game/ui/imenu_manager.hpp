@@ -1,24 +1,67 @@
 #pragma once
-// The stack of open screens and every navigation between them.
+// The stack of open screens and every navigation between them. Screens are pushed
+// (the one below hides), overlaid (the one below stays visible) or cleared back to
+// the main menu; the back key goes to a dialog first, else to the top screen.
 #include <vector>
 
+#include "engine/core/event.hpp"
 #include "engine/scene/component.hpp"
+#include "engine/scene/game_object.hpp"
 #include "game/core/enums.hpp"
+#include "game/progression/character_data.hpp"
 
 class IMenu;
+class MenuMain;
+class MenuSettings;
+class MenuTutorialLevelFailed;
+class MenuRateMe;
+struct Stage;
+struct Goal;
+struct Mission;
+
+namespace engine {
+class AudioSource;
+}
 
 class IMenuManager : public engine::Behaviour<IMenuManager> {
 public:
     static IMenuManager* Instance() { return instance_; }
 
-    // The screens, set when the scene is built (none may be missing in the game;
-    // tests build managers with only some of them).
-    IMenu* mainMenu = nullptr;
+    // The screens, set when the scene is built. The ones whose screens are built
+    // elsewhere are plain IMenu until those screens land; a missing one is logged
+    // and its Display call does nothing.
+    MenuMain* mainMenu = nullptr;
+    IMenu* menuCharacterSelect = nullptr;
+    IMenu* menuStageSelect = nullptr;
     IMenu* menuHUD = nullptr;
     IMenu* menuLevelSummary = nullptr;
     IMenu* menuPause = nullptr;
+    MenuSettings* menuSettings = nullptr;
     IMenu* menuEndlessPreGame = nullptr;
     IMenu* menuStagesPreGame = nullptr;
+    IMenu* menuGoals = nullptr;
+    IMenu* menuMissions = nullptr;
+    IMenu* menuCharacterPetLevel = nullptr;
+    MenuTutorialLevelFailed* menuTutorialLevelFailed = nullptr;
+    MenuRateMe* menuRateMe = nullptr;
+
+    engine::GameObject* bannerLabel = nullptr;
+    engine::GameObject* advertBlocker = nullptr;
+    engine::AudioSource* gameAudioSource = nullptr;
+
+    // What the Display operations hand to screens that read them when shown.
+    bool levelSummaryForceFail = false;
+    bool characterSelectIsStages = false;
+    std::vector<Stage>* stageSelectArray = nullptr;
+    EnvironmentType endlessEnvironment = EnvironmentType::Park;
+    bool endlessCanBackButton = true;
+    std::vector<Goal>* goalsArray = nullptr;
+    std::vector<Mission>* missionsArray = nullptr;
+    CharacterData::Character* levelCharacter = nullptr;
+    CharacterData::PetData* levelPet = nullptr;
+
+    // A rewarded advert paid out: the run summary restarts its interstitial spacing.
+    engine::Event<> rewardEarned;
 
     const std::vector<IMenu*>& MenuStack() const { return menuStack_; }
 
@@ -29,21 +72,46 @@ public:
     void HideTopMenu();
     void ClearToMainMenu(bool showMainMenu);
     void OnUpdate();
+    void SetUpAdListeners();
 
     void DisplayMainMenu() { ClearToMainMenu(true); }
     void DisplayHUD();
     void DisplayLevelSummaryMenu(bool stagesForceFail);
+    void DisplayTutorialLevelFailed();
     void DisplayPauseMenu();
+    void DisplaySettingsMenu();
+    void DisplayStageSelectMenu(std::vector<Stage>* stageArray);
+    void DisplayCharacterSelect(bool isStages);
     void DisplayStagesPreGame();
     void DisplayEndlessPreGameMenu(EnvironmentType environmentType, bool canBackButton);
+    void DisplayGoalsMenu(std::vector<Goal>* charGoalArray);
+    void DisplayMissionsMenu(std::vector<Mission>* charMissionsArray);
+    void DisplayCharacterPetLevelMenu(CharacterData::Character* character, CharacterData::PetData* pet);
+    void DisplayRateMe();
 
-    void Awake() override { instance_ = this; }
-    void OnDestroy() override {
-        if (instance_ == this) instance_ = nullptr;
-    }
+    // Advert event handlers.
+    void ActivateAdvertBlocker(bool active);
+    void ActivateBannerAdLabel(bool active);
+    void MuteAudio();
+    void UnMuteAudio();
+    void OnRewardEarned();
+
+    // True once per press of the back key this frame, unless a widget (an open
+    // drop-down, a text field) or an earlier reader already took it; marks it taken.
+    static bool TakeBackKeyPress();
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
 
 private:
     IMenu* CurrentMenu() const;
+    // Logs and returns false when the scene has no such screen.
+    bool Has(IMenu* menu, const char* field) const;
+    void Push(IMenu* menu, const char* field);
+    void Overlay(IMenu* menu, const char* field);
     static inline IMenuManager* instance_ = nullptr;
     std::vector<IMenu*> menuStack_;
+    // Listeners stay with the advert service for the process; they check this.
+    static inline int generation_ = 0;
 };

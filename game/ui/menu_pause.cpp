@@ -1,0 +1,36 @@
+#include "game/ui/menu_pause.hpp"
+
+#include "game/core/game_controller.hpp"
+#include "game/core/temp_data.hpp"
+#include "game/online/kw_analytics.hpp"
+#include "game/ui/imenu_manager.hpp"
+
+void MenuPause::Start() {
+    if (resumeButton) resumeButton->onClick.Subscribe([this] { ResumeOnClick(); });
+    if (restartButton) restartButton->onClick.Subscribe([this] { RestartOnClick(); });
+    if (exitButton) exitButton->onClick.Subscribe([this] { ExitOnClick(); });
+}
+
+void MenuPause::Show(bool animate) {
+    IMenu::Show(animate);
+    TempData::CurrentPlayerState = PlayerState::Paused;
+}
+
+void MenuPause::OnBackButtonPressed() { ResumeOnClick(); }
+
+void MenuPause::ResumeOnClick() {
+    if (auto* menus = IMenuManager::Instance()) menus->PopMenu(true, true);
+    TempData::CurrentPlayerState = PlayerState::Alive;
+}
+
+void MenuPause::RestartOnClick() {
+    if (auto* game = GameController::Instance()) game->RestartGame();
+}
+
+void MenuPause::ExitOnClick() {
+    const bool stages = TempData::CurrentGameMode == GameMode::Stages;
+    const std::string environment = EnumName(TempData::currentEnvironment);
+    KWAnalytics::LogEvent("LevelAborted", {{"Level", stages ? TempData::currentStageNumber + 1 : 0},
+                                           {"Stage", stages ? environment : environment + "Endless"}});
+    if (auto* game = GameController::Instance()) game->ExitGame();
+}

@@ -1,0 +1,16 @@
+#pragma once
+// Builds the menus of a scene: the screens on one canvas, the message box, the
+// consent form, the placeholder adverts and the frame-rate overlay.
+namespace engine {
+class Scene;
+}
+class IMenuManager;
+
+namespace MenusScene {
+
+// Every screen of this unit, wired into the manager (main scene).
+void BuildMenus(engine::Scene& scene, IMenuManager& manager);
+// The consent form on a first launch, the message box and the advert screens (loading scene).
+void BuildLoadingMenus(engine::Scene& scene);
+
+}  // namespace MenusScene

@@ -1,0 +1,403 @@
+// The menus of the real main scene, driven by pressing buttons found by name.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/core/time.hpp"
+#include "engine/platform/os.hpp"
+#include "engine/scene/scene_manager.hpp"
+#include "engine/storage/settings.hpp"
+#include "engine/ui/ui.hpp"
+#include "game/core/game_scenes.hpp"
+#include "game/core/temp_data.hpp"
+#include "game/online/kw_adverts.hpp"
+#include "game/online/kw_analytics.hpp"
+#include "game/online/kw_consent.hpp"
+#include "game/progression/character_data.hpp"
+#include "game/progression/kw_remote_config_data.hpp"
+#include "game/progression/save_data.hpp"
+#include "game/services/audio_controller.hpp"
+#include "game/ui/ad_adjuster.hpp"
+#include "game/ui/fps.hpp"
+#include "game/ui/imenu_manager.hpp"
+#include "game/ui/kw_advert_screens.hpp"
+#include "game/ui/kw_msg_box.hpp"
+#include "game/ui/menu_links.hpp"
+#include "game/ui/menu_main.hpp"
+#include "game/ui/menu_theme.hpp"
+#include "game/ui/menu_rate_me.hpp"
+#include "game/ui/menu_settings.hpp"
+#include "game/ui/menu_tutorial_level_failed.hpp"
+#include "test_support.hpp"
+
+namespace {
+
+using engine::ui::FindButton;
+using engine::ui::UiDriver;
+
+class MainSceneMenusTest : public testing_support::HeadlessTest {
+protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        app.reset();
+        engine::AppConfig config;
+        config.headless = true;
+        config.fixedFrameTime = FrameTime();
+        config.backend.width = 1280;
+        config.backend.height = 720;
+        config.renderEveryFrame = false;
+        app = std::make_unique<engine::App>(config);
+        ASSERT_TRUE(app->Init());
+        MenuLinks::ResetForTests();
+        GameScenes::RegisterAll();
+        engine::SceneManager::Instance().LoadScene(GameScenes::MainScene);
+        engine::SceneManager::Instance().ApplyPendingLoad();
+        Step(2);
+        manager = IMenuManager::Instance();
+        ASSERT_NE(manager, nullptr);
+        ASSERT_NE(manager->mainMenu, nullptr);
+        driver = std::make_unique<UiDriver>(*app);
+    }
+    void TearDown() override {
+        driver.reset();
+        engine::Time::SetTimeScale(1);
+        HeadlessTest::TearDown();
+    }
+    // Waits for the dialog to grow in, then presses the answer.
+    void Answer(const char* button) {
+        Step(40);
+        ASSERT_TRUE(KWMsgBox::IsShowingDialog());
+        ASSERT_TRUE(driver->Click(button)) << button;
+    }
+    int Stored(const char* key) { return engine::Settings::Current().GetInt(key, -1); }
+
+    IMenuManager* manager = nullptr;
+    std::unique_ptr<UiDriver> driver;
+};
+
+TEST_F(MainSceneMenusTest, MainMenuToSettingsMuteMusicAndClose) {
+    ASSERT_TRUE(manager->mainMenu->IsPanelShowing());
+    ASSERT_TRUE(driver->Click("SettingsButton"));
+    ASSERT_TRUE(manager->menuSettings->IsPanelShowing());
+    EXPECT_TRUE(manager->mainMenu->IsPanelShowing());  // laid over, not replacing
+    EXPECT_EQ(manager->menuSettings->musicSlider->value(), 1);
+
+    ASSERT_TRUE(driver->Click("MusicButton"));
+    EXPECT_EQ(Stored("SoundMuted"), 1);  // the music flag's key
+    EXPECT_TRUE(SaveData::IsMusicMuted.Get());
+    EXPECT_FALSE(SaveData::IsSFXMuted.Get());
+    EXPECT_EQ(manager->menuSettings->musicSlider->value(), 0);
+    EXPECT_EQ(AudioController::Instance->musicSource->volume(), 0);
+
+    ASSERT_TRUE(driver->Click("SettingsCloseButton"));
+    EXPECT_FALSE(manager->menuSettings->IsPanelShowing());
+    EXPECT_TRUE(manager->mainMenu->IsPanelShowing());
+    EXPECT_EQ(Stored("SoundMuted"), 1);
+}
+
+TEST_F(MainSceneMenusTest, TheEffectsSwitchStoresUnderTheOtherKeyAndTheBackKeyClosesSettings) {
+    manager->DisplaySettingsMenu();
+    ASSERT_TRUE(driver->Click("SoundButton"));
+    EXPECT_EQ(Stored("MusicMuted"), 1);
+    EXPECT_EQ(manager->menuSettings->soundSlider->value(), 0);
+    ASSERT_TRUE(driver->Click("SoundButton"));
+    EXPECT_EQ(Stored("MusicMuted"), 0);
+    driver->Press(engine::Key::Escape);
+    EXPECT_FALSE(manager->menuSettings->IsPanelShowing());
+    EXPECT_TRUE(manager->mainMenu->IsPanelShowing());
+}
+
+TEST_F(MainSceneMenusTest, TenPressesOfTheVersionTurnDeveloperModeOn) {
+    manager->DisplaySettingsMenu();
+    auto* settings = manager->menuSettings;
+    for (int i = 0; i < 9; ++i) ASSERT_TRUE(driver->Click("DevModeButton"));
+    Step();
+    EXPECT_FALSE(TempData::isDevMode);
+    EXPECT_FALSE(settings->devModePanel->activeSelf());
+    EXPECT_FALSE(KWMsgBox::IsShowingDialog());
+
+    ASSERT_TRUE(driver->Click("DevModeButton"));
+    EXPECT_TRUE(TempData::isDevMode);
+    EXPECT_TRUE(settings->devModePanel->activeSelf());
+    Step();
+    ASSERT_TRUE(KWMsgBox::IsShowingDialog());
+    EXPECT_EQ(KWMsgBox::Instance()->currentMessage().title, "DEVELOPER MODE");
+    Answer("MsgBoxOk");
+
+    // The options switch their flags and colour their labels.
+    ASSERT_TRUE(driver->Click("DevModeFPSButton"));
+    EXPECT_TRUE(TempData::devModeShowFPS);
+    EXPECT_TRUE(settings->frameRateComponent->enabled());
+    EXPECT_TRUE(settings->frameRateComponent->fpsPanel->activeInHierarchy());
+    EXPECT_EQ(settings->devModeFPSText->color, MenuTheme::kOnGreen);
+    ASSERT_TRUE(driver->Click("DevModeFPSButton"));
+    EXPECT_FALSE(settings->frameRateComponent->enabled());
+    EXPECT_EQ(settings->devModeFPSText->color, MenuTheme::kOffRed);
+    ASSERT_TRUE(driver->Click("DevModeInvincibleButton"));
+    EXPECT_TRUE(TempData::devModeInvisible);
+    ASSERT_TRUE(driver->Click("DevModeProgressionButton"));
+    EXPECT_TRUE(TempData::devModeShowProgressionArrows);
+}
+
+TEST_F(MainSceneMenusTest, DeveloperModeStaysOffWhenTheRemoteValueForbidsIt) {
+    std::ofstream(dataDir->File("remote_config.json")) << R"({"CanActivateDevMode": false})";
+    KWAnalytics::Create(KWRemoteConfigData::Instance());
+    ASSERT_FALSE(KWRemoteConfigData::Instance().CanActivateDevMode());
+    manager->DisplaySettingsMenu();
+    for (int i = 0; i < 12; ++i) ASSERT_TRUE(driver->Click("DevModeButton"));
+    EXPECT_FALSE(TempData::isDevMode);
+    EXPECT_FALSE(manager->menuSettings->devModePanel->activeSelf());
+    EXPECT_EQ(manager->menuSettings->devModeClicks, 0);
+}
+
+TEST_F(MainSceneMenusTest, LinksAskFirstAndOpenOnlyOnYes) {
+    manager->DisplaySettingsMenu();
+    std::string before = engine::OS::LastOpened();
+    ASSERT_TRUE(driver->Click("TermsButton"));
+    Answer("MsgBoxNo");
+    EXPECT_EQ(engine::OS::LastOpened(), before);
+
+    ASSERT_TRUE(driver->Click("TermsButton"));
+    Answer("MsgBoxYes");
+    EXPECT_EQ(engine::OS::LastOpened(), MenuLinks::Get().termsUrl);
+    EXPECT_FALSE(MenuLinks::Get().termsUrl.empty());
+
+    ASSERT_TRUE(driver->Click("ContactButton"));
+    Answer("MsgBoxYes");
+    const std::string& mail = engine::OS::LastOpened();
+    EXPECT_EQ(mail.rfind("mailto:support%40crankynanu.example.com?subject=What%20I%20think%20of%20Cranky%20Nanu%20Frenzy"
+                         "&body=%0A%0A%0A%0A%0A%0A%0AModel%3A%20",
+                         0),
+              0u)
+        << mail;
+    EXPECT_EQ(mail.find('+'), std::string::npos);
+}
+
+TEST_F(MainSceneMenusTest, EndlessOpensAtTheFourthStage) {
+    auto& nanu = CharacterData::Instance->baseNanu;
+    auto* main = manager->mainMenu;
+    for (auto [stage, open] : {std::pair{0, false}, std::pair{3, false}, std::pair{4, true}, std::pair{7, true}}) {
+        nanu.SetCurrentStage(stage);
+        manager->ClearToMainMenu(true);
+        EXPECT_EQ(main->endlessButton->interactable, open) << "stage " << stage;
+        EXPECT_EQ(main->endlessButtonIcon->sprite, open ? "icon_energy" : "icon_lock") << "stage " << stage;
+    }
+}
+
+TEST_F(MainSceneMenusTest, TheStagesButtonSetsTheModeAndAsksForTheCharacterScreen) {
+    TempData::CurrentGameMode = GameMode::Endless;
+    ASSERT_TRUE(driver->Click("StagesButton"));
+    EXPECT_EQ(TempData::CurrentGameMode, GameMode::Stages);
+    EXPECT_TRUE(manager->characterSelectIsStages);
+}
+
+TEST_F(MainSceneMenusTest, EveryWayOfClosingTheRateRequestMarksTheGameRated) {
+    struct Case {
+        const char* label;
+        std::vector<const char*> presses;
+        bool opensStore;
+    };
+    const Case cases[] = {
+        {"close", {"RateMeCloseButton"}, false},
+        {"first no", {"RateMeNoButton"}, false},
+        {"second no", {"RateMeYesButton", "RateMeNoButton"}, false},
+        {"second yes", {"RateMeYesButton", "RateMeYesButton"}, true},
+    };
+    for (const auto& c : cases) {
+        SaveData::HasRated.Set(false);
+        engine::OS::OpenURL("about:blank");
+        manager->DisplayRateMe();
+        ASSERT_TRUE(manager->menuRateMe->firstStage->activeSelf()) << c.label;
+        for (const char* press : c.presses) ASSERT_TRUE(driver->Click(press)) << c.label << " " << press;
+        EXPECT_FALSE(manager->menuRateMe->IsPanelShowing()) << c.label;
+        EXPECT_TRUE(SaveData::HasRated.Get()) << c.label;
+        EXPECT_EQ(engine::OS::LastOpened() == MenuLinks::Get().storeUrl, c.opensStore) << c.label;
+    }
+}
+
+TEST_F(MainSceneMenusTest, TutorialFailedShowsTheRunAndRetries) {
+    TempData::SetScoreThisRun(12345);
+    TempData::SetCoinsThisRun(1234);
+    manager->DisplayTutorialLevelFailed();
+    auto* failed = manager->menuTutorialLevelFailed;
+    ASSERT_TRUE(failed->IsPanelShowing());
+    EXPECT_EQ(failed->scoreText->text, "12,345");
+    EXPECT_EQ(failed->coinsText->text, "<sprite index=0> 1,234");
+    ASSERT_TRUE(driver->Click("RetryButton"));
+    EXPECT_EQ(TempData::CurrentPlayerState, PlayerState::Alive);
+}
+
+TEST_F(MainSceneMenusTest, AnAdvertSilencesEverythingAndLeavesTheStoredSettingsAlone) {
+    struct Case {
+        bool musicMuted, sfxMuted;
+    };
+    auto* audio = AudioController::Instance;
+    ASSERT_NE(audio, nullptr);
+    for (Case c : {Case{false, false}, Case{true, false}, Case{false, true}}) {
+        audio->SetMusicMuted(c.musicMuted);
+        audio->SetSFXMuted(c.sfxMuted);
+        int music = Stored("SoundMuted"), sfx = Stored("MusicMuted");
+        KWAdverts::ShowInterstitial();
+        ASSERT_TRUE(KWAdverts::IsInterstitialOpen());
+        EXPECT_TRUE(audio->allMutedTemporary);
+        EXPECT_EQ(audio->musicSource->volume(), 0);
+        for (auto* source : audio->audioPool) EXPECT_EQ(source->volume(), 0);
+        EXPECT_EQ(Stored("SoundMuted"), music);
+        EXPECT_EQ(Stored("MusicMuted"), sfx);
+
+        ASSERT_TRUE(driver->Click("AdvertInterstitialCloseButton"));
+        EXPECT_FALSE(KWAdverts::IsInterstitialOpen());
+        EXPECT_FALSE(audio->allMutedTemporary);
+        EXPECT_EQ(Stored("SoundMuted"), music);
+        EXPECT_EQ(Stored("MusicMuted"), sfx);
+        EXPECT_EQ(SaveData::IsMusicMuted.Get(), c.musicMuted);
+        EXPECT_EQ(SaveData::IsSFXMuted.Get(), c.sfxMuted);
+        EXPECT_EQ(audio->musicSource->volume() == 0, c.musicMuted);
+        EXPECT_EQ(audio->audioPool.front()->volume() == 0, c.sfxMuted);
+    }
+}
+
+TEST_F(MainSceneMenusTest, RewardedAdvertsPayAfterTheCountdownAndFailWhenClosedOrSetToFail) {
+    KWAdverts::Create({});
+    ASSERT_TRUE(StepUntil([] { return KWAdverts::CreationStatus() == KWAdvertCreationStatus::Created; }, 5));
+    ASSERT_TRUE(KWAdverts::IsRewardedReady());
+    int rewards = 0, failures = 0;
+    auto show = [&] { KWAdverts::ShowRewarded([&rewards] { ++rewards; }, [&failures] { ++failures; }); };
+
+    show();
+    auto* screens = static_cast<KWAdvertScreens*>(nullptr);
+    for (auto* s : engine::SceneManager::Instance().ActiveScene()->FindObjectsOfType<KWAdvertScreens>()) screens = s;
+    ASSERT_NE(screens, nullptr);
+    EXPECT_TRUE(screens->isRewardedPlaying());
+    EXPECT_TRUE(AudioController::Instance->allMutedTemporary);
+    Step(120 * 4);
+    EXPECT_EQ(rewards, 0);
+    Step(120 * 2);
+    EXPECT_EQ(rewards, 1);
+    EXPECT_TRUE(TempData::hasWatchedRewarded);
+    EXPECT_FALSE(AudioController::Instance->allMutedTemporary);
+
+    show();
+    Step(10);
+    ASSERT_TRUE(driver->Click("AdvertRewardedCloseButton"));
+    EXPECT_EQ(failures, 1);
+    EXPECT_EQ(rewards, 1);
+
+    // The developer option makes them fail at once.
+    manager->DisplaySettingsMenu();
+    manager->menuSettings->DevModeRewardedFailOnClick();
+    show();
+    EXPECT_EQ(failures, 2);
+    EXPECT_FALSE(screens->isRewardedPlaying());
+}
+
+class LoadingSceneConsentTest : public MainSceneMenusTest {
+protected:
+    void SetUp() override {
+        testing_support::HeadlessTest::SetUp();
+        app.reset();
+        engine::AppConfig config;
+        config.headless = true;
+        config.backend.width = 1280;
+        config.backend.height = 720;
+        config.renderEveryFrame = false;
+        app = std::make_unique<engine::App>(config);
+        ASSERT_TRUE(app->Init());
+        GameScenes::RegisterAll();
+        engine::SceneManager::Instance().LoadScene(GameScenes::LoadingScene);
+        engine::SceneManager::Instance().ApplyPendingLoad();
+        Step(2);
+        driver = std::make_unique<UiDriver>(*app);
+        // What a first launch with a window does by itself.
+        ASSERT_TRUE(KWConsent::ShouldShowConsentForm());
+        KWConsent::ShowConsentForm();
+        Step();
+    }
+};
+
+TEST_F(LoadingSceneConsentTest, TheFirstLaunchAsksTheAgeThenConsentAndStoresTheAnswer) {
+    ASSERT_TRUE(KWConsent::IsAgeGateShowing());
+    ASSERT_NE(engine::ui::FindUiObject("ConsentAgeGate"), nullptr);
+    ASSERT_TRUE(driver->Click("ConsentAdultButton"));
+    EXPECT_FALSE(KWConsent::IsAgeGateShowing());
+    EXPECT_TRUE(KWConsent::IsConsentFormShowing());
+    ASSERT_TRUE(driver->Click("ConsentGrantButton"));
+    EXPECT_EQ(Stored("ConsentAnswer"), 1);
+    EXPECT_FALSE(KWConsent::ShouldShowConsentForm());
+    EXPECT_FALSE(KWConsent::IsConsentFormActive());
+    EXPECT_EQ(engine::ui::FindUiObject("ConsentForm"), nullptr);
+}
+
+TEST_F(LoadingSceneConsentTest, UnderAgeSkipsTheFormAndIsRemembered) {
+    ASSERT_TRUE(driver->Click("ConsentUnderAgeButton"));
+    EXPECT_EQ(Stored("ConsentAnswer"), 3);
+    EXPECT_FALSE(KWConsent::IsConsentFormActive());
+    EXPECT_FALSE(KWConsent::CanUpdateConsent());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainSceneMenusTest, TheMainMenuDrawsAGreenStagesButtonAndAGreyLockedEndless) {
+    app->RenderNow();
+    auto sample = [this](const char* name) {
+        auto* object = engine::ui::FindUiObject(name);
+        EXPECT_NE(object, nullptr) << name;
+        if (!object) return engine::Color{};
+        engine::Rect r = engine::ui::RectOf(*object).ScreenRect();
+        // Right of the caption, on the face.
+        return app->renderer().ReadPixel(static_cast<int>(r.x + r.w * 0.9f), static_cast<int>(r.y + r.h * 0.55f));
+    };
+    engine::Color stages = sample("StagesButton");
+    EXPECT_GT(stages.g, stages.r + 0.2f);
+    EXPECT_GT(stages.g, stages.b + 0.2f);
+    engine::Color endless = sample("EndlessButton");
+    EXPECT_NEAR(endless.r, endless.g, 0.08f);
+    EXPECT_NEAR(endless.g, endless.b, 0.12f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AdAdjusterOffset, BannerHeightPlusTenOrNothing) {
+    EXPECT_EQ(AdAdjuster::BottomOffsetFor(false, 90, 1), 0);
+    EXPECT_EQ(AdAdjuster::BottomOffsetFor(true, 90, 1), 100);
+    EXPECT_EQ(AdAdjuster::BottomOffsetFor(true, 90, 2.0f / 3.0f), 145);
+}
+
+TEST_F(MainSceneMenusTest, TheScreensStayClearOfTheBanner) {
+    auto* area = engine::ui::FindUiObject("MenusArea");
+    ASSERT_NE(area, nullptr);
+    ASSERT_TRUE(KWAdverts::IsBannerShowing());  // the main menu asks for it
+    Step();
+    EXPECT_NEAR(engine::ui::RectOf(*area).offsetMin().y, 145, 0.5f);  // 90 px at 2/3 scale, plus 10
+    manager->DisplayTutorialLevelFailed();  // no banner there
+    Step();
+    EXPECT_FALSE(KWAdverts::IsBannerShowing());
+    EXPECT_EQ(engine::ui::RectOf(*area).offsetMin().y, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainSceneMenusTest, AReloadedSceneKeepsItsAdvertsConsentFormAndDialogs) {
+    engine::SceneManager::Instance().LoadScene(GameScenes::MainScene);
+    engine::SceneManager::Instance().ApplyPendingLoad();
+    Step(2);
+    ASSERT_NE(IMenuManager::Instance(), nullptr);
+    KWAdverts::ShowInterstitial();
+    EXPECT_TRUE(KWAdverts::IsInterstitialOpen());
+    EXPECT_TRUE(AudioController::Instance->allMutedTemporary);
+    ASSERT_TRUE(driver->Click("AdvertInterstitialCloseButton"));
+    EXPECT_FALSE(AudioController::Instance->allMutedTemporary);
+    KWConsent::ShowConsentForm();
+    EXPECT_TRUE(KWConsent::IsAgeGateShowing());
+    KWMsgBox::Show("Still", "here");
+    Step();
+    EXPECT_TRUE(KWMsgBox::IsShowingDialog());
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+#include "game/ui/menu_pause.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/input/input.hpp"
+#include "engine/platform/files.hpp"
+#include "engine/ui/label.hpp"
+#include "engine/ui/ui_driver.hpp"
+#include "game/core/game_controller.hpp"
+#include "game/core/temp_data.hpp"
+#include "game/online/kw_analytics.hpp"
+#include "game/ui/menu_hud.hpp"
+#include "hud_test_scene.hpp"
+
+namespace {
+
+using engine::Key;
+using engine::ui::UiDriver;
+
+class MenuPauseTest : public hud_test::HudSceneTest {
+protected:
+    IMenu* Top() const { return menus->MenuStack().empty() ? nullptr : menus->MenuStack().back(); }
+    void ExpectRunning() {
+        EXPECT_EQ(Top(), hud);
+        EXPECT_TRUE(hud->IsPanelShowing());
+        EXPECT_FALSE(pause->IsPanelShowing());
+        EXPECT_EQ(TempData::CurrentPlayerState, PlayerState::Alive);
+    }
+    void ExpectPaused() {
+        EXPECT_EQ(Top(), pause);
+        EXPECT_TRUE(pause->IsPanelShowing());
+        EXPECT_FALSE(hud->IsPanelShowing()) << "pushed over the HUD, not laid on it";
+        EXPECT_EQ(TempData::CurrentPlayerState, PlayerState::Paused);
+    }
+    std::string AnalyticsLog() const { return engine::Files::ReadText(KWAnalytics::LogPath()).value_or(""); }
+};
+
+TEST_F(MenuPauseTest, ARunPausedWithTheBackKeyStandsStillResumesAndExits) {
+    StartEndlessRun();
+    Step(30);
+    ExpectRunning();
+    UiDriver ui(*app);
+
+    ui.Press(Key::Escape);
+    ExpectPaused();
+    const float tileTimer = TempData::tileTimer;
+    const float energy = TempData::currentPlayerEnergy;
+    Step(60);
+    EXPECT_EQ(TempData::tileTimer, tileTimer) << "the run does not move while paused";
+    EXPECT_EQ(TempData::currentPlayerEnergy, energy);
+
+    ui.Press(Key::Escape);
+    ExpectRunning();
+    Step(10);
+    EXPECT_GT(TempData::tileTimer, tileTimer) << "and runs on after resuming";
+
+    ui.Press(Key::Escape);
+    ExpectPaused();
+    ASSERT_TRUE(ui.Click("ExitButton"));
+    EXPECT_EQ(TempData::CurrentPlayerState, PlayerState::Dead) << "the run is over";
+    EXPECT_FALSE(hud->IsPanelShowing());
+    if (menus->menuEndlessPreGame) {
+        EXPECT_EQ(Top(), menus->menuEndlessPreGame) << "back to the pre-game screen of the mode";
+        EXPECT_FALSE(pause->IsPanelShowing());
+    }
+    EXPECT_NE(AnalyticsLog().find(R"({"event":"LevelAborted","params":[{"name":"Level","value":0},)"
+                                  R"({"name":"Stage","value":"ParkEndless"}]})"),
+              std::string::npos)
+        << AnalyticsLog();
+}
+
+TEST_F(MenuPauseTest, ThePauseButtonAndTheResumeButtonWorkByMouseAndTouch) {
+    StartEndlessRun();
+    UiDriver ui(*app);
+    ASSERT_TRUE(ui.Click("PauseButton"));
+    ExpectPaused();
+    EXPECT_FALSE(ui.Click("PauseButton")) << "the HUD's button is gone under the pause screen";
+    ASSERT_TRUE(ui.Click("ResumeButton"));
+    ExpectRunning();
+
+    // A touch, not the mouse.
+    engine::Vec2 at = engine::ui::PressPointOf(hud->pauseButton->gameObject());
+    engine::Input::SetTouches({{.id = 0, .position = at, .phase = engine::Touch::Phase::Began}});
+    Step();
+    engine::Input::SetTouches({{.id = 0, .position = at, .phase = engine::Touch::Phase::Ended}});
+    Step();
+    engine::Input::SetTouches({});
+    Step();
+    ExpectPaused();
+}
+
+TEST_F(MenuPauseTest, RestartStartsAFreshRunOfTheSameMode) {
+    StartEndlessRun();
+    TempData::SetScoreThisRun(5000);
+    const int runs = GameController::RunsStarted();
+    UiDriver ui(*app);
+    ui.Press(Key::Escape);
+    ASSERT_TRUE(ui.Click("RestartButton"));
+    EXPECT_EQ(GameController::RunsStarted(), runs + 1);
+    EXPECT_EQ(TempData::ScoreThisRun(), 0);
+    EXPECT_EQ(hud->gummyBearsCollectedText->text, "0");
+    EXPECT_EQ(TempData::CurrentGameMode, GameMode::Endless);
+    ExpectRunning();
+    EXPECT_EQ(std::count(menus->MenuStack().begin(), menus->MenuStack().end(), pause), 0)
+        << "the pause screen is gone from the stack";
+}
+
+TEST_F(MenuPauseTest, LeavingAStageLogsItsNumberFromOne) {
+    StartStageRun();
+    TempData::currentStageNumber = 2;
+    UiDriver ui(*app);
+    ASSERT_TRUE(ui.Click("PauseButton"));
+    ASSERT_TRUE(ui.Click("ExitButton"));
+    EXPECT_NE(AnalyticsLog().find(R"({"event":"LevelAborted","params":[{"name":"Level","value":3},)"
+                                  R"({"name":"Stage","value":"Park"}]})"),
+              std::string::npos)
+        << AnalyticsLog();
+}
+
+}  // namespace
