@@ -30,6 +30,7 @@
 #include "game/services/kw_pooling_manager.hpp"
 #include "game/ui/imenu_manager.hpp"
 #include "game/ui/menus_scene.hpp"
+#include "game/ui/progress_screens.hpp"
 #include "game/ui/menu_hud.hpp"
 
 namespace GameScenes {
@@ -101,6 +102,7 @@ void BuildMainScene(Scene& scene) {
     scene.CreateObject("ObstacleTemplates").AddComponent<ObstacleTemplates>();
     auto& menus = scene.CreateObject("IMenuManager").AddComponent<IMenuManager>();
     MenusScene::BuildMenus(scene, menus);
+    BuildProgressScreens(scene, menus);
     auto& player = scene.CreateObject("PlayerController").AddComponent<PlayerController>();
     auto& tiles = scene.CreateObject("TileController").AddComponent<TileController>();
     auto& powerups = scene.CreateObject("PowerupController").AddComponent<PowerupController>();

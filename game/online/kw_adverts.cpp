@@ -91,6 +91,7 @@ void KWAdverts::ShowInterstitial() {
 bool KWAdverts::IsInterstitialOpen() { return S().interstitialOpen; }
 
 bool KWAdverts::IsRewardedReady() {
+    Update();
     auto& s = S();
     return s.status == KWAdvertCreationStatus::Created && s.presenter && !s.rewardedOpen;
 }

@@ -22,7 +22,7 @@ public:
     static int CustomBannerWidth();
     static void Create(std::vector<std::function<void()>> onCreated);
     static KWAdvertCreationStatus CreationStatus();
-    // The creation completes in the next frame; the loop calls this every frame.
+    // The creation completes in a later frame; every query of the state runs this first.
     static void Update();
 
     static void ShowBanner();

@@ -1,0 +1,59 @@
+#pragma once
+// The upgrade card of one heroine or one pet, laid over a lobby: level, health,
+// ability, tokens against the token price, the coin price and the buy button, free
+// coins for a rewarded advert, and the developer's level steps.
+#include "engine/ui/graphic.hpp"
+#include "game/ui/imenu.hpp"
+
+namespace engine::ui {
+class Button;
+class Image;
+class Label;
+class Slider;
+}  // namespace engine::ui
+struct CharacterRecord;
+struct PetRecord;
+
+class MenuCharPetLevel : public engine::ui::UiBehaviour<MenuCharPetLevel, IMenu> {
+public:
+    static constexpr int kFreeCoins = 5000;
+
+    engine::ui::Label *currentCoinsText = nullptr, *nameText = nullptr, *healthText = nullptr,
+                      *abilityLevelText = nullptr, *characterLevelText = nullptr, *tokenSliderText = nullptr,
+                      *abilityDesc = nullptr, *coinCostText = nullptr;
+    engine::ui::Image *characterCardImage = nullptr, *characterPetImage = nullptr, *tokenImage = nullptr;
+    engine::ui::Button *buyButton = nullptr, *closeButton = nullptr, *extraCoinsButton = nullptr,
+                       *devPlusLevelButton = nullptr, *devMinusLevelButton = nullptr;
+    engine::ui::Slider* tokensSlider = nullptr;
+    engine::GameObject *healthPanel = nullptr, *extraCoinsPanel = nullptr;
+    // Exactly one is set: the manager's Display call hands them over.
+    PetRecord* pet = nullptr;
+    CharacterRecord* character = nullptr;
+    bool isPet = false;
+
+    void Start() override;
+    void Show(bool animate) override;
+    void SetShown(CharacterRecord* heroine, PetRecord* shownPet) {
+        character = heroine;
+        pet = shownPet;
+    }
+
+    // Coins, tokens of the record's own environment and the level are all checked
+    // before either price is taken.
+    template <typename Record>
+    static bool CanUpgrade(const Record& record);
+
+    void BuyButtonOnClick();
+    void ExtraCoinsOnClick();
+    void DevPlusButtonOnClick();
+    void DevMinusButtonOnClick();
+    void UpdateCoinsDisplay();
+    void SetupCharacter();
+    void SetUpPet();
+
+    static MenuCharPetLevel& Build(engine::GameObject& area);
+
+private:
+    void Refresh();
+    bool wired_ = false;
+};

@@ -1,0 +1,282 @@
+#include "game/ui/menu_endless_pre_game.hpp"
+
+#include "engine/core/log.hpp"
+#include "engine/ui/ui.hpp"
+#include "game/core/game_controller.hpp"
+#include "game/core/temp_data.hpp"
+#include "game/online/kw_analytics.hpp"
+#include "game/progression/character_data.hpp"
+#include "game/progression/level_objective_data.hpp"
+#include "game/progression/objectives_manager.hpp"
+#include "game/progression/player_inventory.hpp"
+#include "game/ui/imenu_manager.hpp"
+#include "game/ui/kw_msg_box.hpp"
+#include "game/ui/menu_theme.hpp"
+#include "game/ui/progress_screens.hpp"
+
+using namespace engine::ui;
+using namespace ProgressScreens;
+
+namespace {
+void Tint(Button* button, engine::Color colour) {
+    if (!button) return;
+    if (auto* face = button->gameObject().GetComponent<Image>()) face->color = colour;
+}
+void SetText(Label* label, const std::string& text) {
+    if (label) label->SetText(text);
+}
+}  // namespace
+
+void MenuEndlessPreGame::Start() {
+    if (wired_) return;
+    wired_ = true;
+    auto on = [](Button* b, std::function<void()> f) {
+        if (b) b->onClick.Subscribe(std::move(f));
+    };
+    on(settingsButton, [] {
+        if (auto* m = Menus()) m->DisplaySettingsMenu();
+    });
+    on(playButton, [this] { PlayButtonOnClick(); });
+    on(backButton, [] {
+        if (auto* m = Menus()) m->DisplayCharacterSelect(false);
+    });
+    on(characterUpgradeButton, [] {
+        if (auto* m = Menus(); m && CharacterData::Instance) {
+            m->DisplayCharacterPetLevelMenu(CharacterData::Instance->FindCharacter(TempData::currentCharacter), nullptr);
+        }
+    });
+    on(petUpgradeButton, [] {
+        if (auto* m = Menus(); m && CharacterData::Instance) {
+            m->DisplayCharacterPetLevelMenu(nullptr, CharacterData::Instance->FindPet(TempData::currentPet));
+        }
+    });
+}
+
+void MenuEndlessPreGame::Show(bool animate) {
+    if (auto* menus = IMenuManager::Instance()) {
+        enviroment = menus->endlessEnvironment;
+        canBackButton = menus->endlessCanBackButton;
+    }
+    SetUpEnvironment();
+    IMenu::Show(animate);
+}
+
+void MenuEndlessPreGame::Hide() {
+    IMenu::Hide();
+    if (currentCharacter) {
+        if (auto* figure = currentCharacter->menuRenderObject.Get()) figure->SetActive(false);
+    }
+}
+
+void MenuEndlessPreGame::OnBackButtonPressed() {
+    if (canBackButton) IMenu::OnBackButtonPressed();
+}
+
+void MenuEndlessPreGame::SetUpEnvironment() {
+    auto* data = CharacterData::Instance;
+    if (!data) return;
+    Tint(goalsButton, MenuTheme::kWhite);
+    const bool city = enviroment == EnvironmentType::City;
+    if (background) background->sprite = city ? cityBackground : parkBackground;
+    if (ground) ground->sprite = city ? cityGround : parkGround;
+    CharacterRecord& character = city ? data->wonderNanu : data->baseNanu;
+    PetRecord& pet = city ? data->dummy : data->blackCat;
+    auto& missions = city ? LevelObjectiveData::WonderNanuMissions() : LevelObjectiveData::NanuMissions();
+    auto& goals = city ? LevelObjectiveData::WonderNanuGoals() : LevelObjectiveData::NanuGoals();
+    SetUpObjectivePanels(character, pet, missions, goals);
+
+    auto* objectives = ObjectivesManager::Instance;
+    Tint(missionsButton, objectives && objectives->CanClaimCurrentMission(character) ? kPrizeWaits : MenuTheme::kWhite);
+    if (objectives && objectives->currentGoalsArray) {
+        for (const Goal& goal : *objectives->currentGoalsArray) {
+            if (goal.objective < character.EndlessTopScore() && !goal.isCollected.Get()) {
+                Tint(goalsButton, kPrizeWaits);
+                break;
+            }
+        }
+    }
+    SetText(totalCoinsText, FormatN0(PlayerInventory::coins.Get()));
+}
+
+void MenuEndlessPreGame::SetUpObjectivePanels(CharacterRecord& character, PetRecord& pet,
+                                              std::vector<Mission>& missions, std::vector<Goal>& goals) {
+    TempData::currentCharacter = &character;
+    TempData::currentPet = &pet;
+    for (Button* b : {goalsButton, characterUpgradeButton, petUpgradeButton}) {
+        if (b) b->interactable = true;
+    }
+    if (goalsButton) {
+        goalsButton->onClick.Clear();
+        goalsButton->onClick.Subscribe([] { MenuTheme::PlayClick(); });
+        goalsButton->onClick.Subscribe([&goals] {
+            if (auto* m = Menus()) m->DisplayGoalsMenu(&goals);
+        });
+    }
+    if (missionsButton) {
+        missionsButton->onClick.Clear();
+        missionsButton->onClick.Subscribe([] { MenuTheme::PlayClick(); });
+        missionsButton->onClick.Subscribe([this, &missions] { MissionsOnClick(&missions); });
+    }
+    if (currentCharacter && currentCharacter != &character) {
+        if (auto* figure = currentCharacter->menuRenderObject.Get()) figure->SetActive(false);
+    }
+    currentCharacter = &character;
+    if (auto* figure = character.menuRenderObject.Get()) figure->SetActive(true);
+    if (characterImage) characterImage->sprite = PortraitOf(character);
+    if (petImage) petImage->sprite = PortraitOf(pet);
+
+    auto* objectives = ObjectivesManager::Instance;
+    if (objectives) objectives->SetUpEndlessObjectives(character);
+    const int missionCount = static_cast<int>(missions.size());
+    if (character.AllMissionsClaimed() || missions.empty()) {
+        // Every mission has been claimed: there is no next one to show.
+        currentMission = nullptr;
+        SetText(currentMissionTitleAndAmountText, "Bonus Missions (" + Progress(missionCount, missionCount) + ")");
+        SetText(currentMissionExplanationText, "All missions complete!");
+        SetText(currentMissionSliderText, Progress(missionCount, missionCount));
+        SetBar(currentMissionProgressSlider, 1, 1);
+        SetText(currentMissionPrizeAmountText, "");
+        if (currentMissionPrizeImage) currentMissionPrizeImage->gameObject().SetActive(false);
+        if (missionsButton) MenuTheme::SetButtonText(*missionsButton, "ALL DONE!");
+    } else {
+        currentMission = &missions[static_cast<size_t>(character.CurrentMission())];
+        const Mission& m = *currentMission;
+        SetText(currentMissionTitleAndAmountText,
+                "Bonus Mission (" + Progress(character.CurrentMission() + 1, missionCount) + ")");
+        const int shown = m.isComplete.Get() ? m.goal : m.progress;
+        SetBar(currentMissionProgressSlider, shown, m.goal);
+        SetText(currentMissionSliderText, Progress(shown, m.goal));
+        SetText(currentMissionExplanationText, m.description);
+        if (currentMissionPrizeImage) {
+            currentMissionPrizeImage->gameObject().SetActive(true);
+            currentMissionPrizeImage->sprite = RewardSprite(m.rewardType);
+        }
+        SetText(currentMissionPrizeAmountText, FormatN0(m.rewardAmount));
+        if (missionsButton) MenuTheme::SetButtonText(*missionsButton, "MISSIONS");
+    }
+
+    if (character.CompletedGoals() || !objectives || !objectives->currentGoal) {
+        currentGoal = nullptr;
+        if (goalsCurrentText) goalsCurrentText->gameObject().SetActive(false);
+        SetText(goalsObjectiveText, "Goals Completed!");
+    } else {
+        currentGoal = objectives->currentGoal;
+        if (goalsCurrentText) goalsCurrentText->gameObject().SetActive(true);
+        SetText(goalsCurrentText, "Current: " + objectives->GetCurrentMedalSpriteIndex() + " (" +
+                                      FormatN0(character.EndlessTopScore()) + ")");
+        SetText(goalsObjectiveText, FormatN0(currentGoal->objective - character.EndlessTopScore()) + " to reach " +
+                                        objectives->GetNextMedalSpriteIndex());
+    }
+
+    SetText(characterLevelText, LevelText(character.Level()));
+    if (characterLevelUpArrow) {
+        characterLevelUpArrow->SetActive(character.Level() < character.maxLevel &&
+                                         PlayerInventory::GetTokensFromEnvironment(enviroment, false).Get() >=
+                                             character.TokenUpgradeCost());
+    }
+    SetText(petLevelText, LevelText(pet.Level()));
+    if (petLevelUpArrow) {
+        petLevelUpArrow->SetActive(pet.Level() < pet.maxLevel &&
+                                   PlayerInventory::GetTokensFromEnvironment(enviroment, true).Get() >=
+                                       pet.TokenUpgradeCost());
+    }
+}
+
+void MenuEndlessPreGame::MissionsOnClick(std::vector<Mission>* missions) {
+    auto* objectives = ObjectivesManager::Instance;
+    CharacterRecord* character = currentCharacter;
+    if (!objectives || !character || !objectives->CanClaimCurrentMission(*character)) {
+        engine::Log::Info("MenuEndlessPreGame:: Hit MissionsOnClick");
+        if (auto* m = Menus()) m->DisplayMissionsMenu(missions);
+        return;
+    }
+    KWAnalytics::LogEvent("MissionCompleted", "Level", std::string(EnumName(enviroment)));
+    auto claim = objectives->ClaimCurrentMission(*character);
+    if (!claim) return;
+    KWMsgBox::Show(claim->title, claim->text, KWMsgBoxType::Ok, [this, missions](KWMsgBoxResponse) {
+        Tint(missionsButton, MenuTheme::kWhite);
+        if (auto* m = Menus()) m->DisplayMissionsMenu(missions);
+        SetUpEnvironment();
+    });
+}
+
+void MenuEndlessPreGame::PlayButtonOnClick() {
+    TempData::currentEnvironment = enviroment;
+    KWAnalytics::LogEvent("LevelStarted",
+                          {{"Level", 0}, {"Stage", std::string(EnumName(enviroment)) + "Endless"}});
+    if (auto* game = GameController::Instance()) game->RestartGame();
+}
+
+MenuEndlessPreGame& MenuEndlessPreGame::Build(engine::GameObject& area) {
+    using namespace MenuTheme;
+    auto& holder = CreateScreenRoot("MenuEndlessPreGame", area);
+    auto& menu = holder.AddComponent<MenuEndlessPreGame>();
+    auto& panel = CreateScreenRoot("EndlessPreGamePanel", holder);
+    menu.Panel = &panel;
+    auto text = [](const char* name, engine::GameObject& parent, engine::Vec2 size, float font, engine::Vec2 anchor,
+                   engine::Vec2 offset, engine::Color colour = kInk) -> Label& {
+        Label& l = CreateText(name, parent, size, "", font, colour);
+        Place(l.gameObject(), anchor, offset);
+        return l;
+    };
+    menu.background = &CreateImage("EndlessLobbyBackground", panel, {1920, 1080}, menu.parkBackground);
+    menu.background->raycastTarget = false;
+
+    auto& coins = CreatePanel("EndlessLobbyCoins", panel, {360, 110}, true).gameObject();
+    Place(coins, {0.5f, 1}, {0, -30});
+    Place(CreateIcon("EndlessLobbyCoinIcon", coins, "icon_coin", {70, 70}).gameObject(), {0, 0.5f}, {20, 0});
+    menu.totalCoinsText = &text("EndlessLobbyTotalCoins", coins, {240, 70}, kHeadingSize, {1, 0.5f}, {-20, 0}, kWhite);
+
+    // The mission card.
+    auto& mission = CreatePanel("EndlessLobbyMission", panel, {820, 380}).gameObject();
+    Place(mission, {1, 1}, {-60, -170});
+    menu.currentMissionTitleAndAmountText =
+        &text("EndlessLobbyMissionTitle", mission, {760, 60}, kHeadingSize, {0.5f, 1}, {0, -20});
+    menu.currentMissionExplanationText =
+        &text("EndlessLobbyMissionText", mission, {560, 90}, kBodySize, {0, 1}, {30, -95});
+    menu.currentMissionPrizeImage = &CreateIcon("EndlessLobbyMissionPrize", mission, "silver_coin", {100, 100});
+    Place(menu.currentMissionPrizeImage->gameObject(), {1, 1}, {-90, -90});
+    menu.currentMissionPrizeAmountText =
+        &text("EndlessLobbyMissionPrizeAmount", mission, {180, 50}, kBodySize, {1, 1}, {-50, -195});
+    menu.currentMissionProgressSlider = &CreateProgressBar("EndlessLobbyMissionSlider", mission, 520);
+    Place(menu.currentMissionProgressSlider->gameObject(), {0, 0}, {30, 130});
+    menu.currentMissionSliderText =
+        &text("EndlessLobbyMissionProgress", mission, {520, 44}, kSmallSize, {0, 0}, {30, 80});
+    menu.missionsButton = &CreateBigButton("EndlessLobbyMissionsButton", mission, "MISSIONS", ButtonColour::Blue,
+                                           "icon_mission", {330, 110});
+    Place(menu.missionsButton->gameObject(), {1, 0}, {-20, 20});
+
+    // The goal card.
+    auto& goal = CreatePanel("EndlessLobbyGoal", panel, {820, 260}).gameObject();
+    Place(goal, {1, 1}, {-60, -570});
+    menu.goalsCurrentText = &text("EndlessLobbyGoalCurrent", goal, {480, 60}, kBodySize, {0, 1}, {30, -40});
+    menu.goalsObjectiveText = &text("EndlessLobbyGoalObjective", goal, {480, 60}, kBodySize, {0, 1}, {30, -130});
+    menu.goalsButton = &CreateBigButton("EndlessLobbyGoalsButton", goal, "GOALS", ButtonColour::Blue, "icon_trophy",
+                                        {290, 110});
+    Place(menu.goalsButton->gameObject(), {1, 0.5f}, {-20, 0});
+
+    auto figure = [&](const char* prefix, engine::Vec2 offset, float size, Image*& image, Label*& level,
+                      Button*& button, engine::GameObject*& arrow) {
+        image = &CreateIcon(std::string(prefix) + "Portrait", panel, "portrait_cranky_nanu", {size, size});
+        Place(image->gameObject(), {0, 0.5f}, offset);
+        button = &CreateBigButton(std::string(prefix) + "UpgradeButton", panel, "", ButtonColour::Blue, "", {300, 120});
+        Place(button->gameObject(), {0, 0.5f}, {offset.x + (size - 300) / 2, offset.y - size / 2 - 60});
+        level = button->gameObject().transform().Find("Label")->gameObject().GetComponent<Label>();
+        arrow = &CreateIcon(std::string(prefix) + "LevelUpArrow", button->gameObject(), "decal_arrow", {60, 60})
+                     .gameObject();
+        Place(*arrow, {1, 1}, {20, 20});
+    };
+    figure("EndlessLobbyCharacter", {100, 80}, 420, menu.characterImage, menu.characterLevelText,
+           menu.characterUpgradeButton, menu.characterLevelUpArrow);
+    figure("EndlessLobbyPet", {560, 40}, 300, menu.petImage, menu.petLevelText, menu.petUpgradeButton,
+           menu.petLevelUpArrow);
+
+    menu.playButton = &CreateBigButton("EndlessLobbyPlayButton", panel, "PLAY", ButtonColour::Green, "icon_play");
+    Place(menu.playButton->gameObject(), {1, 0}, {-180, 50});
+    menu.backButton = &CreateRoundButton("EndlessLobbyBackButton", panel, "icon_back");
+    Place(menu.backButton->gameObject(), {0, 1}, {40, -40});
+    menu.settingsButton = &CreateRoundButton("EndlessLobbySettingsButton", panel, "icon_settings");
+    Place(menu.settingsButton->gameObject(), {1, 1}, {-40, -40});
+    panel.SetActive(false);
+    return menu;
+}

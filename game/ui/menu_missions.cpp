@@ -1,0 +1,162 @@
+#include "game/ui/menu_missions.hpp"
+
+#include "engine/ui/ui.hpp"
+#include "game/core/temp_data.hpp"
+#include "game/progression/character_data.hpp"
+#include "game/progression/mission.hpp"
+#include "game/ui/imenu_manager.hpp"
+#include "game/ui/menu_theme.hpp"
+#include "game/ui/progress_screens.hpp"
+
+using namespace engine::ui;
+
+std::string MissionPanel::SetMissionText(MissionType type, int goal) {
+    const char* pattern = nullptr;
+    switch (type) {
+        case MissionType::CollectSweets: pattern = "Collect {0} Sweets"; break;
+        case MissionType::CollectGummyBears: pattern = "Collect {0} Gummy Bears"; break;
+        case MissionType::CollectSmallBlueCheesecakeGummies: pattern = "Collect {0} Blue Cakes"; break;
+        case MissionType::CollectSmallOrangeCheesecakeGummies: pattern = "Collect {0} Orange Cakes"; break;
+        case MissionType::CollectGiantGummies: pattern = "Collect {0} Giant Sweets"; break;
+        case MissionType::CollectSilverCoins: pattern = "Collect {0} Silver Coins"; break;
+        case MissionType::CollectGoldCoins: pattern = "Collect {0} Gold Coins"; break;
+        case MissionType::CollectGiantCoins: pattern = "Collect {0} Giant Coins"; break;
+        case MissionType::CollectPowerups: pattern = "Collect {0} Powerups"; break;
+        case MissionType::CollectHealthPowerups: pattern = "Collect {0} Health Powerups"; break;
+        case MissionType::DoubleJumps: pattern = "Perform {0} Double Jumps"; break;
+        case MissionType::DestroyObstacles: pattern = "Destroy {0} Obstacles"; break;
+    }
+    if (!pattern) return {};
+    std::string text = pattern;
+    text.replace(text.find("{0}"), 3, std::to_string(goal));
+    return text;
+}
+
+void MissionPanel::Bind() {
+    auto child = [this](const char* name) -> engine::GameObject* {
+        auto* t = gameObject().transform().Find(name);
+        return t ? &t->gameObject() : nullptr;
+    };
+    backgroundImage = gameObject().GetComponent<Image>();
+    if (auto* o = child("Text")) missionText = o->GetComponent<Label>();
+    if (auto* o = child("RewardAmount")) rewardAmountText = o->GetComponent<Label>();
+    if (auto* o = child("Reward")) rewardImage = o->GetComponent<Image>();
+    completedOverlay = child("Completed");
+    currentMissionBar = child("CurrentBar");
+}
+
+void MissionPanel::SetUp(const Mission& mission) {
+    if (missionText) missionText->SetText(SetMissionText(mission.type, mission.goal));
+    if (rewardAmountText) rewardAmountText->SetText(FormatN0(mission.rewardAmount));
+    if (rewardImage) rewardImage->sprite = ProgressScreens::RewardSprite(mission.rewardType);
+}
+
+void MissionPanel::SetComplete() {
+    if (currentMissionBar) currentMissionBar->SetActive(false);
+    if (completedOverlay) completedOverlay->SetActive(true);
+}
+
+void MissionPanel::SetNormal(int oddEven) {
+    if (backgroundImage) backgroundImage->color = (oddEven % 2) ? oddColour : evenColour;
+    if (currentMissionBar) currentMissionBar->SetActive(false);
+    if (completedOverlay) completedOverlay->SetActive(false);
+}
+
+void MissionPanel::SetCurrent() {
+    if (backgroundImage) backgroundImage->color = currentColour;
+    if (completedOverlay) completedOverlay->SetActive(false);
+    if (currentMissionBar) currentMissionBar->SetActive(true);
+}
+
+void MenuMissions::Start() {
+    if (wired_) return;
+    wired_ = true;
+    if (closeButton) closeButton->onClick.Subscribe([this] { OnBackButtonPressed(); });
+}
+
+void MenuMissions::Show(bool animate) {
+    if (auto* menus = IMenuManager::Instance(); menus && menus->missionsArray) currentMissionsArray = menus->missionsArray;
+    InitialisePanels();
+    IMenu::Show(animate);
+    const CharacterRecord* c =
+        CharacterData::Instance ? CharacterData::Instance->FindCharacter(TempData::currentCharacter) : nullptr;
+    const int count = currentMissionsArray ? static_cast<int>(currentMissionsArray->size()) : 0;
+    if (missionCounter && c) {
+        // Past the last claim the counter stays on the table's end.
+        const int shown = c->AllMissionsClaimed() ? count : c->CurrentMission() + 1;
+        missionCounter->SetText("Mission (" + ProgressScreens::Progress(shown, count) + ")");
+    }
+}
+
+void MenuMissions::InitialisePanels() {
+    if (!scrollViewContent || !initialPanel) return;
+    auto& list = scrollViewContent->transform();
+    for (auto* child : list.children()) child->gameObject().SetActive(false);
+    if (!currentMissionsArray) return;
+    const CharacterRecord* c =
+        CharacterData::Instance ? CharacterData::Instance->FindCharacter(TempData::currentCharacter) : nullptr;
+    const int current = c && !c->AllMissionsClaimed() ? c->CurrentMission() : -1;
+    // Rows are reused between shows: keep them apart from any other child by their component.
+    std::vector<MissionPanel*> rows;
+    for (auto* child : list.children()) {
+        if (auto* row = child->gameObject().GetComponent<MissionPanel>()) rows.push_back(row);
+    }
+    for (size_t i = 0; i < currentMissionsArray->size(); ++i) {
+        MissionPanel* row = i < rows.size() ? rows[i] : nullptr;
+        if (!row) {
+            auto& clone = engine::GameObject::Instantiate(*initialPanel, &list);
+            row = clone.GetComponent<MissionPanel>();
+            row->Bind();
+            rows.push_back(row);
+        }
+        row->gameObject().SetName("MissionRow" + std::to_string(i + 1));
+        row->gameObject().SetActive(true);
+        const Mission& mission = (*currentMissionsArray)[i];
+        row->SetUp(mission);
+        if (mission.isComplete.Get()) {
+            row->SetComplete();
+        } else if (static_cast<int>(i) == current) {
+            row->SetCurrent();
+        } else {
+            row->SetNormal(static_cast<int>(i));
+        }
+        row->gameObject().transform().SetSiblingIndex(0);
+    }
+}
+
+MenuMissions& MenuMissions::Build(engine::GameObject& area) {
+    using namespace MenuTheme;
+    auto& holder = CreateScreenRoot("MenuMissions", area);
+    auto& menu = holder.AddComponent<MenuMissions>();
+    auto& panel = CreateDimmer("MissionsPanel", holder).gameObject();
+    menu.Panel = &panel;
+    auto& card = CreatePanel("MissionsCard", panel, {1300, 920}).gameObject();
+    menu.missionCounter = &CreateTitle("MissionsCounter", card, "", 800);
+    Place(menu.missionCounter->gameObject(), {0.5f, 1}, {0, -25});
+    menu.closeButton = &CreateRoundButton("MissionsCloseButton", card, "icon_close", 120);
+    Place(menu.closeButton->gameObject(), {1, 1}, {30, 30});
+    auto& view = CreateScrollView("MissionsList", card, {1200, 740}, true, false);
+    Place(view.gameObject(), {0.5f, 0}, {0, 40});
+    auto& content = ContentOf(view);
+    auto& layout = content.AddComponent<VerticalLayoutGroup>();
+    layout.spacing = 10;
+    menu.scrollViewContent = &content;
+
+    auto& row = CreatePanel("MissionRow1", content, {1160, 120});
+    auto& text = CreateText("Text", row.gameObject(), {760, 90}, "", kBodySize, kInk, engine::TextAlign::Left);
+    Place(text.gameObject(), {0, 0.5f}, {30, 0});
+    auto& reward = CreateIcon("Reward", row.gameObject(), "silver_coin", {80, 80});
+    Place(reward.gameObject(), {1, 0.5f}, {-220, 0});
+    auto& amount = CreateText("RewardAmount", row.gameObject(), {180, 70}, "", kBodySize);
+    Place(amount.gameObject(), {1, 0.5f}, {-30, 0});
+    auto& done = CreateIcon("Completed", row.gameObject(), "icon_check", {90, 90});
+    Place(done.gameObject(), {0, 0.5f}, {-30, 0});
+    auto& bar = CreateImage("CurrentBar", row.gameObject(), {14, 120}, "");
+    bar.color = kGold;
+    Place(bar.gameObject(), {0, 0.5f}, {0, 0});
+    auto& first = row.gameObject().AddComponent<MissionPanel>();
+    first.Bind();
+    menu.initialPanel = &row.gameObject();
+    panel.SetActive(false);
+    return menu;
+}

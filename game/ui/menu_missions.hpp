@@ -1,0 +1,52 @@
+#pragma once
+// The list of the heroine's bonus missions, one row per mission: its text, prize,
+// and whether it is done, current or still ahead.
+#include <string>
+#include <vector>
+
+#include "engine/ui/graphic.hpp"
+#include "game/core/enums.hpp"
+#include "game/ui/imenu.hpp"
+
+namespace engine::ui {
+class Button;
+class Image;
+class Label;
+}  // namespace engine::ui
+struct Mission;
+
+// One row of the list; its references are its own children, found again on a clone.
+class MissionPanel : public engine::ui::UiBehaviour<MissionPanel, engine::Component> {
+public:
+    engine::ui::Label *missionText = nullptr, *rewardAmountText = nullptr;
+    engine::ui::Image *rewardImage = nullptr, *backgroundImage = nullptr;
+    engine::GameObject *completedOverlay = nullptr, *currentMissionBar = nullptr;
+    engine::Color oddColour{0.82f, 0.82f, 0.82f, 1}, evenColour{0.65f, 0.65f, 0.65f, 1},
+        currentColour{0.14f, 0.56f, 0.06f, 1};
+
+    static std::string SetMissionText(MissionType type, int goal);
+    void Bind();
+    void SetUp(const Mission& mission);
+    void SetComplete();
+    void SetNormal(int oddEven);
+    void SetCurrent();
+};
+
+class MenuMissions : public engine::ui::UiBehaviour<MenuMissions, IMenu> {
+public:
+    std::vector<Mission>* currentMissionsArray = nullptr;
+    engine::GameObject* initialPanel = nullptr;
+    engine::GameObject* scrollViewContent = nullptr;
+    engine::ui::Button* closeButton = nullptr;
+    engine::ui::Label* missionCounter = nullptr;
+
+    void Start() override;
+    void Show(bool animate) override;
+    void SetMissions(std::vector<Mission>* missions) { currentMissionsArray = missions; }
+    void InitialisePanels();
+
+    static MenuMissions& Build(engine::GameObject& area);
+
+private:
+    bool wired_ = false;
+};

@@ -1,0 +1,265 @@
+#include "game/ui/menu_stage_select.hpp"
+
+#include <climits>
+#include <cstdlib>
+
+#include "engine/scene/scene.hpp"
+#include "engine/ui/ui.hpp"
+#include "game/core/temp_data.hpp"
+#include "game/progression/character_data.hpp"
+#include "game/progression/objectives_manager.hpp"
+#include "game/progression/stage.hpp"
+#include "game/ui/imenu_manager.hpp"
+#include "game/ui/menu_sprites.hpp"
+#include "game/ui/menu_theme.hpp"
+#include "game/ui/progress_screens.hpp"
+
+using namespace engine::ui;
+
+SubtractiveRandom::SubtractiveRandom(int seed) {
+    constexpr int kSeed = 161803398;
+    const int subtraction = (seed == INT_MIN) ? INT_MAX : std::abs(seed);
+    int mj = kSeed - subtraction;
+    seedArray_[55] = mj;
+    int mk = 1;
+    for (int i = 1; i < 55; ++i) {
+        const int ii = (21 * i) % 55;
+        seedArray_[ii] = mk;
+        mk = mj - mk;
+        if (mk < 0) mk += INT_MAX;
+        mj = seedArray_[ii];
+    }
+    for (int k = 1; k < 5; ++k) {
+        for (int i = 1; i < 56; ++i) {
+            seedArray_[i] -= seedArray_[1 + (i + 30) % 55];
+            if (seedArray_[i] < 0) seedArray_[i] += INT_MAX;
+        }
+    }
+}
+
+int SubtractiveRandom::Sample() {
+    if (++inext_ >= 56) inext_ = 1;
+    if (++inextp_ >= 56) inextp_ = 1;
+    int value = seedArray_[inext_] - seedArray_[inextp_];
+    if (value == INT_MAX) --value;
+    if (value < 0) value += INT_MAX;
+    seedArray_[inext_] = value;
+    return value;
+}
+
+int SubtractiveRandom::Next(int minValue, int maxValue) {
+    const double range = static_cast<double>(maxValue) - minValue;
+    return static_cast<int>(Sample() * (1.0 / INT_MAX) * range) + minValue;
+}
+
+void StageButton::Bind() {
+    auto child = [this](const char* name) -> engine::GameObject* {
+        auto* t = gameObject().transform().Find(name);
+        return t ? &t->gameObject() : nullptr;
+    };
+    button = gameObject().GetComponent<Button>();
+    panelImage = gameObject().GetComponent<Image>();
+    currentArrow = child("Arrow");
+    currentBackEffect = child("Glow");
+    if (auto* l = child("Label")) levelText = l->GetComponent<Label>();
+    if (auto* up = child("LineUp")) endlessLineUp = up->GetComponent<Image>();
+    if (auto* down = child("LineDown")) endlessLineDown = down->GetComponent<Image>();
+}
+
+void StageButton::OnEnable() {
+    // A fresh clone still points at its original's children until it binds its own.
+    Bind();
+    if (endlessLineUp) endlessLineUp->gameObject().SetActive(false);
+    if (endlessLineDown) endlessLineDown->gameObject().SetActive(false);
+}
+
+namespace {
+const MenuSprites& Sprites() {
+    static const MenuSprites defaults;
+    return MenuSprites::Instance ? *MenuSprites::Instance : defaults;
+}
+void Face(StageButton& b, bool arrow, bool label, const std::string& sprite, bool clickable) {
+    if (b.currentArrow) b.currentArrow->SetActive(arrow);
+    if (b.currentBackEffect) b.currentBackEffect->SetActive(arrow);
+    if (b.levelText) b.levelText->gameObject().SetActive(label);
+    if (b.panelImage) b.panelImage->sprite = sprite;
+    if (b.button) b.button->interactable = clickable;
+}
+}  // namespace
+
+void StageButton::SetCurrent() { Face(*this, true, true, Sprites().stageButtonCurrent, true); }
+void StageButton::SetLocked() { Face(*this, false, false, Sprites().stageButtonLocked, false); }
+void StageButton::SetCompleted() {
+    const int top = stage ? stage->topScoreAchieved.Get() : 0;
+    const auto& s = Sprites();
+    std::string face = s.stageButtonCompletedOneStar;
+    if (stage && top >= stage->starThreeScore) {
+        face = s.stageButtonCompletedThreeStar;
+    } else if (stage && top >= stage->starTwoScore) {
+        face = s.stageButtonCompletedTwoStar;
+    }
+    Face(*this, false, true, face, true);
+}
+
+void MenuStageSelect::Start() {
+    if (scrollViewContent) stageSliderOriginalOffsetMax = RectOf(*scrollViewContent).offsetMax();
+    if (wired_) return;
+    wired_ = true;
+    if (backButton) backButton->onClick.Subscribe([] {
+        if (auto* m = ProgressScreens::Menus()) m->DisplayCharacterSelect(true);
+    });
+    if (endlessButton) endlessButton->onClick.Subscribe([] {
+        if (auto* m = ProgressScreens::Menus()) m->DisplayCharacterSelect(false);
+    });
+    if (settingsButton) settingsButton->onClick.Subscribe([] {
+        if (auto* m = ProgressScreens::Menus()) m->DisplaySettingsMenu();
+    });
+    if (originalButton) WireStageButton(*originalButton);
+}
+
+void MenuStageSelect::WireStageButton(StageButton& stageButton) {
+    if (!stageButton.button) return;
+    stageButton.button->onClick.Clear();
+    stageButton.button->onClick.Subscribe([&stageButton] {
+        if (!stageButton.stage || !ObjectivesManager::Instance) return;
+        ObjectivesManager::Instance->currentStage = stageButton.stage;
+        if (auto* m = ProgressScreens::Menus()) m->DisplayStagesPreGame();
+    });
+}
+
+void MenuStageSelect::Show(bool animate) {
+    if (auto* menus = IMenuManager::Instance(); menus && menus->stageSelectArray) {
+        currentStageArray = menus->stageSelectArray;
+    }
+    IMenu::Show(animate);
+    GenerateLevelMap();
+}
+
+void MenuStageSelect::GenerateLevelMap() {
+    SubtractiveRandom random(randSeed);
+    for (auto it = spawnedButtons.rbegin(); it != spawnedButtons.rend(); ++it) {
+        // Hidden at once: the object itself goes at the end of the frame.
+        (*it)->SetActive(false);
+        engine::GameObject::Destroy(*it);
+    }
+    spawnedButtons.clear();
+    if (!originalButton || !currentStageArray || currentStageArray->empty()) return;
+    auto& stages = *currentStageArray;
+    const int n = static_cast<int>(stages.size());
+    if (scrollViewContent) {
+        RectOf(*scrollViewContent).SetOffsetMax({stageSliderOriginalOffsetMax.x + 125.0f * n,
+                                                 stageSliderOriginalOffsetMax.y});
+    }
+    const CharacterRecord* character =
+        CharacterData::Instance ? CharacterData::Instance->FindCharacter(TempData::currentCharacter) : nullptr;
+    const int reached = character ? character->CurrentStage() : 0;
+
+    originalButton->stage = &stages[0];
+    if (originalButton->levelText) originalButton->levelText->SetText("1");
+    originalButton->SetCurrent();
+    if (reached > 0) originalButton->SetCompleted();
+
+    StageButton* previous = originalButton;
+    for (int j = 1; j < n; ++j) {
+        auto& clone = engine::GameObject::Instantiate(previous->gameObject(),
+                                                      previous->gameObject().transform().parent());
+        clone.SetName("StageButton" + std::to_string(j + 1));
+        auto& b = *clone.GetComponent<StageButton>();
+        b.Bind();
+        b.OnEnable();
+        auto& rect = RectOf(clone);
+        rect.anchoredPosition = RectOf(previous->gameObject()).anchoredPosition + engine::Vec2{175, 0};
+        rect.anchoredPosition.y = 0;
+        const int r = random.Next(0, 101);
+        if (j == 4) {
+            endlessBranchUp = r <= 50;
+            Image* line = endlessBranchUp ? b.endlessLineUp : b.endlessLineDown;
+            if (line) line->gameObject().SetActive(true);
+            if (endlessButton) {
+                auto& e = RectOf(endlessButton->gameObject());
+                e.anchoredPosition = {rect.anchoredPosition.x, endlessBranchUp ? 117.0f : -117.0f};
+            }
+        }
+        b.stage = &stages[static_cast<size_t>(j)];
+        if (b.levelText) b.levelText->SetText(std::to_string(j + 1));
+        if (j < reached) {
+            b.SetCompleted();
+        } else if (j == reached) {
+            b.SetCurrent();
+        } else {
+            b.SetLocked();
+        }
+        const engine::Color lineColour = j > reached ? engine::Color{0.55f, 0.55f, 0.55f, 1}
+                                                     : engine::Color{0.22f, 0.50f, 0.95f, 1};
+        if (b.endlessLineUp) b.endlessLineUp->color = lineColour;
+        if (b.endlessLineDown) b.endlessLineDown->color = lineColour;
+        if (endlessButton) endlessButton->interactable = reached > 3;
+        WireStageButton(b);
+        spawnedButtons.push_back(&clone);
+        previous = &b;
+    }
+    if (endlessButton) {
+        auto& t = endlessButton->gameObject().transform();
+        if (t.parent()) t.SetSiblingIndex(t.parent()->childCount());
+    }
+}
+
+MenuStageSelect& MenuStageSelect::Build(engine::GameObject& area) {
+    using namespace MenuTheme;
+    auto& holder = CreateScreenRoot("MenuStageSelect", area);
+    auto& menu = holder.AddComponent<MenuStageSelect>();
+    auto& panel = CreateScreenRoot("StageSelectPanel", holder);
+    menu.Panel = &panel;
+    auto& title = CreateTitle("StageSelectTitle", panel, "STAGES", 800, true);
+    Place(title.gameObject(), {0.5f, 1}, {0, -40});
+
+    auto& view = CreateScrollView("StageMapView", panel, {1800, 640}, false, true);
+    Place(view.gameObject(), {0.5f, 0.5f}, {0, -20});
+    if (auto* bg = view.gameObject().GetComponent<Image>()) bg->color = {0, 0, 0, 0.25f};
+    auto& content = ContentOf(view);
+    auto& rect = RectOf(content);
+    rect.SetAnchors({0, 0}, {0, 1});
+    rect.pivot = {0, 0.5f};
+    rect.anchoredPosition = {0, 0};
+    rect.sizeDelta = {500, 0};
+    menu.scrollViewContent = &content;
+
+    auto& node = CreateImage("StageButton1", content, {130, 130}, "stage_node_open");
+    node.preserveAspect = true;
+    auto& nodeRect = RectOf(node.gameObject());
+    nodeRect.SetAnchors({0, 0.5f}, {0, 0.5f});
+    nodeRect.pivot = {0.5f, 0.5f};
+    nodeRect.anchoredPosition = {150, 0};
+    node.gameObject().AddComponent<Button>();
+    auto& glow = CreateImage("Glow", node.gameObject(), {190, 190}, "star_burst");
+    glow.raycastTarget = false;
+    glow.color = {1, 1, 1, 0.55f};
+    glow.gameObject().transform().SetSiblingIndex(0);
+    auto& arrow = CreateIcon("Arrow", node.gameObject(), "hand_pointer", {80, 80});
+    arrow.raycastTarget = false;
+    Place(arrow.gameObject(), {0.5f, 1}, {0, 90});
+    auto& label = CreateText("Label", node.gameObject(), {110, 80}, "1", kHeadingSize, kWhite);
+    label.bold = true;
+    auto line = [&](const char* name, float y) {
+        auto& l = CreateImage(name, node.gameObject(), {14, 60}, "");
+        l.raycastTarget = false;
+        Place(l.gameObject(), {0.5f, 0.5f}, {0, y});
+    };
+    line("LineUp", 90);
+    line("LineDown", -90);
+    auto& original = node.gameObject().AddComponent<StageButton>();
+    original.Bind();
+    menu.originalButton = &original;
+
+    menu.endlessButton = &CreateRoundButton("StageMapEndlessButton", content, "icon_energy", 120);
+    auto& er = RectOf(menu.endlessButton->gameObject());
+    er.SetAnchors({0, 0.5f}, {0, 0.5f});
+    er.anchoredPosition = {850, -117};
+
+    menu.backButton = &CreateRoundButton("StageSelectBackButton", panel, "icon_back");
+    Place(menu.backButton->gameObject(), {0, 1}, {40, -40});
+    menu.settingsButton = &CreateRoundButton("StageSelectSettingsButton", panel, "icon_settings");
+    Place(menu.settingsButton->gameObject(), {1, 1}, {-40, -40});
+    panel.SetActive(false);
+    return menu;
+}

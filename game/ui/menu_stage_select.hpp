@@ -1,0 +1,70 @@
+#pragma once
+// The stage map of the current heroine: a row of stage buttons generated from her
+// stage list at every show, with the branch to endless play after the fifth stage.
+#include <vector>
+
+#include "engine/ui/graphic.hpp"
+#include "game/ui/imenu.hpp"
+
+namespace engine::ui {
+class Button;
+class Image;
+class Label;
+class RectTransform;
+}  // namespace engine::ui
+struct Stage;
+
+// The seeded generator of the common runtime library (Knuth's subtractive
+// generator), so that a seed draws the same numbers as the map was designed with.
+class SubtractiveRandom {
+public:
+    explicit SubtractiveRandom(int seed);
+    // minValue inclusive, maxValue exclusive.
+    int Next(int minValue, int maxValue);
+
+private:
+    int Sample();
+    int seedArray_[56] = {};
+    int inext_ = 0, inextp_ = 21;
+};
+
+// One button of the map; its references are its own children, found again on a clone.
+class StageButton : public engine::ui::UiBehaviour<StageButton, engine::Component> {
+public:
+    engine::GameObject *currentArrow = nullptr, *currentBackEffect = nullptr;
+    engine::ui::Label* levelText = nullptr;
+    engine::ui::Image *panelImage = nullptr, *endlessLineUp = nullptr, *endlessLineDown = nullptr;
+    engine::ui::Button* button = nullptr;
+    Stage* stage = nullptr;
+
+    void Bind();
+    void OnEnable() override;
+    void SetCurrent();
+    void SetLocked();
+    void SetCompleted();
+};
+
+class MenuStageSelect : public engine::ui::UiBehaviour<MenuStageSelect, IMenu> {
+public:
+    static constexpr int randSeed = 69420;
+    StageButton* originalButton = nullptr;
+    engine::ui::Button *backButton = nullptr, *settingsButton = nullptr, *endlessButton = nullptr;
+    std::vector<engine::GameObject*> spawnedButtons;
+    std::vector<Stage>* currentStageArray = nullptr;
+    engine::GameObject* scrollViewContent = nullptr;
+    engine::Vec2 stageSliderOriginalOffsetMax{};
+    // Whether the fifth stage's branch went up in the last generation.
+    bool endlessBranchUp = false;
+
+    void Start() override;
+    void Show(bool animate) override;
+    void GenerateLevelMap();
+    // Where the lead's Display call would store the list, for a direct caller.
+    void SetStageArray(std::vector<Stage>* stages) { currentStageArray = stages; }
+
+    static MenuStageSelect& Build(engine::GameObject& area);
+
+private:
+    void WireStageButton(StageButton& stageButton);
+    bool wired_ = false;
+};

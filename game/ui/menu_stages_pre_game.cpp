@@ -1,0 +1,192 @@
+#include "game/ui/menu_stages_pre_game.hpp"
+
+#include "engine/core/log.hpp"
+#include "engine/ui/ui.hpp"
+#include "game/core/game_controller.hpp"
+#include "game/core/temp_data.hpp"
+#include "game/online/kw_analytics.hpp"
+#include "game/progression/character_data.hpp"
+#include "game/progression/objectives_manager.hpp"
+#include "game/progression/player_inventory.hpp"
+#include "game/ui/imenu_manager.hpp"
+#include "game/ui/menu_theme.hpp"
+#include "game/ui/progress_screens.hpp"
+
+using namespace engine::ui;
+using namespace ProgressScreens;
+
+namespace {
+std::vector<Stage>* Stages() { return ObjectivesManager::Instance ? ObjectivesManager::Instance->currentStageArray : nullptr; }
+CharacterRecord* Heroine() {
+    return CharacterData::Instance ? CharacterData::Instance->FindCharacter(TempData::currentCharacter) : nullptr;
+}
+PetRecord* Pet() { return CharacterData::Instance ? CharacterData::Instance->FindPet(TempData::currentPet) : nullptr; }
+}  // namespace
+
+void MenuStagesPreGame::Start() {
+    if (wired_) return;
+    wired_ = true;
+    auto on = [](Button* b, std::function<void()> f) {
+        if (b) b->onClick.Subscribe(std::move(f));
+    };
+    on(nextStageButton, [this] { ChangeStage(false); });
+    on(previousStageButton, [this] { ChangeStage(true); });
+    on(backButton, [] {
+        if (auto* m = Menus()) m->DisplayStageSelectMenu(Stages());
+    });
+    on(characterLevelButton, [] {
+        if (auto* m = Menus()) m->DisplayCharacterPetLevelMenu(Heroine(), nullptr);
+    });
+    on(petLevelButton, [] {
+        if (auto* m = Menus()) m->DisplayCharacterPetLevelMenu(nullptr, Pet());
+    });
+    on(playButton, [this] { PlayButtonOnClick(); });
+    on(settingsButton, [] {
+        if (auto* m = Menus()) m->DisplaySettingsMenu();
+    });
+}
+
+void MenuStagesPreGame::Show(bool animate) {
+    IMenu::Show(animate);
+    stageNumber = 0;
+    if (auto* stages = Stages(); stages && ObjectivesManager::Instance->currentStage) {
+        for (size_t i = 0; i < stages->size(); ++i) {
+            if (&(*stages)[i] == ObjectivesManager::Instance->currentStage) stageNumber = static_cast<int>(i);
+        }
+    }
+    TempData::currentStageNumber = stageNumber;
+    SetUpStageInfo();
+    SetUpCharacterInfo();
+}
+
+void MenuStagesPreGame::Hide() {
+    IMenu::Hide();
+    if (auto* c = Heroine()) {
+        if (auto* figure = c->menuRenderObject.Get()) figure->SetActive(false);
+    }
+}
+
+void MenuStagesPreGame::UpdateStepButtons() {
+    auto* stages = Stages();
+    const int count = stages ? static_cast<int>(stages->size()) : 0;
+    const CharacterRecord* c = Heroine();
+    const int reached = c ? c->CurrentStage() : 0;
+    if (previousStageButton) previousStageButton->gameObject().SetActive(stageNumber > 0);
+    // Stages up to the first one not yet passed can be reached.
+    if (nextStageButton) {
+        nextStageButton->gameObject().SetActive(stageNumber + 1 < count && stageNumber < reached);
+    }
+}
+
+void MenuStagesPreGame::SetUpStageInfo() {
+    auto* stages = Stages();
+    if (levelNumberText) levelNumberText->SetText(LevelText(stageNumber + 1));
+    UpdateStepButtons();
+    if (!stages || stageNumber >= static_cast<int>(stages->size())) return;
+    const Stage& stage = (*stages)[static_cast<size_t>(stageNumber)];
+    if (highscoreText) highscoreText->SetText(FormatN0(stage.topScoreAchieved.Get()));
+    FillStarPanel(stage, leftStarImage, centerStarImage, rightStarImage, starGoalOneText, starGoalTwoText,
+                  starGoalThreeText);
+}
+
+void MenuStagesPreGame::ChangeStage(bool down) {
+    auto* stages = Stages();
+    if (!stages) return;
+    const int next = stageNumber + (down ? -1 : 1);
+    if (next >= 0 && next < static_cast<int>(stages->size())) {
+        stageNumber = next;
+        ObjectivesManager::Instance->currentStage = &(*stages)[static_cast<size_t>(next)];
+        TempData::currentStageNumber = next;
+        SetUpStageInfo();
+    }
+    UpdateStepButtons();
+}
+
+void MenuStagesPreGame::SetUpCharacterInfo() {
+    const bool city = TempData::currentEnvironment == EnvironmentType::City;
+    if (!city && TempData::currentEnvironment != EnvironmentType::Park) {
+        engine::Log::Error("MenuStagesPreGame:: BG Images for character not set up");
+    }
+    if (backgroundImage) backgroundImage->sprite = city ? wonderNanuBackgroundSprite : nanuBackgroundSprite;
+    if (groundImage) groundImage->sprite = city ? wonderNanuGroundSprite : nanuGroundSprite;
+    if (const CharacterRecord* c = Heroine()) {
+        if (characterLevelText) characterLevelText->SetText(LevelText(c->Level()));
+        const int tokens = PlayerInventory::GetTokensFromEnvironment(TempData::currentEnvironment, false).Get();
+        if (characterLevelArrow) characterLevelArrow->SetActive(c->Level() < c->maxLevel && tokens >= c->TokenUpgradeCost());
+        if (characterImage) characterImage->sprite = PortraitOf(*c);
+        if (auto* figure = c->menuRenderObject.Get()) figure->SetActive(true);
+    }
+    if (const PetRecord* p = Pet()) {
+        if (petLevelText) petLevelText->SetText(LevelText(p->Level()));
+        const int tokens = PlayerInventory::GetTokensFromEnvironment(TempData::currentEnvironment, true).Get();
+        if (petLevelArrow) petLevelArrow->SetActive(p->Level() < p->maxLevel && tokens >= p->TokenUpgradeCost());
+        if (petImage) petImage->sprite = PortraitOf(*p);
+    }
+}
+
+void MenuStagesPreGame::PlayButtonOnClick() {
+    KWAnalytics::LogEvent("LevelStarted", {{"Level", std::to_string(stageNumber + 1)},
+                                           {"Stage", std::string(EnumName(TempData::currentEnvironment))}});
+    if (auto* game = GameController::Instance()) game->RestartGame();
+}
+
+MenuStagesPreGame& MenuStagesPreGame::Build(engine::GameObject& area) {
+    using namespace MenuTheme;
+    auto& holder = CreateScreenRoot("MenuStagesPreGame", area);
+    auto& menu = holder.AddComponent<MenuStagesPreGame>();
+    auto& panel = CreateScreenRoot("StagesPreGamePanel", holder);
+    menu.Panel = &panel;
+    auto text = [](const char* name, engine::GameObject& parent, engine::Vec2 size, float font, engine::Vec2 anchor,
+                   engine::Vec2 offset, engine::Color colour = kInk) -> Label& {
+        Label& l = CreateText(name, parent, size, "", font, colour);
+        Place(l.gameObject(), anchor, offset);
+        return l;
+    };
+    menu.backgroundImage = &CreateImage("StageLobbyBackground", panel, {1920, 1080}, menu.nanuBackgroundSprite);
+    menu.backgroundImage->raycastTarget = false;
+
+    auto& card = CreatePanel("StageLobbyCard", panel, {900, 760}).gameObject();
+    Place(card, {1, 0.5f}, {-80, 0});
+    menu.levelNumberText = &text("StageLobbyLevel", card, {700, 90}, kTitleSize, {0.5f, 1}, {0, -30});
+    menu.levelNumberText->bold = true;
+    text("StageLobbyBestCaption", card, {700, 50}, kSmallSize, {0.5f, 1}, {0, -120}, kMuted).SetText("BEST SCORE");
+    menu.highscoreText = &text("StageLobbyBest", card, {700, 70}, kHeadingSize, {0.5f, 1}, {0, -165});
+    menu.leftStarImage = &CreateIcon("StageLobbyLeftStar", card, "icon_star_empty", {110, 110});
+    Place(menu.leftStarImage->gameObject(), {0.5f, 1}, {-140, -255});
+    menu.centerStarImage = &CreateIcon("StageLobbyCentreStar", card, "icon_star_empty", {140, 140});
+    Place(menu.centerStarImage->gameObject(), {0.5f, 1}, {0, -240});
+    menu.rightStarImage = &CreateIcon("StageLobbyRightStar", card, "icon_star_empty", {110, 110});
+    Place(menu.rightStarImage->gameObject(), {0.5f, 1}, {140, -255});
+    menu.starGoalOneText = &text("StageLobbyStarOne", card, {800, 46}, kSmallSize, {0.5f, 1}, {0, -400});
+    menu.starGoalTwoText = &text("StageLobbyStarTwo", card, {800, 46}, kSmallSize, {0.5f, 1}, {0, -450});
+    menu.starGoalThreeText = &text("StageLobbyStarThree", card, {800, 46}, kSmallSize, {0.5f, 1}, {0, -500});
+    menu.playButton = &CreateBigButton("StageLobbyPlayButton", card, "PLAY", ButtonColour::Green, "icon_play");
+    Place(menu.playButton->gameObject(), {0.5f, 0}, {0, 40});
+    menu.previousStageButton = &CreateRoundButton("StageLobbyPreviousButton", card, "icon_back", 120);
+    Place(menu.previousStageButton->gameObject(), {0, 1}, {30, -30});
+    menu.nextStageButton = &CreateRoundButton("StageLobbyNextButton", card, "icon_play", 120);
+    Place(menu.nextStageButton->gameObject(), {1, 1}, {-30, -30});
+
+    // The heroine and pet on the left, each with its level card button.
+    auto figure = [&](const char* prefix, engine::Vec2 offset, float size, Image*& image, Label*& level,
+                      Button*& button, engine::GameObject*& arrow) {
+        image = &CreateIcon(std::string(prefix) + "Portrait", panel, "portrait_cranky_nanu", {size, size});
+        Place(image->gameObject(), {0, 0.5f}, offset);
+        button = &CreateBigButton(std::string(prefix) + "LevelButton", panel, "", ButtonColour::Blue, "", {300, 120});
+        Place(button->gameObject(), {0, 0.5f}, {offset.x + (size - 300) / 2, offset.y - size / 2 - 60});
+        level = button->gameObject().transform().Find("Label")->gameObject().GetComponent<Label>();
+        arrow = &CreateIcon(std::string(prefix) + "LevelArrow", button->gameObject(), "decal_arrow", {60, 60})
+                     .gameObject();
+        Place(*arrow, {1, 1}, {20, 20});
+    };
+    figure("StageLobbyCharacter", {120, 80}, 420, menu.characterImage, menu.characterLevelText,
+           menu.characterLevelButton, menu.characterLevelArrow);
+    figure("StageLobbyPet", {600, 40}, 300, menu.petImage, menu.petLevelText, menu.petLevelButton, menu.petLevelArrow);
+
+    menu.backButton = &CreateRoundButton("StageLobbyBackButton", panel, "icon_back");
+    Place(menu.backButton->gameObject(), {0, 1}, {40, -40});
+    menu.settingsButton = &CreateRoundButton("StageLobbySettingsButton", panel, "icon_settings");
+    Place(menu.settingsButton->gameObject(), {1, 1}, {-40, -40});
+    panel.SetActive(false);
+    return menu;
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The lobby of one stage: its number, best score and star thresholds, the heroine
+// and pet with their levels, and the steps to the previous and next stage.
+#include "engine/ui/graphic.hpp"
+#include "game/ui/imenu.hpp"
+
+namespace engine::ui {
+class Button;
+class Image;
+class Label;
+}  // namespace engine::ui
+
+class MenuStagesPreGame : public engine::ui::UiBehaviour<MenuStagesPreGame, IMenu> {
+public:
+    engine::ui::Label *levelNumberText = nullptr, *highscoreText = nullptr, *starGoalOneText = nullptr,
+                      *starGoalTwoText = nullptr, *starGoalThreeText = nullptr, *characterLevelText = nullptr,
+                      *petLevelText = nullptr;
+    engine::ui::Image *leftStarImage = nullptr, *centerStarImage = nullptr, *rightStarImage = nullptr,
+                      *petImage = nullptr, *characterImage = nullptr, *backgroundImage = nullptr,
+                      *groundImage = nullptr;
+    std::string nanuBackgroundSprite = "background_park", wonderNanuBackgroundSprite = "background_city",
+                nanuGroundSprite = "ground_park_long", wonderNanuGroundSprite = "ground_city_long";
+    engine::ui::Button *playButton = nullptr, *backButton = nullptr, *settingsButton = nullptr,
+                       *nextStageButton = nullptr, *previousStageButton = nullptr, *characterLevelButton = nullptr,
+                       *petLevelButton = nullptr;
+    engine::GameObject *characterLevelArrow = nullptr, *petLevelArrow = nullptr;
+    // Zero-based index of the shown stage in the current stage list.
+    int stageNumber = 0;
+
+    void Start() override;
+    void Show(bool animate) override;
+    void Hide() override;
+
+    void SetUpStageInfo();
+    void SetUpCharacterInfo();
+    void ChangeStage(bool down);
+    void PlayButtonOnClick();
+
+    static MenuStagesPreGame& Build(engine::GameObject& area);
+
+private:
+    void UpdateStepButtons();
+    bool wired_ = false;
+};

@@ -1,0 +1,136 @@
+#include "game/ui/progress_screens.hpp"
+
+#include "engine/core/log.hpp"
+#include "engine/scene/scene.hpp"
+#include "engine/ui/ui.hpp"
+#include "game/progression/character_data.hpp"
+#include "game/progression/objectives_manager.hpp"
+#include "game/progression/stage.hpp"
+#include "game/ui/imenu_manager.hpp"
+#include "game/ui/menu_char_pet_level.hpp"
+#include "game/ui/menu_character_select.hpp"
+#include "game/ui/menu_endless_pre_game.hpp"
+#include "game/ui/menu_goals.hpp"
+#include "game/ui/menu_level_summary.hpp"
+#include "game/ui/menu_missions.hpp"
+#include "game/ui/menu_sprites.hpp"
+#include "game/ui/menu_stage_select.hpp"
+#include "game/ui/menu_stages_pre_game.hpp"
+#include "game/ui/menu_theme.hpp"
+
+using namespace engine::ui;
+
+void BuildProgressScreens(engine::Scene& scene, IMenuManager& menus) {
+    if (dynamic_cast<MenuLevelSummary*>(menus.menuLevelSummary)) return;
+    // The menus' area keeps the screens clear of the banner; a scene without it
+    // (a small test scene) gets a canvas of its own.
+    engine::GameObject* area = engine::GameObject::Find("MenusArea");
+    if (!area) area = &MenuTheme::CreateScreenRoot("ProgressArea", CreateCanvas("ProgressCanvas", 10, &scene));
+    menus.menuCharacterSelect = &MenuCharacterSelect::Build(*area);
+    menus.menuStageSelect = &MenuStageSelect::Build(*area);
+    menus.menuStagesPreGame = &MenuStagesPreGame::Build(*area);
+    menus.menuEndlessPreGame = &MenuEndlessPreGame::Build(*area);
+    menus.menuLevelSummary = &MenuLevelSummary::Build(*area);
+    // Overlays come last so they draw over the lobbies they are laid on.
+    menus.menuGoals = &MenuGoals::Build(*area);
+    menus.menuMissions = &MenuMissions::Build(*area);
+    menus.menuCharacterPetLevel = &MenuCharPetLevel::Build(*area);
+}
+
+namespace ProgressScreens {
+
+namespace {
+std::string Or(const std::string& set, const char* fallback) { return set.empty() ? fallback : set; }
+bool IsWonder(const CharacterRecord& c) { return c.environmentType == EnvironmentType::City; }
+bool IsRobot(const PetRecord& p) { return p.environmentType == EnvironmentType::City; }
+}  // namespace
+
+std::string PortraitOf(const CharacterRecord& c) {
+    return Or(c.menuImage, IsWonder(c) ? "portrait_wonder_nanu" : "portrait_cranky_nanu");
+}
+std::string PortraitOf(const PetRecord& p) {
+    return Or(p.menuImage, IsRobot(p) ? "portrait_duzo_raz" : "portrait_cranky_cat");
+}
+std::string TokenOf(const CharacterRecord& c) {
+    return Or(c.tokenImage, IsWonder(c) ? "token_wonder_nanu" : "token_cranky_nanu");
+}
+std::string TokenOf(const PetRecord& p) { return Or(p.tokenImage, IsRobot(p) ? "token_duzo_raz" : "token_black_cat"); }
+
+std::string CardOf(const CharacterRecord& c) {
+    if (!c.menuCardImage.empty()) return c.menuCardImage;
+    switch (c.rarity) {
+        case CharacterRarity::Rare: return "card_rare";
+        case CharacterRarity::Epic: return "card_epic";
+        default: return "card_common";
+    }
+}
+
+std::string RewardSprite(RewardType reward) {
+    if (auto* objectives = ObjectivesManager::Instance) {
+        auto it = objectives->rewardSprites.find(reward);
+        if (it != objectives->rewardSprites.end() && !it->second.empty()) return it->second;
+    }
+    switch (reward) {
+        case RewardType::Coins: return "silver_coin";
+        case RewardType::CrankyNanuToken: return "token_cranky_nanu";
+        case RewardType::BlackCatToken: return "token_black_cat";
+        case RewardType::WonderNanuToken: return "token_wonder_nanu";
+        case RewardType::DuzoRazToken: return "token_duzo_raz";
+        case RewardType::BasicChest: return "chest_basic";
+        case RewardType::SmallChest: return "chest_small";
+        case RewardType::GreatChest: return "chest_great";
+    }
+    return "silver_coin";
+}
+
+std::string MedalSprite(const std::string& fromObjectives, Medals fallback) {
+    if (!fromObjectives.empty()) return fromObjectives;
+    const int i = static_cast<int>(fallback);
+    if (i >= 16) return "medal_diamond";
+    static const char* ranks[] = {"medal_iron", "medal_bronze", "medal_silver", "medal_gold"};
+    return ranks[i / 4];
+}
+
+std::string StarLine(bool won, int threshold) {
+    return std::string(won ? "<sprite index=1>" : "<sprite index=0>") + " Complete with " + FormatN0(threshold) +
+           " points";
+}
+
+void FillStarPanel(const Stage& stage, Image* left, Image* centre, Image* right, Label* one, Label* two,
+                   Label* three) {
+    const int s = stage.StarsCollected();
+    const MenuSprites* sprites = MenuSprites::Instance;
+    const std::string gold = sprites ? sprites->goldStarSprite : "icon_star_full";
+    const std::string empty = sprites ? sprites->emptyStarSprite : "icon_star_empty";
+    if (centre) centre->sprite = s >= 1 ? gold : empty;
+    if (left) left->sprite = s >= 2 ? gold : empty;
+    if (right) right->sprite = s >= 3 ? gold : empty;
+    if (one) one->SetText(StarLine(s >= 1, stage.starOneScore));
+    if (two) two->SetText(StarLine(s >= 2, stage.starTwoScore));
+    if (three) three->SetText(StarLine(s >= 3, stage.starThreeScore));
+}
+
+std::string LevelText(int level) { return "Level " + std::to_string(level); }
+std::string Progress(int value, int total) { return std::to_string(value) + "/" + std::to_string(total); }
+
+IMenuManager* Menus() {
+    IMenuManager* menus = IMenuManager::Instance();
+    if (!menus) engine::Log::Warning("ProgressScreens:: no menu manager in this scene");
+    return menus;
+}
+
+Slider& CreateProgressBar(const std::string& name, engine::GameObject& parent, float width, float height) {
+    Slider& bar = CreateSlider(name, parent, {width, height});
+    bar.interactable = false;
+    if (auto* handle = bar.gameObject().transform().Find("Handle Slide Area")) handle->gameObject().SetActive(false);
+    return bar;
+}
+
+void SetBar(Slider* bar, int value, int maximum) {
+    if (!bar) return;
+    bar->minValue = 0;
+    bar->maxValue = static_cast<float>(maximum > 0 ? maximum : 1);
+    bar->SetValueWithoutNotify(static_cast<float>(value));
+}
+
+}  // namespace ProgressScreens

@@ -1,0 +1,58 @@
+#pragma once
+// The progress screens (run summary, lobbies, stage map, character and pet cards,
+// goals and missions) and the few pieces of look and rule they share.
+#include <string>
+
+#include "game/core/enums.hpp"
+
+namespace engine {
+class Scene;
+class GameObject;
+}  // namespace engine
+namespace engine::ui {
+class Image;
+class Label;
+class Button;
+class Slider;
+}  // namespace engine::ui
+class IMenuManager;
+struct Stage;
+struct CharacterRecord;
+struct PetRecord;
+
+// Creates the eight screens on the menus' area and sets the manager's fields.
+// A second call on the same manager does nothing.
+void BuildProgressScreens(engine::Scene& scene, IMenuManager& menus);
+
+namespace ProgressScreens {
+
+// Sprite names, falling back to the art's own when the scene left a record's empty.
+std::string PortraitOf(const CharacterRecord& character);
+std::string PortraitOf(const PetRecord& pet);
+std::string TokenOf(const CharacterRecord& character);
+std::string TokenOf(const PetRecord& pet);
+std::string CardOf(const CharacterRecord& character);
+std::string RewardSprite(RewardType reward);
+std::string MedalSprite(const std::string& fromObjectives, Medals fallback);
+
+// One threshold line of the star panel: the gold star tag once won, else the empty one.
+std::string StarLine(bool won, int threshold);
+// The three star pictures and threshold lines of a stage (summary and stage lobby);
+// the first star lights the centre, the second adds the left.
+void FillStarPanel(const Stage& stage, engine::ui::Image* left, engine::ui::Image* centre, engine::ui::Image* right,
+                   engine::ui::Label* one, engine::ui::Label* two, engine::ui::Label* three);
+
+// "Level {0}".
+std::string LevelText(int level);
+// "{0}/{1}".
+std::string Progress(int value, int total);
+
+// The menu manager's Display calls, skipped when the scene has no manager.
+IMenuManager* Menus();
+
+// A slider with a track and a fill, not draggable (progress bars).
+engine::ui::Slider& CreateProgressBar(const std::string& name, engine::GameObject& parent, float width,
+                                      float height = 44);
+void SetBar(engine::ui::Slider* bar, int value, int maximum);
+
+}  // namespace ProgressScreens

@@ -1,0 +1,107 @@
+// The character and pet level card: the upgrade rule, its refusal and free coins.
+#include "game/ui/menu_char_pet_level.hpp"
+
+#include "progress_test_scene.hpp"
+
+namespace {
+
+using progress_test::ProgressSceneTest;
+
+class MenuCharPetLevelTest : public ProgressSceneTest {
+protected:
+    void OpenCard(const char* upgradeButton) {
+        TempData::CurrentGameMode = GameMode::Endless;
+        menus->DisplayEndlessPreGameMenu(EnvironmentType::Park, true);
+        Step(2);
+        Press(upgradeButton);
+        Step(2);
+        ASSERT_TRUE(menus->menuCharacterPetLevel->IsPanelShowing());
+    }
+};
+
+TEST_F(MenuCharPetLevelTest, UpgradeChecksCoinsTokensAndLevelBeforeSpendingEither) {
+    struct Row {
+        const char* label;
+        bool pet;
+        int coinsShort, tokensShort;  // below the prices
+        bool atMax;
+        bool bought;
+    };
+    const Row rows[] = {
+        {"heroine, exactly enough", false, 0, 0, false, true},
+        {"heroine, a coin short", false, 1, 0, false, false},
+        {"heroine, a token short", false, 0, 1, false, false},
+        {"heroine at max level", false, 0, 0, true, false},
+        {"pet, exactly enough", true, 0, 0, false, true},
+        {"pet, a token short", true, 0, 1, false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        data->baseNanu.SetLevel(1);
+        data->blackCat.SetLevel(1);
+        if (row.atMax) data->baseNanu.SetLevel(data->baseNanu.maxLevel);
+        const int level = row.pet ? data->blackCat.Level() : data->baseNanu.Level();
+        // At the max level the prices read 0; give the last real level's prices instead.
+        const int coinPrice = row.pet ? data->blackCat.CoinUpgradeCost() : std::max(1, data->baseNanu.CoinUpgradeCost());
+        const int tokenPrice = row.pet ? data->blackCat.TokenUpgradeCost() : std::max(1, data->baseNanu.TokenUpgradeCost());
+        SaveData::KWSaveInt& tokens = row.pet ? PlayerInventory::blackCatTokens : PlayerInventory::crankyNanuTokens;
+        PlayerInventory::coins.Set(coinPrice - row.coinsShort);
+        tokens.Set(tokenPrice - row.tokensShort);
+        OpenCard(row.pet ? "EndlessLobbyPetUpgradeButton" : "EndlessLobbyCharacterUpgradeButton");
+        Press("CharPetLevelBuyButton");
+        if (row.bought) {
+            Step(2);
+            EXPECT_FALSE(KWMsgBox::IsShowingDialog());
+            EXPECT_EQ(PlayerInventory::coins.Get(), 0);
+            EXPECT_EQ(tokens.Get(), 0);
+            EXPECT_EQ(row.pet ? data->blackCat.Level() : data->baseNanu.Level(), level + 1);
+            EXPECT_EQ(TextOf("CharPetLevelLevel"), "Level " + std::to_string(level + 1));
+            EXPECT_EQ(TextOf("CharPetLevelTotalCoins"), "0");
+        } else {
+            EXPECT_EQ(DialogTitle(), "CAN'T AFFORD!");
+            EXPECT_EQ(KWMsgBox::Instance()->currentMessage().message, PlayerInventory::kCantAffordText);
+            Press("MsgBoxOk");
+            Step(2);
+            EXPECT_EQ(PlayerInventory::coins.Get(), coinPrice - row.coinsShort);
+            EXPECT_EQ(tokens.Get(), tokenPrice - row.tokensShort);
+            EXPECT_EQ(row.pet ? data->blackCat.Level() : data->baseNanu.Level(), level);
+        }
+        Press("CharPetLevelCloseButton");
+        Step(2);
+        EXPECT_FALSE(menus->menuCharacterPetLevel->IsPanelShowing());
+        EXPECT_TRUE(menus->menuEndlessPreGame->IsPanelShowing());
+    }
+}
+
+TEST_F(MenuCharPetLevelTest, CardOpenedForWonderNanuShowsTheCityTokens) {
+    PlayerInventory::wonderNanuTokens.Set(7);
+    PlayerInventory::crankyNanuTokens.Set(99);
+    TempData::CurrentGameMode = GameMode::Endless;
+    menus->DisplayEndlessPreGameMenu(EnvironmentType::City, true);
+    Step(2);
+    Press("EndlessLobbyCharacterUpgradeButton");
+    Step(2);
+    EXPECT_EQ(TextOf("CharPetLevelTokenText"), "7/" + std::to_string(data->wonderNanu.TokenUpgradeCost()));
+    EXPECT_EQ(TextOf("CharPetLevelName"), data->wonderNanu.name);
+}
+
+TEST_F(MenuCharPetLevelTest, FreeCoinsPayOnTheRewardAndFailWithVideoFailed) {
+    CreateAdverts();
+    PlayerInventory::coins.Set(10);
+    OpenCard("EndlessLobbyCharacterUpgradeButton");
+    Press("CharPetLevelExtraCoinsButton");
+    Step(3);
+    EXPECT_EQ(PlayerInventory::coins.Get(), 10 + MenuCharPetLevel::kFreeCoins);
+    EXPECT_FALSE(Showing("CharPetLevelExtraCoinsButton"));
+
+    Press("CharPetLevelCloseButton");
+    Step(2);
+    KWAdverts::SetRewardedFails(true);
+    Press("EndlessLobbyCharacterUpgradeButton");
+    Step(2);
+    Press("CharPetLevelExtraCoinsButton");
+    EXPECT_EQ(DialogTitle(), "VIDEO FAILED");
+    EXPECT_EQ(PlayerInventory::coins.Get(), 10 + MenuCharPetLevel::kFreeCoins);
+}
+
+}  // namespace

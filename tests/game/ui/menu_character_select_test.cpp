@@ -1,0 +1,53 @@
+// The character select: the stage summary per heroine and where a pick leads.
+#include "game/ui/menu_character_select.hpp"
+
+#include "progress_test_scene.hpp"
+
+namespace {
+
+using progress_test::ProgressSceneTest;
+
+class MenuCharacterSelectTest : public ProgressSceneTest {};
+
+TEST_F(MenuCharacterSelectTest, StagesModeCountsStagesPassedAndStars) {
+    auto& stages = LevelObjectiveData::NanuStages();
+    stages[0].topScoreAchieved.Set(stages[0].starThreeScore + 1);  // 3 stars
+    stages[1].topScoreAchieved.Set(stages[1].starOneScore + 1);    // 1 star
+    stages[2].topScoreAchieved.Set(stages[2].starOneScore);        // 0: the threshold must be passed
+    menus->DisplayCharacterSelect(true);
+    Step(2);
+    const int n = static_cast<int>(stages.size());
+    EXPECT_EQ(TextOf("CrankyNanuStagesText"), "2/" + std::to_string(n));
+    EXPECT_EQ(TextOf("CrankyNanuStarsText"), "4/" + std::to_string(3 * n));
+    EXPECT_FALSE(Showing("CrankyNanuMedalSlider"));
+}
+
+TEST_F(MenuCharacterSelectTest, PickingLeadsToTheMapOrTheLobbyOfTheHeroine) {
+    menus->DisplayCharacterSelect(true);
+    Step(2);
+    Press("WonderNanuSelectButton");
+    Step(2);
+    EXPECT_EQ(menus->MenuStack().back(), menus->menuStageSelect);
+    EXPECT_EQ(TempData::currentCharacter, &data->wonderNanu);
+    EXPECT_EQ(TempData::currentEnvironment, EnvironmentType::City);
+    EXPECT_EQ(objectives->currentStageArray, &LevelObjectiveData::WonderNanuStages());
+
+    menus->DisplayCharacterSelect(false);
+    Step(2);
+    EXPECT_TRUE(Showing("CrankyNanuMedalSlider"));
+    Press("CrankyNanuSelectButton");
+    Step(2);
+    EXPECT_EQ(menus->MenuStack().back(), menus->menuEndlessPreGame);
+    EXPECT_EQ(TempData::currentCharacter, &data->baseNanu);
+}
+
+TEST_F(MenuCharacterSelectTest, EndlessModeHidesTheMedalOnceEveryGoalIsDone) {
+    data->baseNanu.SetCompletedGoals(true);
+    menus->DisplayCharacterSelect(false);
+    Step(2);
+    EXPECT_FALSE(Showing("CrankyNanuMedalSlider"));
+    EXPECT_FALSE(Showing("CrankyNanuMedal"));
+    EXPECT_TRUE(Showing("WonderNanuMedalSlider"));
+}
+
+}  // namespace

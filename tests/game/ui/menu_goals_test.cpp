@@ -1,0 +1,102 @@
+// The goals ladder: panel states and prizes collected once.
+#include "game/ui/menu_goals.hpp"
+
+#include "progress_test_scene.hpp"
+
+namespace {
+
+using progress_test::ProgressSceneTest;
+using State = MenuGoals::PanelState;
+
+class MenuGoalsTest : public ProgressSceneTest {
+protected:
+    MenuGoals& Goals() { return *dynamic_cast<MenuGoals*>(menus->menuGoals); }
+    void OpenGoals() {
+        TempData::CurrentGameMode = GameMode::Endless;
+        menus->DisplayEndlessPreGameMenu(EnvironmentType::Park, true);
+        Step(2);
+        Press("EndlessLobbyGoalsButton");
+        Step(2);
+        ASSERT_TRUE(Goals().IsPanelShowing());
+    }
+};
+
+TEST_F(MenuGoalsTest, PrizesOfReachedGoalsAreCollectedOnce) {
+    auto& goals = LevelObjectiveData::NanuGoals();
+    // Two goals passed before, the best score on the third's objective.
+    data->baseNanu.SetCurrentGoal(2);
+    data->baseNanu.SetEndlessTopScore(goals[1].objective);
+    PlayerInventory::coins.Set(0);
+    OpenGoals();
+    // The lobby's goal check cannot move on (the third is not reached), so:
+    ASSERT_EQ(data->baseNanu.CurrentGoal(), 2);
+    EXPECT_EQ(Goals().panelStates[0], State::ReadyToCollect);
+    EXPECT_EQ(Goals().panelStates[1], State::ReadyToCollect);
+    EXPECT_EQ(Goals().panelStates[2], State::Current);
+    EXPECT_EQ(Goals().panelStates[3], State::Normal);
+    EXPECT_EQ(Goals().scrollTarget, 0);
+    EXPECT_FALSE(engine::ui::FindButton("GoalRow3CollectButton")->interactable);
+
+    const int before = PlayerInventory::coins.Get() + PlayerInventory::crankyNanuTokens.Get() +
+                       PlayerInventory::blackCatTokens.Get();
+    Press("GoalRow1CollectButton");
+    Step(2);
+    const int after = PlayerInventory::coins.Get() + PlayerInventory::crankyNanuTokens.Get() +
+                      PlayerInventory::blackCatTokens.Get();
+    EXPECT_EQ(after, before + goals[0].prizeAmount);
+    EXPECT_TRUE(goals[0].isCollected.Get());
+    EXPECT_FALSE(Showing("GoalRow1CollectButton"));
+    EXPECT_TRUE(Showing("GoalRow1Collected"));
+    // Pressing where the button was pays nothing more, and neither does a reopening.
+    driver->Click("GoalRow1");
+    Press("GoalsCloseButton");
+    Step(2);
+    Press("EndlessLobbyGoalsButton");
+    Step(2);
+    EXPECT_EQ(Goals().panelStates[0], State::Collected);
+    EXPECT_EQ(PlayerInventory::coins.Get() + PlayerInventory::crankyNanuTokens.Get() +
+                  PlayerInventory::blackCatTokens.Get(),
+              after);
+    // The current goal cannot be collected before it is reached.
+    EXPECT_FALSE(ObjectivesManager::CollectGoalPrize(data->baseNanu, goals, 2));
+}
+
+TEST_F(MenuGoalsTest, CurrentGoalReachedExactlyIsReadyAndPays) {
+    auto& goals = LevelObjectiveData::NanuGoals();
+    data->baseNanu.SetCurrentGoal(0);
+    data->baseNanu.SetEndlessTopScore(goals[0].objective);
+    // Not through the lobby: its check would move the goal on first.
+    TempData::CurrentGameMode = GameMode::Endless;
+    TempData::currentCharacter = &data->baseNanu;
+    TempData::currentPet = &data->blackCat;
+    objectives->SetCurrentObjectives(nullptr, nullptr, &goals[0], &goals);
+    menus->DisplayGoalsMenu(&goals);
+    Step(2);
+    EXPECT_EQ(Goals().panelStates[0], State::ReadyToCollect);
+    EXPECT_EQ(Goals().scrollTarget, 0);
+    const int coinsBefore = PlayerInventory::coins.Get() + PlayerInventory::crankyNanuTokens.Get() +
+                            PlayerInventory::blackCatTokens.Get();
+    Press("GoalRow1CollectButton");
+    Step(2);
+    EXPECT_TRUE(goals[0].isCollected.Get());
+    EXPECT_EQ(PlayerInventory::coins.Get() + PlayerInventory::crankyNanuTokens.Get() +
+                  PlayerInventory::blackCatTokens.Get(),
+              coinsBefore + goals[0].prizeAmount);
+}
+
+TEST_F(MenuGoalsTest, EveryGoalCompletedLeavesNoCurrentBanner) {
+    auto& goals = LevelObjectiveData::NanuGoals();
+    data->baseNanu.SetCompletedGoals(true);
+    data->baseNanu.SetCurrentGoal(INT_MAX);
+    data->baseNanu.SetEndlessTopScore(goals.back().objective);
+    goals[0].isCollected.Set(true);
+    OpenGoals();
+    for (size_t i = 0; i < goals.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(Goals().panelStates[i], i == 0 ? State::Collected : State::ReadyToCollect);
+    }
+    EXPECT_EQ(Goals().scrollTarget, 1);
+    EXPECT_FALSE(Showing("GoalRow1CurrentBanner"));
+}
+
+}  // namespace

@@ -1,0 +1,227 @@
+// The run summary in the main scene: interstitial spacing, stage results, double
+// coins and level-ups, pressed through the real buttons.
+#include "game/ui/menu_level_summary.hpp"
+
+#include "progress_test_scene.hpp"
+
+namespace {
+
+using progress_test::ProgressSceneTest;
+
+class MenuLevelSummaryTest : public ProgressSceneTest {
+protected:
+    MenuLevelSummary& Summary() { return *dynamic_cast<MenuLevelSummary*>(menus->menuLevelSummary); }
+    // Ends one run; true when an interstitial came up first (it is closed again).
+    bool EndRun() {
+        menus->DisplayLevelSummaryMenu(false);
+        Step(2);
+        const bool shown = KWAdverts::IsInterstitialOpen();
+        if (shown) {
+            EXPECT_TRUE(driver->Click("AdvertInterstitialCloseButton"));
+            Step(2);
+        }
+        EXPECT_TRUE(Summary().IsPanelShowing());
+        return shown;
+    }
+    void EndStageRun(int score, bool forceFail = false) {
+        TempData::SetScoreThisRun(score);
+        menus->DisplayLevelSummaryMenu(forceFail);
+        Step(3);
+    }
+};
+
+TEST_F(MenuLevelSummaryTest, InterstitialSpacingFromTheRemoteValues) {
+    struct Row {
+        const char* label;
+        int spacing;
+        std::vector<bool> expected;  // runs 1..6
+    };
+    const Row rows[] = {
+        {"every run", -1, {true, true, true, true, true, true}},
+        {"never", 0, {false, false, false, false, false, false}},
+        {"every second run", 2, {false, true, false, true, false, true}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        UseRemoteValues("{\"DeathsBetweenInterstitials\": " + std::to_string(row.spacing) + "}");
+        SaveData::HasSeenFirstInterstitial.Set(true);
+        ChooseParkEndless();
+        Summary().interstitialCounter = 0;
+        std::vector<bool> seen;
+        for (int run = 0; run < 6; ++run) seen.push_back(EndRun());
+        EXPECT_EQ(seen, row.expected);
+    }
+}
+
+TEST_F(MenuLevelSummaryTest, RewardedAdvertRestartsTheSpacingUnderItsCooldown) {
+    UseRemoteValues("{\"DeathsBetweenInterstitials\": 2, \"RewardedVideoCooldown\": 3}");
+    SaveData::HasSeenFirstInterstitial.Set(true);
+    CreateAdverts();
+    ChooseParkEndless();
+    EXPECT_FALSE(EndRun());  // run 1
+    Press("SummaryEndlessDoubleCoinsButton");
+    Step(3);
+    ASSERT_TRUE(TempData::hasWatchedRewarded);
+    EXPECT_EQ(Summary().interstitialCounter, 0);
+    // Three runs under the cooldown, then back to every second run (4 % 2).
+    std::vector<bool> seen;
+    for (int run = 0; run < 4; ++run) seen.push_back(EndRun());
+    EXPECT_EQ(seen, (std::vector<bool>{false, false, true, true}));
+    EXPECT_FALSE(TempData::hasWatchedRewarded);
+}
+
+TEST_F(MenuLevelSummaryTest, StagePassesFromTheFirstStarsThresholdUnlessForcedToFail) {
+    ChooseParkStages();
+    Stage& stage = *objectives->currentStage;
+    struct Row {
+        const char* label;
+        int score;
+        bool forceFail;
+        const char* title;
+        int storedTop;
+    };
+    const Row rows[] = {
+        {"one point short", stage.starOneScore - 1, false, "FAILED!", 0},
+        {"exactly the threshold", stage.starOneScore, false, "SUCCESS!", stage.starOneScore},
+        {"energy ran out", stage.starThreeScore + 10, true, "FAILED!", stage.starOneScore},
+        {"a lower pass keeps the best", stage.starOneScore, false, "SUCCESS!", stage.starOneScore},
+        {"a higher pass is stored", stage.starTwoScore + 1, false, "SUCCESS!", stage.starTwoScore + 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        EndStageRun(row.score, row.forceFail);
+        EXPECT_EQ(TextOf("SummaryTitle"), row.title);
+        EXPECT_EQ(Showing("SummaryStagePassedPanel"), std::string(row.title) == "SUCCESS!");
+        EXPECT_EQ(Showing("SummaryStageFailedPanel"), std::string(row.title) == "FAILED!");
+        EXPECT_FALSE(Showing("SummaryEndlessPanel"));
+        EXPECT_EQ(stage.topScoreAchieved.Get(), row.storedTop);
+    }
+    // The last row's best score is above the second threshold: two stars, centre and left.
+    EXPECT_EQ(engine::ui::FindUiObject("SummaryCentreStar")->GetComponent<engine::ui::Image>()->sprite, "icon_star_full");
+    EXPECT_EQ(engine::ui::FindUiObject("SummaryLeftStar")->GetComponent<engine::ui::Image>()->sprite, "icon_star_full");
+    EXPECT_EQ(engine::ui::FindUiObject("SummaryRightStar")->GetComponent<engine::ui::Image>()->sprite, "icon_star_empty");
+    EXPECT_EQ(TextOf("SummaryStarThree"),
+              "<sprite index=0> Complete with " + engine::ui::FormatN0(stage.starThreeScore) + " points");
+}
+
+TEST_F(MenuLevelSummaryTest, DoubleCoinsPaysOneRunsCoinsOnce) {
+    CreateAdverts();
+    for (GameMode mode : {GameMode::Endless, GameMode::Stages}) {
+        SCOPED_TRACE(EnumName(mode));
+        PlayerInventory::coins.Set(100);
+        if (mode == GameMode::Endless) {
+            ChooseParkEndless();
+        } else {
+            ChooseParkStages();
+        }
+        TempData::SetCoinsThisRun(40);
+        EndStageRun(objectives->currentStage ? objectives->currentStage->starOneScore : 0);
+        const char* button =
+            mode == GameMode::Endless ? "SummaryEndlessDoubleCoinsButton" : "SummaryPassedDoubleCoinsButton";
+        Press(button);
+        Step(3);
+        EXPECT_EQ(PlayerInventory::coins.Get(), 140);
+        driver->Click(button);  // hidden or dead now
+        Step(3);
+        EXPECT_EQ(PlayerInventory::coins.Get(), 140);
+        EXPECT_EQ(TextOf("SummaryTotalCoins"), "140");
+    }
+}
+
+TEST_F(MenuLevelSummaryTest, DoubleCoinsWithoutAReadyAdvertIsGreyAndDead) {
+    ChooseParkEndless();
+    PlayerInventory::coins.Set(100);
+    TempData::SetCoinsThisRun(40);
+    EndStageRun(500);
+    auto* button = engine::ui::FindButton("SummaryEndlessDoubleCoinsButton");
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->interactable);
+    driver->Click("SummaryEndlessDoubleCoinsButton");
+    Step(3);
+    EXPECT_EQ(PlayerInventory::coins.Get(), 100);
+}
+
+TEST_F(MenuLevelSummaryTest, LevelUpChecksCoinsAndTokensAndRefreshesTheStagePanels) {
+    ChooseParkStages();
+    CharacterRecord& nanu = data->baseNanu;
+    const int coinPrice = nanu.CoinUpgradeCost(), tokenPrice = nanu.TokenUpgradeCost();
+    ASSERT_GT(tokenPrice, 0);
+
+    // Tokens short: the level-up is not offered at all.
+    PlayerInventory::coins.Set(coinPrice);
+    PlayerInventory::crankyNanuTokens.Set(tokenPrice - 1);
+    EndStageRun(0);
+    EXPECT_FALSE(Showing("SummaryCharacterLevelUpButton"));
+
+    // Coins short: refused, nothing spent.
+    PlayerInventory::coins.Set(coinPrice - 1);
+    PlayerInventory::crankyNanuTokens.Set(tokenPrice);
+    EndStageRun(0);
+    Press("SummaryCharacterLevelUpButton");
+    EXPECT_EQ(DialogTitle(), "NOT ENOUGH COINS!");
+    Press("MsgBoxOk");
+    Step(2);
+    EXPECT_EQ(nanu.Level(), 1);
+    EXPECT_EQ(PlayerInventory::crankyNanuTokens.Get(), tokenPrice);
+
+    // Exactly enough: both spent, the level rises, and the stage result stays up.
+    PlayerInventory::coins.Set(coinPrice);
+    Summary().SetUpCharacterPetPanels();
+    Press("SummaryCharacterLevelUpButton");
+    Step(2);
+    EXPECT_EQ(nanu.Level(), 2);
+    EXPECT_EQ(PlayerInventory::coins.Get(), 0);
+    EXPECT_EQ(PlayerInventory::crankyNanuTokens.Get(), 0);
+    EXPECT_EQ(TextOf("SummaryCharacterLevel"), "Level 2");
+    EXPECT_TRUE(Showing("SummaryStageFailedPanel"));
+    EXPECT_FALSE(Showing("SummaryEndlessPanel"));
+    // A second tap is not offered: the tokens are gone.
+    EXPECT_FALSE(Showing("SummaryCharacterLevelUpButton"));
+}
+
+TEST_F(MenuLevelSummaryTest, NextStageNeverMovesPastTheLastStageOfTheTable) {
+    ChooseParkStages();
+    auto& stages = LevelObjectiveData::NanuStages();
+    ASSERT_TRUE(SegmentLoader::Instance);
+    ASSERT_TRUE(StepUntil([] { return !SegmentLoader::Instance->SegmentsOf(EnvironmentType::Park, SegmentType::Stages).empty(); }, 120));
+    // The last stage, not every stage passed: the next button stays and the stage stays the last.
+    objectives->currentStage = &stages.back();
+    data->baseNanu.SetCurrentStage(static_cast<int>(stages.size()) - 1);
+    TempData::currentStageNumber = 0;
+    EndStageRun(stages.back().starOneScore);
+    Press("SummaryNextButton");
+    Step(2);
+    EXPECT_EQ(objectives->currentStage, &stages.back());
+    EXPECT_TRUE(menus->menuStagesPreGame->IsPanelShowing());
+
+    // Every stage passed: the button is hidden.
+    data->baseNanu.SetCurrentStage(static_cast<int>(stages.size()));
+    EndStageRun(stages.back().starOneScore);
+    EXPECT_FALSE(Showing("SummaryNextButton"));
+}
+
+TEST_F(MenuLevelSummaryTest, FailedStageLeadsToTheMapOrARetry) {
+    ASSERT_TRUE(StepUntil([] { return SegmentLoader::Instance &&
+                                      !SegmentLoader::Instance->SegmentsOf(EnvironmentType::Park, SegmentType::Stages).empty(); },
+                          120));
+    ChooseParkStages();
+    EndStageRun(0);
+    Press("SummaryFailedMapButton");
+    Step(2);
+    EXPECT_EQ(menus->MenuStack().back(), menus->menuStageSelect);
+    EndStageRun(0);
+    Press("SummaryRetryButton");
+    Step(2);
+    EXPECT_EQ(TempData::CurrentPlayerState, PlayerState::Alive);
+    EXPECT_EQ(menus->MenuStack().back(), menus->menuHUD);
+}
+
+TEST_F(MenuLevelSummaryTest, TheBackKeyIsIgnored) {
+    ChooseParkEndless();
+    EndStageRun(10);
+    driver->Press(engine::Key::Escape);
+    Step(2);
+    EXPECT_TRUE(Summary().IsPanelShowing());
+}
+
+}  // namespace
