@@ -180,19 +180,13 @@ MenuCharPetLevel& MenuCharPetLevel::Build(engine::GameObject& area) {
     auto& menu = holder.AddComponent<MenuCharPetLevel>();
     auto& panel = CreateDimmer("CharPetLevelPanel", holder).gameObject();
     menu.Panel = &panel;
-    auto text = [](const char* name, engine::GameObject& parent, engine::Vec2 size, float font, engine::Vec2 anchor,
-                   engine::Vec2 offset, engine::Color colour = kInk) -> Label& {
-        Label& l = CreateText(name, parent, size, "", font, colour);
-        Place(l.gameObject(), anchor, offset);
-        return l;
-    };
     auto& card = CreatePanel("CharPetLevelCard", panel, {1400, 860}).gameObject();
     menu.characterCardImage = &CreateIcon("CharPetLevelRarityCard", card, "card_common", {360, 504});
     Place(menu.characterCardImage->gameObject(), {0, 0.5f}, {50, 40});
     menu.characterPetImage =
         &CreateIcon("CharPetLevelPortrait", menu.characterCardImage->gameObject(), "portrait_cranky_nanu", {300, 300});
     Place(menu.characterPetImage->gameObject(), {0.5f, 0.5f}, {0, 40});
-    menu.characterLevelText = &text("CharPetLevelLevel", card, {360, 60}, kHeadingSize, {0, 0}, {50, 100});
+    menu.characterLevelText = &CreatePlacedText("CharPetLevelLevel", card, {360, 60}, kHeadingSize, {0, 0}, {50, 100});
 
     menu.nameText = &CreateTitle("CharPetLevelName", card, "", 800);
     Place(menu.nameText->gameObject(), {1, 1}, {-100, -40});
@@ -200,19 +194,19 @@ MenuCharPetLevel& MenuCharPetLevel::Build(engine::GameObject& area) {
     Place(*menu.healthPanel, {1, 1}, {-100, -140});
     Place(CreateIcon("CharPetLevelHealthIcon", *menu.healthPanel, "icon_energy", {56, 56}).gameObject(), {0, 0.5f},
           {0, 0});
-    menu.healthText = &text("CharPetLevelHealthText", *menu.healthPanel, {700, 56}, kBodySize, {1, 0.5f}, {0, 0});
-    menu.abilityLevelText = &text("CharPetLevelAbilityLevel", card, {800, 56}, kBodySize, {1, 1}, {-100, -210});
-    menu.abilityDesc = &text("CharPetLevelAbility", card, {800, 150}, kSmallSize, {1, 1}, {-100, -270});
+    menu.healthText = &CreatePlacedText("CharPetLevelHealthText", *menu.healthPanel, {700, 56}, kBodySize, {1, 0.5f}, {0, 0});
+    menu.abilityLevelText = &CreatePlacedText("CharPetLevelAbilityLevel", card, {800, 56}, kBodySize, {1, 1}, {-100, -210});
+    menu.abilityDesc = &CreatePlacedText("CharPetLevelAbility", card, {800, 150}, kSmallSize, {1, 1}, {-100, -270});
     menu.tokenImage = &CreateIcon("CharPetLevelToken", card, "token_cranky_nanu", {80, 80});
     Place(menu.tokenImage->gameObject(), {1, 1}, {-820, -450});
     menu.tokensSlider = &CreateProgressBar("CharPetLevelTokenSlider", card, 680, 50);
     Place(menu.tokensSlider->gameObject(), {1, 1}, {-100, -460});
-    menu.tokenSliderText = &text("CharPetLevelTokenText", card, {680, 50}, kBodySize, {1, 1}, {-100, -520});
+    menu.tokenSliderText = &CreatePlacedText("CharPetLevelTokenText", card, {680, 50}, kBodySize, {1, 1}, {-100, -520});
     menu.buyButton = &CreateBigButton("CharPetLevelBuyButton", card, "UPGRADE", ButtonColour::Green, "icon_coin",
                                       {420, 140});
     // Upgrade on the right with its price above it; the free-coins advert beside it on the left.
     Place(menu.buyButton->gameObject(), {1, 0}, {-60, 60});
-    menu.coinCostText = &text("CharPetLevelCoinCost", card, {420, 60}, kHeadingSize, {1, 0}, {-60, 210}, kInk);
+    menu.coinCostText = &CreatePlacedText("CharPetLevelCoinCost", card, {420, 60}, kHeadingSize, {1, 0}, {-60, 210}, kInk);
     menu.extraCoinsPanel = &CreateElement("CharPetLevelExtraCoins", card, {420, 140});
     Place(*menu.extraCoinsPanel, {0, 0}, {460, 60});
     menu.extraCoinsButton = &CreateBigButton("CharPetLevelExtraCoinsButton", *menu.extraCoinsPanel, "+5,000",
@@ -226,7 +220,7 @@ MenuCharPetLevel& MenuCharPetLevel::Build(engine::GameObject& area) {
     auto& coins = CreatePanel("CharPetLevelCoins", panel, {360, 110}, true).gameObject();
     Place(coins, {0.5f, 1}, {0, -20});
     Place(CreateIcon("CharPetLevelCoinIcon", coins, "icon_coin", {70, 70}).gameObject(), {0, 0.5f}, {20, 0});
-    menu.currentCoinsText = &text("CharPetLevelTotalCoins", coins, {240, 70}, kHeadingSize, {1, 0.5f}, {-20, 0}, kWhite);
+    menu.currentCoinsText = &CreatePlacedText("CharPetLevelTotalCoins", coins, {240, 70}, kHeadingSize, {1, 0.5f}, {-20, 0}, kWhite);
     panel.SetActive(false);
     return menu;
 }

@@ -213,35 +213,29 @@ MenuEndlessPreGame& MenuEndlessPreGame::Build(engine::GameObject& area) {
     auto& menu = holder.AddComponent<MenuEndlessPreGame>();
     auto& panel = CreateScreenRoot("EndlessPreGamePanel", holder);
     menu.Panel = &panel;
-    auto text = [](const char* name, engine::GameObject& parent, engine::Vec2 size, float font, engine::Vec2 anchor,
-                   engine::Vec2 offset, engine::Color colour = kInk) -> Label& {
-        Label& l = CreateText(name, parent, size, "", font, colour);
-        Place(l.gameObject(), anchor, offset);
-        return l;
-    };
     menu.background = &CreateImage("EndlessLobbyBackground", panel, {1920, 1080}, menu.parkBackground);
     menu.background->raycastTarget = false;
 
     auto& coins = CreatePanel("EndlessLobbyCoins", panel, {360, 110}, true).gameObject();
     Place(coins, {0.5f, 1}, {0, -30});
     Place(CreateIcon("EndlessLobbyCoinIcon", coins, "icon_coin", {70, 70}).gameObject(), {0, 0.5f}, {20, 0});
-    menu.totalCoinsText = &text("EndlessLobbyTotalCoins", coins, {240, 70}, kHeadingSize, {1, 0.5f}, {-20, 0}, kWhite);
+    menu.totalCoinsText = &CreatePlacedText("EndlessLobbyTotalCoins", coins, {240, 70}, kHeadingSize, {1, 0.5f}, {-20, 0}, kWhite);
 
     // The mission card.
     auto& mission = CreatePanel("EndlessLobbyMission", panel, {820, 380}).gameObject();
     Place(mission, {1, 1}, {-60, -170});
     menu.currentMissionTitleAndAmountText =
-        &text("EndlessLobbyMissionTitle", mission, {760, 60}, kHeadingSize, {0.5f, 1}, {0, -20});
+        &CreatePlacedText("EndlessLobbyMissionTitle", mission, {760, 60}, kHeadingSize, {0.5f, 1}, {0, -20});
     menu.currentMissionExplanationText =
-        &text("EndlessLobbyMissionText", mission, {560, 90}, kBodySize, {0, 1}, {30, -95});
+        &CreatePlacedText("EndlessLobbyMissionText", mission, {560, 90}, kBodySize, {0, 1}, {30, -95});
     menu.currentMissionPrizeImage = &CreateIcon("EndlessLobbyMissionPrize", mission, "silver_coin", {100, 100});
     Place(menu.currentMissionPrizeImage->gameObject(), {1, 1}, {-90, -90});
     menu.currentMissionPrizeAmountText =
-        &text("EndlessLobbyMissionPrizeAmount", mission, {180, 50}, kBodySize, {1, 1}, {-50, -195});
+        &CreatePlacedText("EndlessLobbyMissionPrizeAmount", mission, {180, 50}, kBodySize, {1, 1}, {-50, -195});
     menu.currentMissionProgressSlider = &CreateProgressBar("EndlessLobbyMissionSlider", mission, 520);
     Place(menu.currentMissionProgressSlider->gameObject(), {0, 0}, {30, 130});
     menu.currentMissionSliderText =
-        &text("EndlessLobbyMissionProgress", mission, {520, 44}, kSmallSize, {0, 0}, {30, 80});
+        &CreatePlacedText("EndlessLobbyMissionProgress", mission, {520, 44}, kSmallSize, {0, 0}, {30, 80});
     menu.missionsButton = &CreateBigButton("EndlessLobbyMissionsButton", mission, "MISSIONS", ButtonColour::Blue,
                                            "icon_mission", {330, 110});
     Place(menu.missionsButton->gameObject(), {1, 0}, {-20, 20});
@@ -249,8 +243,8 @@ MenuEndlessPreGame& MenuEndlessPreGame::Build(engine::GameObject& area) {
     // The goal card.
     auto& goal = CreatePanel("EndlessLobbyGoal", panel, {820, 260}).gameObject();
     Place(goal, {1, 1}, {-60, -570});
-    menu.goalsCurrentText = &text("EndlessLobbyGoalCurrent", goal, {480, 60}, kBodySize, {0, 1}, {30, -40});
-    menu.goalsObjectiveText = &text("EndlessLobbyGoalObjective", goal, {480, 60}, kBodySize, {0, 1}, {30, -130});
+    menu.goalsCurrentText = &CreatePlacedText("EndlessLobbyGoalCurrent", goal, {480, 60}, kBodySize, {0, 1}, {30, -40});
+    menu.goalsObjectiveText = &CreatePlacedText("EndlessLobbyGoalObjective", goal, {480, 60}, kBodySize, {0, 1}, {30, -130});
     menu.goalsButton = &CreateBigButton("EndlessLobbyGoalsButton", goal, "GOALS", ButtonColour::Blue, "icon_trophy",
                                         {290, 110});
     Place(menu.goalsButton->gameObject(), {1, 0.5f}, {-20, 0});

@@ -341,37 +341,31 @@ MenuLevelSummary& MenuLevelSummary::Build(engine::GameObject& area) {
     auto& menu = holder.AddComponent<MenuLevelSummary>();
     auto& panel = CreateScreenRoot("LevelSummaryPanel", holder);
     menu.Panel = &panel;
-    auto text = [](const char* name, engine::GameObject& parent, engine::Vec2 size, float font, engine::Vec2 anchor,
-                   engine::Vec2 offset, engine::Color colour = kInk) -> Label& {
-        Label& l = CreateText(name, parent, size, "", font, colour);
-        Place(l.gameObject(), anchor, offset);
-        return l;
-    };
 
     auto& card = CreatePanel("SummaryCard", panel, {1700, 940}).gameObject();
     menu.stagesTitleText = &CreateTitle("SummaryTitle", card, "", 900);
     Place(menu.stagesTitleText->gameObject(), {0.5f, 1}, {0, -30});
     auto& coinIcon = CreateIcon("SummaryCoinIcon", card, "icon_coin", {70, 70});
     Place(coinIcon.gameObject(), {1, 1}, {-330, -40});
-    menu.totalCoinsText = &text("SummaryTotalCoins", card, {240, 70}, kHeadingSize, {1, 1}, {-60, -40});
+    menu.totalCoinsText = &CreatePlacedText("SummaryTotalCoins", card, {240, 70}, kHeadingSize, {1, 1}, {-60, -40});
 
     // Left: the result of the mode.
     auto& result = CreateElement("SummaryResult", card, {900, 640});
     Place(result, {0, 0.5f}, {40, 10});
     menu.endlessPanel = &CreateElement("SummaryEndlessPanel", result, {900, 640});
     auto& endless = *menu.endlessPanel;
-    text("SummaryScoreCaption", endless, {800, 60}, kBodySize, {0.5f, 1}, {0, 0}).SetText("SCORE");
-    menu.mainFinalScoreText = &text("SummaryEndlessScore", endless, {800, 110}, 96, {0.5f, 1}, {0, -60});
-    menu.coinsCollectedText = &text("SummaryEndlessCoins", endless, {400, 70}, kHeadingSize, {0.5f, 1}, {0, -165});
+    CreatePlacedText("SummaryScoreCaption", endless, {800, 60}, kBodySize, {0.5f, 1}, {0, 0}).SetText("SCORE");
+    menu.mainFinalScoreText = &CreatePlacedText("SummaryEndlessScore", endless, {800, 110}, 96, {0.5f, 1}, {0, -60});
+    menu.coinsCollectedText = &CreatePlacedText("SummaryEndlessCoins", endless, {400, 70}, kHeadingSize, {0.5f, 1}, {0, -165});
     menu.currentMedalImage = &CreateIcon("SummaryCurrentMedal", endless, "medal_iron", {110, 110});
     Place(menu.currentMedalImage->gameObject(), {0, 1}, {20, -235});
     menu.medalSlider = &CreateProgressBar("SummaryMedalSlider", endless, 560);
     Place(menu.medalSlider->gameObject(), {0.5f, 1}, {0, -270});
     menu.nextMedalImage = &CreateIcon("SummaryNextMedal", endless, "medal_bronze", {110, 110});
     Place(menu.nextMedalImage->gameObject(), {1, 1}, {-20, -235});
-    menu.nextMedalAmountText = &text("SummaryNextMedalAmount", endless, {560, 50}, kSmallSize, {0.5f, 1}, {0, -325});
-    menu.missionCompletedText = &text("SummaryMissionResult", endless, {800, 60}, kHeadingSize, {0.5f, 1}, {0, -375});
-    menu.missionDescriptionText = &text("SummaryMissionText", endless, {800, 60}, kSmallSize, {0.5f, 1}, {0, -435});
+    menu.nextMedalAmountText = &CreatePlacedText("SummaryNextMedalAmount", endless, {560, 50}, kSmallSize, {0.5f, 1}, {0, -325});
+    menu.missionCompletedText = &CreatePlacedText("SummaryMissionResult", endless, {800, 60}, kHeadingSize, {0.5f, 1}, {0, -375});
+    menu.missionDescriptionText = &CreatePlacedText("SummaryMissionText", endless, {800, 60}, kSmallSize, {0.5f, 1}, {0, -435});
     menu.endlessDoubleCoinsButton =
         &CreateBigButton("SummaryEndlessDoubleCoinsButton", endless, "x2 COINS", ButtonColour::Orange, "icon_video",
                          {420, 130});
@@ -382,17 +376,17 @@ MenuLevelSummary& MenuLevelSummary::Build(engine::GameObject& area) {
 
     menu.stagesPassPanel = &CreateElement("SummaryStagePassedPanel", result, {900, 640});
     auto& passed = *menu.stagesPassPanel;
-    menu.stagesPassedTotalScore = &text("SummaryPassedScore", passed, {800, 110}, 96, {0.5f, 1}, {0, -10});
-    menu.stagePassedCoinsGainedText = &text("SummaryPassedCoins", passed, {400, 60}, kHeadingSize, {0.5f, 1}, {0, -120});
+    menu.stagesPassedTotalScore = &CreatePlacedText("SummaryPassedScore", passed, {800, 110}, 96, {0.5f, 1}, {0, -10});
+    menu.stagePassedCoinsGainedText = &CreatePlacedText("SummaryPassedCoins", passed, {400, 60}, kHeadingSize, {0.5f, 1}, {0, -120});
     menu.leftStarImage = &CreateIcon("SummaryLeftStar", passed, "icon_star_empty", {110, 110});
     Place(menu.leftStarImage->gameObject(), {0.5f, 1}, {-130, -200});
     menu.centerStarImage = &CreateIcon("SummaryCentreStar", passed, "icon_star_empty", {140, 140});
     Place(menu.centerStarImage->gameObject(), {0.5f, 1}, {0, -185});
     menu.rightStarImage = &CreateIcon("SummaryRightStar", passed, "icon_star_empty", {110, 110});
     Place(menu.rightStarImage->gameObject(), {0.5f, 1}, {130, -200});
-    menu.starGoalOneText = &text("SummaryStarOne", passed, {800, 46}, kSmallSize, {0.5f, 1}, {0, -340});
-    menu.starGoalTwoText = &text("SummaryStarTwo", passed, {800, 46}, kSmallSize, {0.5f, 1}, {0, -390});
-    menu.starGoalThreeText = &text("SummaryStarThree", passed, {800, 46}, kSmallSize, {0.5f, 1}, {0, -440});
+    menu.starGoalOneText = &CreatePlacedText("SummaryStarOne", passed, {800, 46}, kSmallSize, {0.5f, 1}, {0, -340});
+    menu.starGoalTwoText = &CreatePlacedText("SummaryStarTwo", passed, {800, 46}, kSmallSize, {0.5f, 1}, {0, -390});
+    menu.starGoalThreeText = &CreatePlacedText("SummaryStarThree", passed, {800, 46}, kSmallSize, {0.5f, 1}, {0, -440});
     menu.stagesPassedDoubleCoinsButton = &CreateBigButton("SummaryPassedDoubleCoinsButton", passed, "x2",
                                                           ButtonColour::Orange, "icon_video", {270, 130});
     Place(menu.stagesPassedDoubleCoinsButton->gameObject(), {0, 0}, {10, 0});
@@ -405,9 +399,9 @@ MenuLevelSummary& MenuLevelSummary::Build(engine::GameObject& area) {
 
     menu.stagesFailPanel = &CreateElement("SummaryStageFailedPanel", result, {900, 640});
     auto& failed = *menu.stagesFailPanel;
-    menu.stagesFailedTotalScore = &text("SummaryFailedScore", failed, {800, 110}, 96, {0.5f, 1}, {0, -30});
-    menu.scoreToBeatText = &text("SummaryScoreToBeat", failed, {800, 60}, kBodySize, {0.5f, 1}, {0, -170});
-    menu.stageFailedCoinsGainedText = &text("SummaryFailedCoins", failed, {400, 60}, kHeadingSize, {0.5f, 1}, {0, -250});
+    menu.stagesFailedTotalScore = &CreatePlacedText("SummaryFailedScore", failed, {800, 110}, 96, {0.5f, 1}, {0, -30});
+    menu.scoreToBeatText = &CreatePlacedText("SummaryScoreToBeat", failed, {800, 60}, kBodySize, {0.5f, 1}, {0, -170});
+    menu.stageFailedCoinsGainedText = &CreatePlacedText("SummaryFailedCoins", failed, {400, 60}, kHeadingSize, {0.5f, 1}, {0, -250});
     menu.stagesFailedDoubleCoinsButton = &CreateBigButton("SummaryFailedDoubleCoinsButton", failed, "x2",
                                                           ButtonColour::Orange, "icon_video", {270, 130});
     Place(menu.stagesFailedDoubleCoinsButton->gameObject(), {0, 0}, {10, 0});
@@ -428,13 +422,13 @@ MenuLevelSummary& MenuLevelSummary::Build(engine::GameObject& area) {
         Place(cardImage->gameObject(), {0, 0.5f}, {20, 20});
         portrait = &CreateIcon(prefix + "Portrait", cardImage->gameObject(), "portrait_cranky_nanu", {140, 140});
         Place(portrait->gameObject(), {0.5f, 0.5f}, {0, 20});
-        level = &text((prefix + "Level").c_str(), row, {300, 56}, kBodySize, {0, 1}, {210, -20}, kWhite);
+        level = &CreatePlacedText(prefix + "Level", row, {300, 56}, kBodySize, {0, 1}, {210, -20}, kWhite);
         token = &CreateIcon(prefix + "Token", row, "token_cranky_nanu", {60, 60});
         Place(token->gameObject(), {0, 0.5f}, {210, 30});
         slider = &CreateProgressBar(prefix + "TokenSlider", row, 380);
         Place(slider->gameObject(), {0, 0.5f}, {290, 40});
-        sliderText = &text((prefix + "TokenText").c_str(), row, {380, 44}, kSmallSize, {0, 0.5f}, {290, -10}, kWhite);
-        price = &text((prefix + "Price").c_str(), row, {200, 56}, kBodySize, {0, 0}, {210, 30}, kGold);
+        sliderText = &CreatePlacedText(prefix + "TokenText", row, {380, 44}, kSmallSize, {0, 0.5f}, {290, -10}, kWhite);
+        price = &CreatePlacedText(prefix + "Price", row, {200, 56}, kBodySize, {0, 0}, {210, 30}, kGold);
         button = &CreateBigButton(prefix + "LevelUpButton", row, "LEVEL UP", ButtonColour::Green, "", {260, 120});
         Place(button->gameObject(), {1, 0}, {-20, 20});
         arrow = &CreateIcon(prefix + "LevelUpArrow", row, "decal_arrow", {60, 60}).gameObject();

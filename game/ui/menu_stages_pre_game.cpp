@@ -136,30 +136,24 @@ MenuStagesPreGame& MenuStagesPreGame::Build(engine::GameObject& area) {
     auto& menu = holder.AddComponent<MenuStagesPreGame>();
     auto& panel = CreateScreenRoot("StagesPreGamePanel", holder);
     menu.Panel = &panel;
-    auto text = [](const char* name, engine::GameObject& parent, engine::Vec2 size, float font, engine::Vec2 anchor,
-                   engine::Vec2 offset, engine::Color colour = kInk) -> Label& {
-        Label& l = CreateText(name, parent, size, "", font, colour);
-        Place(l.gameObject(), anchor, offset);
-        return l;
-    };
     menu.backgroundImage = &CreateImage("StageLobbyBackground", panel, {1920, 1080}, menu.nanuBackgroundSprite);
     menu.backgroundImage->raycastTarget = false;
 
     auto& card = CreatePanel("StageLobbyCard", panel, {900, 760}).gameObject();
     Place(card, {1, 0.5f}, {-80, 0});
-    menu.levelNumberText = &text("StageLobbyLevel", card, {700, 90}, kTitleSize, {0.5f, 1}, {0, -30});
+    menu.levelNumberText = &CreatePlacedText("StageLobbyLevel", card, {700, 90}, kTitleSize, {0.5f, 1}, {0, -30});
     menu.levelNumberText->bold = true;
-    text("StageLobbyBestCaption", card, {700, 50}, kSmallSize, {0.5f, 1}, {0, -120}, kMuted).SetText("BEST SCORE");
-    menu.highscoreText = &text("StageLobbyBest", card, {700, 70}, kHeadingSize, {0.5f, 1}, {0, -165});
+    CreatePlacedText("StageLobbyBestCaption", card, {700, 50}, kSmallSize, {0.5f, 1}, {0, -120}, kMuted).SetText("BEST SCORE");
+    menu.highscoreText = &CreatePlacedText("StageLobbyBest", card, {700, 70}, kHeadingSize, {0.5f, 1}, {0, -165});
     menu.leftStarImage = &CreateIcon("StageLobbyLeftStar", card, "icon_star_empty", {110, 110});
     Place(menu.leftStarImage->gameObject(), {0.5f, 1}, {-140, -255});
     menu.centerStarImage = &CreateIcon("StageLobbyCentreStar", card, "icon_star_empty", {140, 140});
     Place(menu.centerStarImage->gameObject(), {0.5f, 1}, {0, -240});
     menu.rightStarImage = &CreateIcon("StageLobbyRightStar", card, "icon_star_empty", {110, 110});
     Place(menu.rightStarImage->gameObject(), {0.5f, 1}, {140, -255});
-    menu.starGoalOneText = &text("StageLobbyStarOne", card, {800, 46}, kSmallSize, {0.5f, 1}, {0, -400});
-    menu.starGoalTwoText = &text("StageLobbyStarTwo", card, {800, 46}, kSmallSize, {0.5f, 1}, {0, -450});
-    menu.starGoalThreeText = &text("StageLobbyStarThree", card, {800, 46}, kSmallSize, {0.5f, 1}, {0, -500});
+    menu.starGoalOneText = &CreatePlacedText("StageLobbyStarOne", card, {800, 46}, kSmallSize, {0.5f, 1}, {0, -400});
+    menu.starGoalTwoText = &CreatePlacedText("StageLobbyStarTwo", card, {800, 46}, kSmallSize, {0.5f, 1}, {0, -450});
+    menu.starGoalThreeText = &CreatePlacedText("StageLobbyStarThree", card, {800, 46}, kSmallSize, {0.5f, 1}, {0, -500});
     menu.playButton = &CreateBigButton("StageLobbyPlayButton", card, "PLAY", ButtonColour::Green, "icon_play");
     Place(menu.playButton->gameObject(), {0.5f, 0}, {0, 40});
     menu.previousStageButton = &CreateRoundButton("StageLobbyPreviousButton", card, "icon_back", 120);

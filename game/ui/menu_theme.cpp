@@ -156,6 +156,13 @@ GameObject& CreatePortraitCard(const std::string& name, GameObject& parent, cons
     return holder;
 }
 
+engine::ui::Label& CreatePlacedText(const std::string& name, engine::GameObject& parent, engine::Vec2 size,
+                                    float fontSize, engine::Vec2 anchor, engine::Vec2 offset, engine::Color colour) {
+    engine::ui::Label& label = CreateText(name, parent, size, "", fontSize, colour);
+    Place(label.gameObject(), anchor, offset);
+    return label;
+}
+
 void Place(GameObject& element, Vec2 anchor, Vec2 offset) {
     auto& rect = RectOf(element);
     rect.anchorMin = rect.anchorMax = rect.pivot = anchor;

@@ -51,6 +51,10 @@ engine::ui::Label& CreateTitle(const std::string& name, engine::GameObject& pare
 engine::ui::Label& CreateText(const std::string& name, engine::GameObject& parent, engine::Vec2 size,
                               const std::string& text, float fontSize = kBodySize, engine::Color colour = kInk,
                               engine::TextAlign align = engine::TextAlign::Center);
+// Empty body text of the given size placed at an anchor of its parent (see Place).
+engine::ui::Label& CreatePlacedText(const std::string& name, engine::GameObject& parent, engine::Vec2 size,
+                                    float fontSize, engine::Vec2 anchor, engine::Vec2 offset,
+                                    engine::Color colour = kInk);
 // An art button (button_* face) with a shadowed white caption and an optional icon on
 // its left. Children: "Icon" (when given), "LabelShadow", "Label".
 engine::ui::Button& CreateBigButton(const std::string& name, engine::GameObject& parent, const std::string& text,
