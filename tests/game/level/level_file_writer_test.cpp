@@ -15,7 +15,7 @@ TEST(LevelFileWriter, PositionsCarryTwoDecimalsWhateverTheValue) {
         Vec2 value;
         const char* text;
     } cases[] = {
-        {"spec example", {1.5f, -2}, "1.50,-2.00"},
+        {"whole number", {1.5f, -2}, "1.50,-2.00"},
         {"truncated to two places", {1.234f, 0}, "1.23,0.00"},
         {"rounded", {0.006f, 2.999f}, "0.01,3.00"},
         {"tiny negative is not -0.00", {-0.001f, -0.004f}, "0.00,0.00"},
