@@ -14,6 +14,7 @@
 #include "engine/storage/memory_settings_store.hpp"
 #include "engine/storage/settings.hpp"
 #include "engine/ui/event_system.hpp"
+#include "game/core/game_scenes.hpp"
 #include "game/core/temp_data.hpp"
 #include "game/online/kw_adverts.hpp"
 #include "game/online/kw_analytics.hpp"
@@ -60,8 +61,9 @@ void HeadlessTest::SetUp() {
     engine::AppConfig config;
     config.headless = true;
     config.fixedFrameTime = FrameTime();
-    config.backend.width = 640;
-    config.backend.height = 360;
+    config.backend.width = static_cast<int>(ScreenSize().x);
+    config.backend.height = static_cast<int>(ScreenSize().y);
+    config.renderEveryFrame = RenderEveryFrame();
     app = std::make_unique<engine::App>(config);
     ASSERT_TRUE(app->Init());
 }
@@ -70,6 +72,12 @@ void HeadlessTest::TearDown() {
     ResetGlobals();
     app.reset();
     dataDir.reset();
+}
+
+void HeadlessTest::LoadGameScene(int buildIndex) {
+    GameScenes::RegisterAll();
+    engine::SceneManager::Instance().LoadScene(buildIndex);
+    engine::SceneManager::Instance().ApplyPendingLoad();
 }
 
 void HeadlessTest::Step(int frames) {

@@ -42,6 +42,12 @@ protected:
         return condition();
     }
     virtual float FrameTime() const { return 1.0f / 120.0f; }
+    // The headless screen; screens of the game are laid out for a phone-sized one.
+    virtual engine::Vec2 ScreenSize() const { return {640, 360}; }
+    // Pixel tests read every frame; scene tests that look at no pixel skip drawing.
+    virtual bool RenderEveryFrame() const { return true; }
+    // Registers the game's scenes and loads one at once, as a launch would.
+    void LoadGameScene(int buildIndex);
 
     std::unique_ptr<engine::App> app;
     std::unique_ptr<TempDir> dataDir;

@@ -12,16 +12,9 @@ namespace ui_testing {
 
 class UiTest : public testing_support::HeadlessTest {
 protected:
+    engine::Vec2 ScreenSize() const override { return {1280, 720}; }
     void SetUp() override {
         HeadlessTest::SetUp();
-        app.reset();
-        engine::AppConfig config;
-        config.headless = true;
-        config.fixedFrameTime = FrameTime();
-        config.backend.width = 1280;
-        config.backend.height = 720;
-        app = std::make_unique<engine::App>(config);
-        ASSERT_TRUE(app->Init());
         engine::ui::EventSystem::Current().ResetForTests();
         driver = std::make_unique<engine::ui::UiDriver>(*app);
         canvas = &engine::ui::CreateCanvas("Canvas");

@@ -18,9 +18,7 @@ class GameControllerTest : public testing_support::HeadlessTest {
 protected:
     void SetUp() override {
         HeadlessTest::SetUp();
-        GameScenes::RegisterAll();
-        engine::SceneManager::Instance().LoadScene(GameScenes::MainScene);
-        engine::SceneManager::Instance().ApplyPendingLoad();
+        LoadGameScene(GameScenes::MainScene);
         Step();
         game = GameController::Instance();
         ASSERT_NE(game, nullptr);

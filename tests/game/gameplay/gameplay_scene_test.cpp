@@ -30,9 +30,7 @@ protected:
         HeadlessTest::SetUp();
         engine::Settings::Use(std::make_unique<engine::MemorySettingsStore>());
         SaveData::ResetKWSaveClasses();
-        GameScenes::RegisterAll();
-        engine::SceneManager::Instance().LoadScene(GameScenes::MainScene);
-        engine::SceneManager::Instance().ApplyPendingLoad();
+        LoadGameScene(GameScenes::MainScene);
         // The level files load in the background.
         Step(30);
     }

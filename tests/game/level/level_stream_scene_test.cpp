@@ -29,10 +29,7 @@ protected:
     float FrameTime() const override { return 1.0f / 30.0f; }
 
     void LoadMainScene() {
-        GameScenes::RegisterAll();
-        auto& scenes = engine::SceneManager::Instance();
-        ASSERT_TRUE(scenes.LoadScene(GameScenes::MainScene));
-        scenes.ApplyPendingLoad();
+        LoadGameScene(GameScenes::MainScene);
         Step(2);
     }
 

@@ -27,9 +27,7 @@ class HudSceneTest : public testing_support::HeadlessTest {
 protected:
     void SetUp() override {
         HeadlessTest::SetUp();
-        GameScenes::RegisterAll();
-        engine::SceneManager::Instance().LoadScene(GameScenes::MainScene);
-        engine::SceneManager::Instance().ApplyPendingLoad();
+        LoadGameScene(GameScenes::MainScene);
         Step();
         menus = IMenuManager::Instance();
         ASSERT_NE(menus, nullptr);

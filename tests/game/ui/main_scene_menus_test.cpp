@@ -37,21 +37,12 @@ using engine::ui::UiDriver;
 
 class MainSceneMenusTest : public testing_support::HeadlessTest {
 protected:
+    engine::Vec2 ScreenSize() const override { return {1280, 720}; }
+    bool RenderEveryFrame() const override { return false; }
     void SetUp() override {
         HeadlessTest::SetUp();
-        app.reset();
-        engine::AppConfig config;
-        config.headless = true;
-        config.fixedFrameTime = FrameTime();
-        config.backend.width = 1280;
-        config.backend.height = 720;
-        config.renderEveryFrame = false;
-        app = std::make_unique<engine::App>(config);
-        ASSERT_TRUE(app->Init());
         MenuLinks::ResetForTests();
-        GameScenes::RegisterAll();
-        engine::SceneManager::Instance().LoadScene(GameScenes::MainScene);
-        engine::SceneManager::Instance().ApplyPendingLoad();
+        LoadGameScene(GameScenes::MainScene);
         Step(2);
         manager = IMenuManager::Instance();
         ASSERT_NE(manager, nullptr);
@@ -295,17 +286,7 @@ class LoadingSceneConsentTest : public MainSceneMenusTest {
 protected:
     void SetUp() override {
         testing_support::HeadlessTest::SetUp();
-        app.reset();
-        engine::AppConfig config;
-        config.headless = true;
-        config.backend.width = 1280;
-        config.backend.height = 720;
-        config.renderEveryFrame = false;
-        app = std::make_unique<engine::App>(config);
-        ASSERT_TRUE(app->Init());
-        GameScenes::RegisterAll();
-        engine::SceneManager::Instance().LoadScene(GameScenes::LoadingScene);
-        engine::SceneManager::Instance().ApplyPendingLoad();
+        LoadGameScene(GameScenes::LoadingScene);
         Step(2);
         driver = std::make_unique<UiDriver>(*app);
         // What a first launch with a window does by itself.

@@ -337,43 +337,26 @@ TEST_F(MenuHUDTest, TextsFitAndButtonsAreThumbSized) {
 
 // The main scene at a real screen size, for looking at the HUD. The pictures go to
 // $CRANKY_SCREENSHOT_DIR when set (else a temporary folder).
-class MenuHUDScreenshotTest : public ::testing::TestWithParam<engine::Vec2> {
+class MenuHUDScreenshotTest : public testing_support::HeadlessTest,
+                              public ::testing::WithParamInterface<engine::Vec2> {
 protected:
+    float FrameTime() const override { return 1.0f / 60.0f; }
+    engine::Vec2 ScreenSize() const override { return GetParam(); }
     void SetUp() override {
-        engine::Log::SetQuiet(true);
-        testing_support::ResetGlobals();
-        dataDir = std::make_unique<testing_support::TempDir>();
-        engine::Files::SetUserDataDir(dataDir->path());
-        engine::Files::SetContentDir(CRANKY_CONTENT_DIR);
-        engine::AppConfig config;
-        config.headless = true;
-        config.fixedFrameTime = 1.0f / 60.0f;
-        config.backend.width = static_cast<int>(GetParam().x);
-        config.backend.height = static_cast<int>(GetParam().y);
-        app = std::make_unique<engine::App>(config);
-        ASSERT_TRUE(app->Init());
-        GameScenes::RegisterAll();
-        engine::SceneManager::Instance().LoadScene(GameScenes::MainScene);
-        engine::SceneManager::Instance().ApplyPendingLoad();
-        for (int i = 0; i < 60 && !(SegmentLoader::Instance && !SegmentLoader::Instance->SegmentsOf(
-                                                                      EnvironmentType::Park, SegmentType::Endless)
-                                                                      .empty());
-             ++i) {
-            app->Frame();
-        }
-    }
-    void TearDown() override {
-        testing_support::ResetGlobals();
-        app.reset();
-        dataDir.reset();
+        HeadlessTest::SetUp();
+        LoadGameScene(GameScenes::MainScene);
+        StepUntil(
+            [] {
+                return SegmentLoader::Instance &&
+                       !SegmentLoader::Instance->SegmentsOf(EnvironmentType::Park, SegmentType::Endless).empty();
+            },
+            60);
     }
     std::string Shot(const std::string& name) {
         const char* dir = std::getenv("CRANKY_SCREENSHOT_DIR");
         std::string base = dir ? dir : dataDir->path();
         return base + "/" + name + "_" + std::to_string(static_cast<int>(GetParam().x)) + ".png";
     }
-    std::unique_ptr<engine::App> app;
-    std::unique_ptr<testing_support::TempDir> dataDir;
 };
 
 TEST_P(MenuHUDScreenshotTest, AnEndlessRunWithTheHUDUpAndThenPaused) {

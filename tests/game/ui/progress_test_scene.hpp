@@ -32,22 +32,13 @@ namespace progress_test {
 
 class ProgressSceneTest : public testing_support::HeadlessTest {
 protected:
+    engine::Vec2 ScreenSize() const override { return {1280, 720}; }
+    bool RenderEveryFrame() const override { return false; }
     void SetUp() override {
         HeadlessTest::SetUp();
-        app.reset();
-        engine::AppConfig config;
-        config.headless = true;
-        config.fixedFrameTime = FrameTime();
-        config.backend.width = 1280;
-        config.backend.height = 720;
-        config.renderEveryFrame = false;
-        app = std::make_unique<engine::App>(config);
-        ASSERT_TRUE(app->Init());
         LevelObjectiveData::ResetTablesForTests();
         SaveData::HasRated.Set(true);
-        GameScenes::RegisterAll();
-        engine::SceneManager::Instance().LoadScene(GameScenes::MainScene);
-        engine::SceneManager::Instance().ApplyPendingLoad();
+        LoadGameScene(GameScenes::MainScene);
         Step(2);
         // Answered once, as a returning player has.
         KWConsent::CompleteConsent(true, true);
