@@ -84,14 +84,7 @@ int main(int argc, char** argv) {
     if (cl.seed) engine::Random::Shared().Seed(*cl.seed);
 
     GameScenes::RegisterAll();
-    RunStarter starter;
-    if (!cl.start.empty()) {
-        if (!starter.Configure(cl.start, cl.env, error)) {
-            std::fprintf(stderr, "%s\n%s", error.c_str(), CommandLine::Usage());
-            return 2;
-        }
-        if (cl.scene.empty()) cl.scene = "MainScene";
-    }
+    if (cl.startMode != GameMode::None && cl.scene.empty()) cl.scene = "MainScene";
     // The development aids join the scenes they serve as those are loaded.
     bool started = false;
     engine::SceneManager::Instance().sceneLoaded.Subscribe([&](engine::Scene& scene) {
@@ -99,12 +92,12 @@ int main(int argc, char** argv) {
             auto& player = scene.CreateObject("AutoPlayer").AddComponent<AutoPlayer>();
             player.trace = std::getenv("CRANKY_AUTOPLAY_TRACE") != nullptr;
         }
-        if (!cl.start.empty() && !started && scene.buildIndex() == GameScenes::MainScene) {
+        if (cl.startMode != GameMode::None && !started && scene.buildIndex() == GameScenes::MainScene) {
             started = true;
             auto& runStarter = scene.CreateObject("RunStarter").AddComponent<RunStarter>();
-            runStarter.mode = starter.mode;
-            runStarter.environment = starter.environment;
-            runStarter.stageNumber = starter.stageNumber;
+            runStarter.mode = cl.startMode;
+            runStarter.environment = cl.startEnvironment;
+            runStarter.stageNumber = cl.startStage;
         }
     });
     int first = ChooseFirstScene(cl);

@@ -87,18 +87,24 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         } else if (a == "--screenshot") {
             if (!value(cl.screenshot)) return std::nullopt;
         } else if (a == "--start") {
-            if (!value(cl.start)) return std::nullopt;
-            bool ok = cl.start == "endless" || cl.start == "stages";
-            if (!ok && cl.start.rfind("stages:", 0) == 0) {
-                int n = 0;
-                ok = ParseNumber(cl.start.substr(7), n) && n >= 1;
-            }
+            if (!value(v)) return std::nullopt;
+            int stage = 1;
+            bool ok = v == "endless" || v == "stages" ||
+                      (v.rfind("stages:", 0) == 0 && ParseNumber(v.substr(7), stage) && stage >= 1);
             if (!ok) {
-                error = "cranky-nanu: bad value for --start: " + cl.start;
+                error = "cranky-nanu: bad value for --start: " + v;
                 return std::nullopt;
             }
+            cl.startMode = v == "endless" ? GameMode::Endless : GameMode::Stages;
+            cl.startStage = stage;
         } else if (a == "--env") {
-            if (!value(cl.env)) return std::nullopt;
+            if (!value(v)) return std::nullopt;
+            auto environment = ParseEnum<EnvironmentType>(v);
+            if (!environment) {
+                error = "cranky-nanu: unknown environment " + v;
+                return std::nullopt;
+            }
+            cl.startEnvironment = *environment;
         } else if (a == "--autoplay") {
             cl.autoplay = true;
         } else if (a == "--check-content") {

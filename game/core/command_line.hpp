@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "game/core/enums.hpp"
+
 struct CommandLine {
     bool headless = false;
     long long frames = -1;
@@ -17,8 +19,11 @@ struct CommandLine {
     bool help = false;
     bool checkContent = false;
     std::string checkContentDir;
-    std::string start;  // "endless", "stages" or "stages:N"
-    std::string env;
+    // --start: the mode of the run to start (None: no run), its stage counted from 1,
+    // and --env, its environment.
+    GameMode startMode = GameMode::None;
+    int startStage = 1;
+    EnvironmentType startEnvironment = EnvironmentType::Park;
     bool autoplay = false;
 
     // Parses argv; on a bad option, error names it and the result is empty.

@@ -1,7 +1,5 @@
 #include "game/demo/run_starter.hpp"
 
-#include <charconv>
-
 #include "engine/core/log.hpp"
 #include "game/core/game_controller.hpp"
 #include "game/core/temp_data.hpp"
@@ -10,31 +8,6 @@
 #include "game/progression/character_data.hpp"
 #include "game/progression/level_objective_data.hpp"
 #include "game/progression/objectives_manager.hpp"
-
-bool RunStarter::Configure(const std::string& start, const std::string& env, std::string& error) {
-    if (!env.empty()) {
-        auto parsed = ParseEnum<EnvironmentType>(env);
-        if (!parsed) {
-            error = "cranky-nanu: unknown environment " + env;
-            return false;
-        }
-        environment = *parsed;
-    }
-    if (start == "endless") {
-        mode = GameMode::Endless;
-        return true;
-    }
-    mode = GameMode::Stages;
-    stageNumber = 1;
-    if (start == "stages") return true;
-    const std::string number = start.substr(start.find(':') + 1);
-    auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), stageNumber);
-    if (ec != std::errc() || end != number.data() + number.size() || stageNumber < 1) {
-        error = "cranky-nanu: bad value for --start: " + start;
-        return false;
-    }
-    return true;
-}
 
 void RunStarter::ChooseRun(GameMode mode, EnvironmentType environment, int stageIndex) {
     TempData::CurrentGameMode = mode;

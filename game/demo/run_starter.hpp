@@ -1,8 +1,6 @@
 #pragma once
 // Starts a run straight from the main scene (--start), choosing mode, environment,
 // heroine and pet the way the menus would.
-#include <string>
-
 #include "engine/routines/routine.hpp"
 #include "engine/scene/component.hpp"
 #include "game/core/enums.hpp"
@@ -12,9 +10,6 @@ public:
     GameMode mode = GameMode::Endless;
     EnvironmentType environment = EnvironmentType::Park;
     int stageNumber = 1;  // counted from 1, as in the segments file
-
-    // "endless", "stages" or "stages:N"; false on anything else.
-    bool Configure(const std::string& start, const std::string& env, std::string& error);
 
     void Start() override;
 

@@ -20,8 +20,9 @@ TEST(CommandLineParse, ReadsEveryOption) {
     EXPECT_EQ(cl->seed, 42u);
     EXPECT_TRUE(cl->summary);
     EXPECT_EQ(cl->screenshot, "s.png");
-    EXPECT_EQ(cl->start, "stages:3");
-    EXPECT_EQ(cl->env, "City");
+    EXPECT_EQ(cl->startMode, GameMode::Stages);
+    EXPECT_EQ(cl->startStage, 3);
+    EXPECT_EQ(cl->startEnvironment, EnvironmentType::City);
     EXPECT_TRUE(cl->autoplay);
 }
 
@@ -41,6 +42,7 @@ TEST(CommandLineParse, RejectsBadOptionsNamingThem) {
         {{"--seed", "-1"}, "-1"},
         {{"--start", "forever"}, "forever"},
         {{"--start", "stages:0"}, "stages:0"},
+        {{"--env", "Mars"}, "Mars"},
         {{"--scene", "--headless"}, "--scene"},
     };
     for (const auto& c : cases) {
