@@ -558,12 +558,9 @@ RaycastHit PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, ui
     return best;
 }
 
-std::vector<Collider*> PhysicsWorld::Overlap(const void* shapePtr, const void* xfPtr, uint32_t mask) {
-    const b2Shape& shape = *static_cast<const b2Shape*>(shapePtr);
-    const b2Transform& xf = *static_cast<const b2Transform*>(xfPtr);
-    Sync();
-    b2AABB box;
-    shape.ComputeAABB(&box, xf, 0);
+// The colliders on the mask's layers whose fixtures in the box pass the test, each once.
+template <typename Test>
+std::vector<Collider*> PhysicsWorld::CollidersIn(const b2AABB& box, uint32_t mask, Test test) const {
     struct Query final : b2QueryCallback {
         std::vector<b2Fixture*> found;
         bool ReportFixture(b2Fixture* f) override {
@@ -576,9 +573,20 @@ std::vector<Collider*> PhysicsWorld::Overlap(const void* shapePtr, const void* x
     for (b2Fixture* f : q.found) {
         Collider* c = ColliderOf(f);
         if (!c || !Accepts(*c, mask) || std::find(out.begin(), out.end(), c) != out.end()) continue;
-        if (b2TestOverlap(&shape, 0, f->GetShape(), 0, xf, f->GetBody()->GetTransform())) out.push_back(c);
+        if (test(*f)) out.push_back(c);
     }
     return out;
+}
+
+std::vector<Collider*> PhysicsWorld::Overlap(const void* shapePtr, const void* xfPtr, uint32_t mask) {
+    const b2Shape& shape = *static_cast<const b2Shape*>(shapePtr);
+    const b2Transform& xf = *static_cast<const b2Transform*>(xfPtr);
+    Sync();
+    b2AABB box;
+    shape.ComputeAABB(&box, xf, 0);
+    return CollidersIn(box, mask, [&](b2Fixture& f) {
+        return b2TestOverlap(&shape, 0, f.GetShape(), 0, xf, f.GetBody()->GetTransform());
+    });
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapPoint(Vec2 p, uint32_t mask) {
@@ -586,21 +594,7 @@ std::vector<Collider*> PhysicsWorld::OverlapPoint(Vec2 p, uint32_t mask) {
     b2AABB box;
     box.lowerBound = B2(p - Vec2{1e-4f, 1e-4f});
     box.upperBound = B2(p + Vec2{1e-4f, 1e-4f});
-    struct Query final : b2QueryCallback {
-        std::vector<b2Fixture*> found;
-        bool ReportFixture(b2Fixture* f) override {
-            found.push_back(f);
-            return true;
-        }
-    } q;
-    world_->QueryAABB(&q, box);
-    std::vector<Collider*> out;
-    for (b2Fixture* f : q.found) {
-        Collider* c = ColliderOf(f);
-        if (!c || !Accepts(*c, mask) || std::find(out.begin(), out.end(), c) != out.end()) continue;
-        if (f->TestPoint(B2(p))) out.push_back(c);
-    }
-    return out;
+    return CollidersIn(box, mask, [&](b2Fixture& f) { return f.TestPoint(B2(p)); });
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapBox(Vec2 centre, Vec2 size, float angleDegrees, uint32_t mask) {

@@ -19,6 +19,7 @@
 #include "engine/scene/scene.hpp"
 
 class b2World;
+struct b2AABB;
 class b2Contact;
 
 namespace engine {
@@ -64,6 +65,8 @@ private:
     void DestroyFixtures(Collider& c, bool rebuilding);
     void SyncCollider(Collider& c);
     uint64_t SyncStampOf(const Collider& c) const;
+    template <typename Test>
+    std::vector<Collider*> CollidersIn(const b2AABB& box, uint32_t mask, Test test) const;
     void SyncBody(Rigidbody& rb);
     void ApplyMass(Rigidbody& rb);
     void WriteBack();
