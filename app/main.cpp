@@ -16,6 +16,7 @@
 #include "game/core/game_scenes.hpp"
 #include "game/core/run_summary.hpp"
 #include "game/demo/autoplay.hpp"
+#include "game/demo/first_launch_autoplay.hpp"
 #include "game/demo/run_starter.hpp"
 #include "game/level/content_check.hpp"
 
@@ -89,8 +90,15 @@ int main(int argc, char** argv) {
     bool started = false;
     engine::SceneManager::Instance().sceneLoaded.Subscribe([&](engine::Scene& scene) {
         if (cl.autoplay) {
-            auto& player = scene.CreateObject("AutoPlayer").AddComponent<AutoPlayer>();
-            player.trace = std::getenv("CRANKY_AUTOPLAY_TRACE") != nullptr;
+            // A new player's first launch (the consent form, the tutorial) is played
+            // through its buttons; runs are played by watching the level ahead.
+            int index = scene.buildIndex();
+            if (index == GameScenes::LoadingScene || index == GameScenes::TutorialScene) {
+                scene.CreateObject("FirstLaunchAutoPlayer").AddComponent<FirstLaunchAutoPlayer>();
+            } else {
+                auto& player = scene.CreateObject("AutoPlayer").AddComponent<AutoPlayer>();
+                player.trace = std::getenv("CRANKY_AUTOPLAY_TRACE") != nullptr;
+            }
         }
         if (cl.startMode != GameMode::None && !started && scene.buildIndex() == GameScenes::MainScene) {
             started = true;

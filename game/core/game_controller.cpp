@@ -161,8 +161,8 @@ void GameController::RecordRunEnd(const std::string& elapsedSeconds) {
     }
 }
 
-engine::Routine GameController::IPlayOverlayClip(const char* clip) {
-    engine::Animator* animator = lightOverlay ? lightOverlay->GetComponent<engine::Animator>() : nullptr;
+engine::Routine GameController::IPlayOverlayClip(engine::GameObject* overlay, const char* clip) {
+    engine::Animator* animator = overlay ? overlay->GetComponent<engine::Animator>() : nullptr;
     if (!animator || !animator->HasClip(clip)) co_return;
     animator->Play(clip);
     while (animator->IsPlaying(clip) && animator->normalizedTime() < 1) co_await engine::WaitForNextFrame{};
@@ -173,11 +173,11 @@ engine::Routine GameController::ILevelEndSequence() {
     ++levelEndsReached_;
     if (menuManager) menuManager->HideTopMenu();
     if (lightOverlay) lightOverlay->SetActive(true);
-    co_await IPlayOverlayClip("FadeIn");
+    co_await IPlayOverlayClip(lightOverlay, "FadeIn");
     SetPlayerDead();
     co_await GameConstants::waitForOneSecond;
     if (menuManager) menuManager->DisplayLevelSummaryMenu(false);
-    co_await IPlayOverlayClip("FadeOut");
+    co_await IPlayOverlayClip(lightOverlay, "FadeOut");
     isFadingTutorial = false;
     tutorialFadeRoutine = {};
 }

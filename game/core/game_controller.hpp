@@ -44,6 +44,9 @@ public:
     // Runs that reached their level's end tile since the process began.
     static int LevelEndsReached() { return levelEndsReached_; }
 
+    // Plays a clip of the overlay's animator and waits frame by frame until it ends.
+    static engine::Routine IPlayOverlayClip(engine::GameObject* overlay, const char* clip);
+
     void Awake() override;
     void Start() override;
     void Update() override;
@@ -52,8 +55,6 @@ public:
 
 private:
     engine::Routine ILevelEndSequence();
-    // Frame-by-frame wait while the overlay plays a clip.
-    engine::Routine IPlayOverlayClip(const char* clip);
     bool IsWonderNanuFlying() const;
     // Stores the top score or the stage reached and logs "LevelCompleted".
     void RecordRunEnd(const std::string& elapsedSeconds);

@@ -24,20 +24,23 @@
 #include "game/level/ground_templates.hpp"
 #include "game/level/obstacle_templates.hpp"
 #include "game/level/tile_controller.hpp"
-#include "game/progression/character_data.hpp"
-#include "game/progression/objectives_manager.hpp"
 #include "game/services/game_audio_player.hpp"
 #include "game/services/kw_pooling_manager.hpp"
 #include "game/ui/imenu_manager.hpp"
 #include "game/ui/menus_scene.hpp"
 #include "game/ui/progress_screens.hpp"
 #include "game/ui/menu_hud.hpp"
+#include "game/tutorial/tutorial_game_controller.hpp"
+#include "game/tutorial/tutorial_menus.hpp"
 
 namespace GameScenes {
 namespace {
 
 using engine::GameObject;
 using engine::Scene;
+
+// The layer of ground pieces and platforms, where the heroine's ground check looks.
+const uint32_t kGroundMask = engine::Physics::LayerMask({8});
 
 void BuildLoadingScene(Scene& scene) {
     auto& preloaderObject = scene.CreateObject("Preloader");
@@ -47,11 +50,6 @@ void BuildLoadingScene(Scene& scene) {
     preloader.loadingPanel = &loadingPanel;
     preloader.mainPanel = &mainPanel;
     MenusScene::BuildLoadingMenus(scene);
-}
-
-void BuildTutorialScene(Scene& scene) {
-    scene.CreateObject("Main Camera");
-    CreateSceneAudio(scene, GameAudioPlayer::kTutorialSceneMusic);
 }
 
 // The catalogue, the objectives and the level-file loaders: scene data that
@@ -80,51 +78,82 @@ GameObject& BuildLightOverlay(Scene& scene, GameObject& camera) {
     return overlay;
 }
 
-void BuildMainScene(Scene& scene) {
+// What a scene with runs holds: the camera, the music, the pools, the run data, the
+// level's and the heroine's controllers and the gameplay templates.
+struct RunWorld {
+    GameObject* camera = nullptr;
+    GameObject* lightOverlay = nullptr;
+    GameObject* runController = nullptr;  // the object the scene's run controller goes on
+    EnvironmentController* environment = nullptr;
+    PlayerController* player = nullptr;
+    TileController* tiles = nullptr;
+    PowerupController* powerups = nullptr;
+    GummyController* gummies = nullptr;
+};
+
+RunWorld BuildRunWorld(Scene& scene, const std::string& music, const std::string& runControllerName) {
+    RunWorld world;
     auto& camera = scene.CreateObject("Main Camera");
     camera.transform().SetLocalPosition({2.5f, 0.5f, -5.0f});
     camera.SetTag("MainCamera");
     camera.AddComponent<engine::Camera>();
+    world.camera = &camera;
 
-    CreateSceneAudio(scene, GameAudioPlayer::kMainSceneMusic);
-
-    auto& pooling = scene.CreateObject("KWPoolingManager");
-    pooling.AddComponent<KWPoolingManager>();
-
+    CreateSceneAudio(scene, music);
+    scene.CreateObject("KWPoolingManager").AddComponent<KWPoolingManager>();
     AddRunData(scene);
-    auto& overlay = BuildLightOverlay(scene, camera);
+    world.lightOverlay = &BuildLightOverlay(scene, camera);
+    // Made before the other controllers, so its frame step runs before theirs.
+    world.runController = &scene.CreateObject(runControllerName);
 
-    auto& controllers = scene.CreateObject("GameController");
-    auto& environment = scene.CreateObject("EnvironmentController").AddComponent<EnvironmentController>();
-    environment.BuildLayers(0.5f, 1.0f);
+    world.environment = &scene.CreateObject("EnvironmentController").AddComponent<EnvironmentController>();
+    world.environment->BuildLayers(0.5f, 1.0f);
     scene.CreateObject("GroundTemplates").AddComponent<GroundTemplates>();
     scene.CreateObject("DecalTemplates").AddComponent<DecalTemplates>();
     scene.CreateObject("ObstacleTemplates").AddComponent<ObstacleTemplates>();
+    world.player = &scene.CreateObject("PlayerController").AddComponent<PlayerController>();
+    world.player->groundMask = kGroundMask;
+    world.tiles = &scene.CreateObject("TileController").AddComponent<TileController>();
+    world.powerups = &scene.CreateObject("PowerupController").AddComponent<PowerupController>();
+    world.gummies = &scene.CreateObject("GummyController").AddComponent<GummyController>();
+    auto& letters = scene.CreateObject("LetterController").AddComponent<LetterController>();
+    scene.CreateObject("PlayerKeyboardControls").AddComponent<PlayerKeyboardControls>();
+    GameplayScene::BuildTemplates(scene, {world.player, world.gummies, world.powerups, &letters});
+    world.tiles->contentSources = GameplayScene::ContentSources();
+    return world;
+}
+
+void BuildTutorialScene(Scene& scene) {
+    RunWorld world = BuildRunWorld(scene, GameAudioPlayer::kTutorialSceneMusic, "TutorialGameController");
+    TutorialMenus::Build(scene);
+    auto& game = world.runController->AddComponent<TutorialGameController>();
+    game.environmentControl = world.environment;
+    game.playerControl = world.player;
+    game.tileControl = world.tiles;
+    game.powerupControl = world.powerups;
+    game.gummyControl = world.gummies;
+    game.lightOverlay = world.lightOverlay;
+    game.cameraTrans = &world.camera->transform();
+    game.groundMask = static_cast<int>(kGroundMask);
+}
+
+void BuildMainScene(Scene& scene) {
+    RunWorld world = BuildRunWorld(scene, GameAudioPlayer::kMainSceneMusic, "GameController");
     auto& menus = scene.CreateObject("IMenuManager").AddComponent<IMenuManager>();
     MenusScene::BuildMenus(scene, menus);
     BuildProgressScreens(scene, menus);
-    auto& player = scene.CreateObject("PlayerController").AddComponent<PlayerController>();
-    auto& tiles = scene.CreateObject("TileController").AddComponent<TileController>();
-    auto& powerups = scene.CreateObject("PowerupController").AddComponent<PowerupController>();
-    auto& gummies = scene.CreateObject("GummyController").AddComponent<GummyController>();
-    auto& letters = scene.CreateObject("LetterController").AddComponent<LetterController>();
-    scene.CreateObject("PlayerKeyboardControls").AddComponent<PlayerKeyboardControls>();
-    if (!CharacterData::Instance) scene.CreateObject("CharacterData").AddComponent<CharacterData>();
-    if (!ObjectivesManager::Instance) scene.CreateObject("ObjectivesManager").AddComponent<ObjectivesManager>();
-    GameplayScene::BuildTemplates(scene, {&player, &gummies, &powerups, &letters});
-    tiles.contentSources = GameplayScene::ContentSources();
     HudScreens::Build(scene, menus);
 
-    auto& game = controllers.AddComponent<GameController>();
-    game.environmentControl = &environment;
+    auto& game = world.runController->AddComponent<GameController>();
+    game.environmentControl = world.environment;
     game.menuManager = &menus;
-    game.playerControl = &player;
-    game.tileControl = &tiles;
-    game.powerupControl = &powerups;
-    game.gummyControl = &gummies;
-    game.lightOverlay = &overlay;
-    game.cameraTrans = &camera.transform();
-    game.groundMask = static_cast<int>(engine::Physics::LayerMask({8}));
+    game.playerControl = world.player;
+    game.tileControl = world.tiles;
+    game.powerupControl = world.powerups;
+    game.gummyControl = world.gummies;
+    game.lightOverlay = world.lightOverlay;
+    game.cameraTrans = &world.camera->transform();
+    game.groundMask = static_cast<int>(kGroundMask);
 }
 
 void BuildLevelEditorScene(Scene& scene) { scene.CreateObject("Editor Camera"); }

@@ -6,6 +6,7 @@
 #include "game/gameplay/player.hpp"
 #include "game/gameplay/player_controller.hpp"
 #include "game/gameplay/player_super_nanu.hpp"
+#include "game/tutorial/tutorial_menus.hpp"
 #include "game/ui/menu_hud.hpp"
 #include "game/ui/widgets/extended_button.hpp"
 
@@ -22,12 +23,29 @@ bool PlayerKeyboardControls::JumpKeyHeld() {
 
 bool PlayerKeyboardControls::SlideKeyHeld() { return Input::GetKey(Key::Down) || Input::GetKey(Key::S); }
 
+void PlayerKeyboardControls::PressLikeTouch(ExtendedButton* jump, ExtendedButton* slide) {
+    // A hidden button cannot be touched, so its key does nothing either.
+    auto mirror = [](ExtendedButton* button, bool held) {
+        if (!button) return;
+        if (held && button->gameObject().activeInHierarchy()) {
+            button->PressDown();
+        } else {
+            button->Release();
+        }
+    };
+    mirror(jump, JumpKeyHeld());
+    mirror(slide, SlideKeyHeld());
+    wasJumpHeld_ = JumpKeyHeld();
+}
+
 void PlayerKeyboardControls::Update() {
-    // With the HUD up the keys press its two buttons, so they act exactly as touch does.
+    // With a HUD up the keys press its two buttons, so they act exactly as touch does.
     if (MenuHUD* hud = MenuHUD::Instance(); hud && hud->IsPanelShowing() && hud->JumpButton() && hud->SlideButton()) {
-        JumpKeyHeld() ? hud->JumpButton()->PressDown() : hud->JumpButton()->Release();
-        SlideKeyHeld() ? hud->SlideButton()->PressDown() : hud->SlideButton()->Release();
-        wasJumpHeld_ = JumpKeyHeld();
+        PressLikeTouch(hud->JumpButton(), hud->SlideButton());
+        return;
+    }
+    if (TutorialMenus* tutorial = TutorialMenus::Instance(); tutorial && tutorial->IsHUDShowing()) {
+        PressLikeTouch(tutorial->JumpButton().button, tutorial->SlideButton().button);
         return;
     }
     auto* controller = PlayerController::Instance();

@@ -1,8 +1,10 @@
 #pragma once
-// Keyboard play: Space, Up or W jump; Down or S slide while held. With the HUD up
-// the keys press its buttons; without one (a scene with no HUD) they make the same
+// Keyboard play: Space, Up or W jump; Down or S slide while held. With a HUD up (the
+// run's or the tutorial's) the keys press its buttons; without one they make the same
 // calls the buttons make. Escape is the menus' back key.
 #include "engine/scene/component.hpp"
+
+class ExtendedButton;
 
 class PlayerKeyboardControls : public engine::Behaviour<PlayerKeyboardControls> {
 public:
@@ -16,6 +18,8 @@ public:
     static bool SlideKeyHeld();
 
 private:
+    void PressLikeTouch(ExtendedButton* jump, ExtendedButton* slide);
+
     float jumpHeldFor_ = 0;
     bool wasJumpHeld_ = false;
 };

@@ -20,6 +20,7 @@
 #include "game/progression/kw_remote_config_data.hpp"
 #include "game/progression/objectives_manager.hpp"
 #include "game/progression/stage.hpp"
+#include "game/ui/hud_parts.hpp"
 #include "game/ui/imenu_manager.hpp"
 #include "game/ui/menu_pause.hpp"
 #include "game/ui/menu_theme.hpp"
@@ -311,68 +312,8 @@ using engine::ui::Image;
 using engine::ui::Label;
 using engine::ui::Slider;
 
-// The HUD's cards: dark and see-through, so the run stays visible behind them.
-constexpr Color kHudCard{0.11f, 0.07f, 0.18f, 0.72f};
-constexpr Color kEnergyFill{0.42f, 0.86f, 0.26f, 1};
-constexpr Color kAbilityFill{1.0f, 0.62f, 0.12f, 1};
-constexpr Color kDistanceFill{0.33f, 0.72f, 1.0f, 1};
-constexpr float kTouchButtonSize = 250;
+using namespace HudParts;
 constexpr float kLetterSize = 96;
-
-Image& Card(const std::string& name, GameObject& parent, Vec2 anchor, Vec2 offset, Vec2 size) {
-    Image& card = engine::ui::CreatePanel(name, parent, size, kHudCard, std::min(size.y / 2, 36.0f));
-    card.raycastTarget = false;
-    MenuTheme::Place(card.gameObject(), anchor, offset);
-    return card;
-}
-
-Label& HudText(const std::string& name, GameObject& parent, float fontSize, bool bold) {
-    Label& label = engine::ui::CreateLabel(name, parent, {100, 100}, "", fontSize, MenuTheme::kWhite);
-    label.bold = bold;
-    label.wrap = false;
-    label.autoSize = true;
-    label.minFontSize = 18;
-    return label;
-}
-
-Image& Icon(const std::string& name, GameObject& parent, const std::string& sprite, float side, Vec2 anchor,
-            Vec2 offset) {
-    Image& icon = MenuTheme::CreateIcon(name, parent, sprite, {side, side});
-    icon.raycastTarget = false;
-    MenuTheme::Place(icon.gameObject(), anchor, offset);
-    return icon;
-}
-
-// A bar the game fills: no handle, and presses pass through it.
-Slider& Bar(const std::string& name, GameObject& parent, Vec2 size, Color fill) {
-    Slider& bar = engine::ui::CreateSlider(name, parent, size, 0, 1);
-    bar.interactable = false;
-    // Not a control, so not drawn greyed out.
-    bar.colors.disabled = Color::White();
-    auto* track = bar.gameObject().GetComponent<Image>();
-    track->sprite = "progress_bar_bg";
-    track->raycastTarget = false;
-    if (auto* area = bar.transform().Find("Fill Area")) {
-        RectOf(area->gameObject()).Stretch(7, 7, 7, 7);
-        if (auto* f = area->Find("Fill")) {
-            auto* image = f->gameObject().GetComponent<Image>();
-            image->color = fill;
-            image->cornerRadius = (size.y - 14) / 2;
-        }
-    }
-    if (auto* handle = bar.transform().Find("Handle Slide Area/Handle")) handle->gameObject().SetActive(false);
-    return bar;
-}
-
-ExtendedButton& TouchButton(const std::string& name, GameObject& parent, Vec2 anchor, Vec2 offset,
-                            Image*& face) {
-    Image& back = MenuTheme::CreateIcon(name, parent, "button_round", {kTouchButtonSize, kTouchButtonSize});
-    back.color.a = 0.88f;
-    MenuTheme::Place(back.gameObject(), anchor, offset);
-    auto& button = back.gameObject().AddComponent<ExtendedButton>();
-    face = &Icon("Face", back.gameObject(), "icon_jump_arrow", kTouchButtonSize * 0.56f, {0.5f, 0.5f}, {0, 6});
-    return button;
-}
 
 std::string LetterSprite(LetterType type) { return "letter_" + Lowercase(EnumName(type)); }
 

@@ -355,6 +355,24 @@ def misc():
     d.add(path('M66 12 Q66 6 72 6', stroke='#c9d3e0', sw=4))
     d.add(path('M92 188 L124 186 L140 200 L80 200 Z', fill=sleeve, stroke=OL, sw=6))
     done()
+    # The held hand: the same hand pressing down, with rings where the finger rests.
+    d, done = ui('hand_hold', 200, 200, 'tutorial hand holding a button down; fingertip at (70, 30)')
+    for r, op in ((40, 0.35), (26, 0.6)):
+        d.add(circle(70, 30, r, stroke=WHITE, sw=6, op=op))
+    d.add(path('M58 120 L58 34 Q58 22 70 22 Q82 22 82 34 L82 120 Z', fill=WHITE, stroke=OL, sw=7))
+    d.add(path('M82 108 Q96 96 108 104 Q120 98 130 108 Q144 104 150 118 L152 156 Q150 180 124 188 L92 192 Q70 190 62 172 L40 134 Q34 120 46 114 Q54 112 58 118 L58 106 Z',
+               fill=WHITE, stroke=OL, sw=7))
+    d.add(path('M84 108 L84 130 M108 106 L108 132 M130 110 L130 134', stroke=OL, sw=5))
+    d.add(path('M92 190 L124 188 L140 200 L80 200 Z', fill=sleeve, stroke=OL, sw=6))
+    done()
+    d, done = ui('button_shine', 400, 400, 'glow with rays behind a button the tutorial asks for; rotate it')
+    glow = d.rad([(0, '#fffbd0', 0.95), (0.45, '#ffe14a', 0.7), (1, '#ffc93c', 0)])
+    for k in range(12):
+        a0 = math.radians(k * 30 - 6); a1 = math.radians(k * 30 + 6)
+        d.add(path(f'M200 200 L{fmt(200 + 196 * math.cos(a0))} {fmt(200 + 196 * math.sin(a0))} '
+                   f'L{fmt(200 + 196 * math.cos(a1))} {fmt(200 + 196 * math.sin(a1))} Z', fill='#fff1a0', op=0.55))
+    d.add(circle(200, 200, 170, fill=glow))
+    done()
     for name, c, icon in (('locked', '#a9a4b8', 'lock'), ('open', '#ff9a2e', None), ('done', '#5ccf3e', 'check')):
         d, done = ui(f'stage_node_{name}', 160, 160, 'stage map node; number label drawn on top')
         if name == 'open':

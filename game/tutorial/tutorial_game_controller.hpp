@@ -1,0 +1,68 @@
+#pragma once
+// The run controller of the first-run tutorial: one scripted run of Cranky Nanu in
+// the park. Tiles named "Stop" hold her in front of their obstacle until the player
+// presses the button the tile's name asks for ("Jump", "Slide", "Double"); the tile
+// named "End" saves the tutorial as done and opens the main scene.
+#include "engine/routines/routine.hpp"
+#include "engine/scene/component.hpp"
+#include "engine/scene/game_object.hpp"
+
+class EnvironmentController;
+class PlayerController;
+class TileController;
+class PowerupController;
+class GummyController;
+class Tile;
+
+class TutorialGameController : public engine::Behaviour<TutorialGameController> {
+public:
+    static TutorialGameController* Instance() { return instance_; }
+
+    EnvironmentController* environmentControl = nullptr;
+    PlayerController* playerControl = nullptr;
+    TileController* tileControl = nullptr;
+    PowerupController* powerupControl = nullptr;
+    GummyController* gummyControl = nullptr;
+    engine::GameObject* lightOverlay = nullptr;
+    engine::Transform* cameraTrans = nullptr;
+    int groundMask = 0;
+    engine::RoutineHandle tutorialFadeRoutine;
+
+    bool hitFirstStop = false;
+    bool stopped = false;
+    bool canCollide = true;
+    float slowtimer = 0;
+    float tutorialSpeedMultiplier = 1;
+    // Seconds a failed run stays on screen before the pre-game panel comes back.
+    float failedRunPause = 1.5f;
+
+    void StopPlayer(bool stop);
+    void RestartGame();
+    void EndTutorial();
+    void SetCameraTarget(engine::Transform& target);
+
+    // Whether the heroine's current tile has this word in its name.
+    static bool CurrentTileNameHas(const char* word);
+    // A run is under way (started from the pre-game panel and not ended).
+    bool IsRunning() const { return running_; }
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
+
+private:
+    void UpdateStop();
+    void UpdateSpeed();
+    void SetHeroineHanging(bool hanging);
+    // The heroine fell, hit something deadly or used up her energy before the end.
+    void OnRunFailed();
+    engine::Routine ITutorialEndSequence();
+    engine::Routine IReturnToPreGame();
+
+    bool redirected_ = false;  // the tutorial was done already: the main scene is on its way
+    bool running_ = false;
+    bool ending_ = false;
+    static inline TutorialGameController* instance_ = nullptr;
+};
