@@ -8,13 +8,14 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/platform/files.hpp"
 #include "test_support.hpp"
 
 namespace {
 
-nlohmann::json RunSummary(const std::string& args) {
-    std::string command = std::string(CRANKY_GAME_BINARY) + " --headless --scene MainScene --autoplay --summary " +
-                          args + " 2>/dev/null";
+// The summary line of a headless autoplay launch; null if the program failed.
+nlohmann::json LaunchSummary(const std::string& args) {
+    std::string command = std::string(CRANKY_GAME_BINARY) + " --headless --autoplay --summary " + args + " 2>/dev/null";
     std::string out;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return {};
@@ -23,6 +24,25 @@ nlohmann::json RunSummary(const std::string& args) {
     int status = pclose(pipe);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
     return nlohmann::json::parse(out, nullptr, false);
+}
+
+nlohmann::json RunSummary(const std::string& args) { return LaunchSummary("--scene MainScene " + args); }
+
+TEST(AutoplayFirstLaunch, ANewPlayerAnswersTheConsentFormPlaysTheTutorialAndLandsInTheMainScene) {
+    testing_support::TempDir data;
+    auto first = LaunchSummary("--frames 6000 --data " + data.path());
+    ASSERT_TRUE(first.is_object());
+    EXPECT_EQ(first["scene"], "MainScene") << first.dump();
+    EXPECT_EQ(first["mode"], "Stages") << "the first stage's pre-game screen is waiting";
+    std::string analytics = engine::Files::ReadText(data.File("analytics.jsonl")).value_or("");
+    EXPECT_NE(analytics.find(R"("Stage","value":"Started")"), std::string::npos);
+    EXPECT_NE(analytics.find(R"("Stage","value":"Completed")"), std::string::npos);
+
+    // Within the 300 frames a fresh folder spends reaching the tutorial, this one is in the main scene.
+    auto second = LaunchSummary("--frames 300 --data " + data.path());
+    ASSERT_TRUE(second.is_object());
+    EXPECT_EQ(second["scene"], "MainScene");
+    EXPECT_EQ(second["mode"], "None") << "no tutorial hand-over on a later launch";
 }
 
 TEST(AutoplayEndless, AMinuteInTheParkIsOneScoringRunAndRepeatsExactly) {
