@@ -159,7 +159,11 @@ void Renderer::DrawTexture(const Texture& t, const Rect& r, const DrawOptions& o
     if (o.angle == 0 && !o.flipX && !o.flipY) {
         SDL_SetTextureColorMod(t.sdl(), o.tint.R8(), o.tint.G8(), o.tint.B8());
         SDL_SetTextureAlphaMod(t.sdl(), o.tint.A8());
-        SDL_FRect fr{dst.x, dst.y, dst.w, dst.h};
+        // Each edge to its nearest pixel: SDL would cut the position and the size apart,
+        // and pieces that meet at a fraction of a pixel would leave a one-pixel gap.
+        float x0 = std::round(dst.x), y0 = std::round(dst.y);
+        float x1 = std::round(dst.x + dst.w), y1 = std::round(dst.y + dst.h);
+        SDL_FRect fr{x0, y0, x1 - x0, y1 - y0};
         SDL_RenderCopyF(sdl_, t.sdl(), nullptr, &fr);
         return;
     }

@@ -276,7 +276,8 @@ void BuildHUDPanel(TutorialMenus& menus, GameObject& root) {
     Image& dim = MenuTheme::CreateDimmer("DarkOverlay", panel, {0.03f, 0.02f, 0.08f, 0.6f});
     dim.raycastTarget = false;
     Label& prompt = HudText("PromptText", dim.gameObject(), 96, true);
-    RectOf(prompt.gameObject()).Place({0.5f, 0.5f}, {0, 180}, {1400, 160});
+    // On the plain earth between the two buttons, clear of the heroine's jumps.
+    RectOf(prompt.gameObject()).Place({0.5f, 0}, {0, 150}, {1200, 160});
     prompt.alignment = engine::TextAlign::Center;
     prompt.color = MenuTheme::kGold;
     menus.promptText = &prompt;

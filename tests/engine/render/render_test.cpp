@@ -120,6 +120,27 @@ TEST_F(HeadlessRenderTest, SpriteShowsItsColourWhereTheCameraPutsIt) {
     EXPECT_TRUE(Near(Pixel(160, 90), Color::Black()));
 }
 
+TEST_F(HeadlessRenderTest, SpritesThatMeetAtAFractionalPixelLeaveNoGap) {
+    // Ground pieces side by side: their shared edges fall between pixels as the camera moves.
+    // 0.99 units are 17.82 px: a width with a fraction, as the ground pieces have.
+    constexpr float kWidth = 0.99f;
+    for (float start : {0.37f, 0.51f, 0.93f}) {
+        SCOPED_TRACE(start);
+        std::vector<GameObject*> row;
+        for (int k = 0; k < 6; ++k) {
+            SpriteRenderer& piece = Square({start + (k - 3) * kWidth, 0}, {1, 0, 0});
+            piece.size = {kWidth, 1};
+            row.push_back(&piece.gameObject());
+        }
+        app->Frame();
+        int first = static_cast<int>(160 + (start - 3.5f * kWidth) * 18) + 2;
+        int last = static_cast<int>(160 + (start + 2.5f * kWidth) * 18) - 2;
+        for (int x = first; x <= last; ++x) EXPECT_TRUE(Near(Pixel(x, 90), {1, 0, 0})) << "gap at x " << x;
+        for (GameObject* o : row) GameObject::Destroy(o);
+        app->Frame();
+    }
+}
+
 TEST_F(HeadlessRenderTest, HigherSortingOrderDrawsOnTop) {
     Square({0, 0}, {0, 1, 0}, 2);
     Square({0, 0}, {1, 0, 0}, 1);
