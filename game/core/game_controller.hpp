@@ -7,27 +7,15 @@
 #include "engine/routines/routine.hpp"
 #include "engine/scene/component.hpp"
 #include "engine/scene/game_object.hpp"
+#include "game/core/run_scene_controls.hpp"
 
-class EnvironmentController;
 class IMenuManager;
-class PlayerController;
-class TileController;
-class PowerupController;
-class GummyController;
 
-class GameController : public engine::Behaviour<GameController> {
+class GameController : public engine::Behaviour<GameController>, public RunSceneControls {
 public:
     static GameController* Instance() { return instance_; }
 
-    EnvironmentController* environmentControl = nullptr;
     IMenuManager* menuManager = nullptr;
-    PlayerController* playerControl = nullptr;
-    TileController* tileControl = nullptr;
-    PowerupController* powerupControl = nullptr;
-    GummyController* gummyControl = nullptr;
-    engine::GameObject* lightOverlay = nullptr;
-    engine::Transform* cameraTrans = nullptr;
-    int groundMask = 0;
     engine::RoutineHandle tutorialFadeRoutine;
     bool isFadingTutorial = false;
     std::chrono::system_clock::time_point timeStartedLevel{};

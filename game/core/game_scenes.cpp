@@ -81,45 +81,41 @@ GameObject& BuildLightOverlay(Scene& scene, GameObject& camera) {
 // What a scene with runs holds: the camera, the music, the pools, the run data, the
 // level's and the heroine's controllers and the gameplay templates.
 struct RunWorld {
-    GameObject* camera = nullptr;
-    GameObject* lightOverlay = nullptr;
+    RunSceneControls controls;
     GameObject* runController = nullptr;  // the object the scene's run controller goes on
-    EnvironmentController* environment = nullptr;
-    PlayerController* player = nullptr;
-    TileController* tiles = nullptr;
-    PowerupController* powerups = nullptr;
-    GummyController* gummies = nullptr;
 };
 
 RunWorld BuildRunWorld(Scene& scene, const std::string& music, const std::string& runControllerName) {
     RunWorld world;
+    RunSceneControls& c = world.controls;
     auto& camera = scene.CreateObject("Main Camera");
     camera.transform().SetLocalPosition({2.5f, 0.5f, -5.0f});
     camera.SetTag("MainCamera");
     camera.AddComponent<engine::Camera>();
-    world.camera = &camera;
+    c.cameraTrans = &camera.transform();
 
     CreateSceneAudio(scene, music);
     scene.CreateObject("KWPoolingManager").AddComponent<KWPoolingManager>();
     AddRunData(scene);
-    world.lightOverlay = &BuildLightOverlay(scene, camera);
+    c.lightOverlay = &BuildLightOverlay(scene, camera);
     // Made before the other controllers, so its frame step runs before theirs.
     world.runController = &scene.CreateObject(runControllerName);
 
-    world.environment = &scene.CreateObject("EnvironmentController").AddComponent<EnvironmentController>();
-    world.environment->BuildLayers(0.5f, 1.0f);
+    c.environmentControl = &scene.CreateObject("EnvironmentController").AddComponent<EnvironmentController>();
+    c.environmentControl->BuildLayers(0.5f, 1.0f);
     scene.CreateObject("GroundTemplates").AddComponent<GroundTemplates>();
     scene.CreateObject("DecalTemplates").AddComponent<DecalTemplates>();
     scene.CreateObject("ObstacleTemplates").AddComponent<ObstacleTemplates>();
-    world.player = &scene.CreateObject("PlayerController").AddComponent<PlayerController>();
-    world.player->groundMask = kGroundMask;
-    world.tiles = &scene.CreateObject("TileController").AddComponent<TileController>();
-    world.powerups = &scene.CreateObject("PowerupController").AddComponent<PowerupController>();
-    world.gummies = &scene.CreateObject("GummyController").AddComponent<GummyController>();
+    c.playerControl = &scene.CreateObject("PlayerController").AddComponent<PlayerController>();
+    c.playerControl->groundMask = kGroundMask;
+    c.tileControl = &scene.CreateObject("TileController").AddComponent<TileController>();
+    c.powerupControl = &scene.CreateObject("PowerupController").AddComponent<PowerupController>();
+    c.gummyControl = &scene.CreateObject("GummyController").AddComponent<GummyController>();
     auto& letters = scene.CreateObject("LetterController").AddComponent<LetterController>();
     scene.CreateObject("PlayerKeyboardControls").AddComponent<PlayerKeyboardControls>();
-    GameplayScene::BuildTemplates(scene, {world.player, world.gummies, world.powerups, &letters});
-    world.tiles->contentSources = GameplayScene::ContentSources();
+    GameplayScene::BuildTemplates(scene, {c.playerControl, c.gummyControl, c.powerupControl, &letters});
+    c.tileControl->contentSources = GameplayScene::ContentSources();
+    c.groundMask = static_cast<int>(kGroundMask);
     return world;
 }
 
@@ -127,14 +123,7 @@ void BuildTutorialScene(Scene& scene) {
     RunWorld world = BuildRunWorld(scene, GameAudioPlayer::kTutorialSceneMusic, "TutorialGameController");
     TutorialMenus::Build(scene);
     auto& game = world.runController->AddComponent<TutorialGameController>();
-    game.environmentControl = world.environment;
-    game.playerControl = world.player;
-    game.tileControl = world.tiles;
-    game.powerupControl = world.powerups;
-    game.gummyControl = world.gummies;
-    game.lightOverlay = world.lightOverlay;
-    game.cameraTrans = &world.camera->transform();
-    game.groundMask = static_cast<int>(kGroundMask);
+    static_cast<RunSceneControls&>(game) = world.controls;
 }
 
 void BuildMainScene(Scene& scene) {
@@ -145,15 +134,8 @@ void BuildMainScene(Scene& scene) {
     HudScreens::Build(scene, menus);
 
     auto& game = world.runController->AddComponent<GameController>();
-    game.environmentControl = world.environment;
+    static_cast<RunSceneControls&>(game) = world.controls;
     game.menuManager = &menus;
-    game.playerControl = world.player;
-    game.tileControl = world.tiles;
-    game.powerupControl = world.powerups;
-    game.gummyControl = world.gummies;
-    game.lightOverlay = world.lightOverlay;
-    game.cameraTrans = &world.camera->transform();
-    game.groundMask = static_cast<int>(kGroundMask);
 }
 
 void BuildLevelEditorScene(Scene& scene) { scene.CreateObject("Editor Camera"); }

@@ -6,26 +6,12 @@
 #include "engine/routines/routine.hpp"
 #include "engine/scene/component.hpp"
 #include "engine/scene/game_object.hpp"
+#include "game/core/run_scene_controls.hpp"
 
-class EnvironmentController;
-class PlayerController;
-class TileController;
-class PowerupController;
-class GummyController;
-class Tile;
-
-class TutorialGameController : public engine::Behaviour<TutorialGameController> {
+class TutorialGameController : public engine::Behaviour<TutorialGameController>, public RunSceneControls {
 public:
     static TutorialGameController* Instance() { return instance_; }
 
-    EnvironmentController* environmentControl = nullptr;
-    PlayerController* playerControl = nullptr;
-    TileController* tileControl = nullptr;
-    PowerupController* powerupControl = nullptr;
-    GummyController* gummyControl = nullptr;
-    engine::GameObject* lightOverlay = nullptr;
-    engine::Transform* cameraTrans = nullptr;
-    int groundMask = 0;
     engine::RoutineHandle tutorialFadeRoutine;
 
     bool hitFirstStop = false;
