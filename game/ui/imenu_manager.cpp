@@ -147,6 +147,7 @@ void IMenuManager::DisplayHUD() { Push(menuHUD, "menuHUD"); }
 
 void IMenuManager::DisplayLevelSummaryMenu(bool stagesForceFail) {
     levelSummaryForceFail = stagesForceFail;
+    levelSummaryNewRun = true;
     engine::Log::Info("DisplayDeathMenu");
     Push(menuLevelSummary, "menuLevelSummary");
 }

@@ -51,6 +51,9 @@ public:
 
     // What the Display operations hand to screens that read them when shown.
     bool levelSummaryForceFail = false;
+    // Set by DisplayLevelSummaryMenu until the summary shows: a run has ended. A later
+    // show of the summary (a screen above it popped) is not a new run.
+    bool levelSummaryNewRun = false;
     bool characterSelectIsStages = false;
     std::vector<Stage>* stageSelectArray = nullptr;
     EnvironmentType endlessEnvironment = EnvironmentType::Park;

@@ -184,8 +184,7 @@ MenuCharPetLevel& MenuCharPetLevel::Build(engine::GameObject& area) {
     menu.characterCardImage = &CreateIcon("CharPetLevelRarityCard", card, "card_common", {360, 504});
     Place(menu.characterCardImage->gameObject(), {0, 0.5f}, {50, 40});
     menu.characterPetImage =
-        &CreateIcon("CharPetLevelPortrait", menu.characterCardImage->gameObject(), "portrait_cranky_nanu", {300, 300});
-    Place(menu.characterPetImage->gameObject(), {0.5f, 0.5f}, {0, 40});
+        &CreateCardWindow(menu.characterCardImage->gameObject(), {360, 504}, "portrait_cranky_nanu");
     menu.characterLevelText = &CreatePlacedText("CharPetLevelLevel", card, {360, 60}, kHeadingSize, {0, 0}, {50, 100});
 
     menu.nameText = &CreateTitle("CharPetLevelName", card, "", 800);

@@ -1,5 +1,7 @@
 #include "game/ui/menu_endless_pre_game.hpp"
 
+#include <algorithm>
+
 #include "engine/core/log.hpp"
 #include "engine/ui/ui.hpp"
 #include "game/core/game_controller.hpp"
@@ -123,6 +125,7 @@ void MenuEndlessPreGame::SetUpObjectivePanels(CharacterRecord& character, PetRec
     currentCharacter = &character;
     if (auto* figure = character.menuRenderObject.Get()) figure->SetActive(true);
     if (characterImage) characterImage->sprite = PortraitOf(character);
+    if (characterNameText) characterNameText->SetText(MenuTheme::CaptionCase(character.name));
     if (petImage) petImage->sprite = PortraitOf(pet);
 
     auto* objectives = ObjectivesManager::Instance;
@@ -162,10 +165,15 @@ void MenuEndlessPreGame::SetUpObjectivePanels(CharacterRecord& character, PetRec
     } else {
         currentGoal = objectives->currentGoal;
         if (goalsCurrentText) goalsCurrentText->gameObject().SetActive(true);
+        // The texts name the medals by sprite tag.
+        if (goalsCurrentText) goalsCurrentText->spriteList = MedalTagSprites();
+        if (goalsObjectiveText) goalsObjectiveText->spriteList = MedalTagSprites();
         SetText(goalsCurrentText, "Current: " + objectives->GetCurrentMedalSpriteIndex() + " (" +
                                       FormatN0(character.EndlessTopScore()) + ")");
-        SetText(goalsObjectiveText, FormatN0(currentGoal->objective - character.EndlessTopScore()) + " to reach " +
-                                        objectives->GetNextMedalSpriteIndex());
+        // One run can pass several goals; until their prizes are collected the goal in
+        // hand may lie below the best score, and nothing is left to reach.
+        const int toReach = std::max(0, currentGoal->objective - character.EndlessTopScore());
+        SetText(goalsObjectiveText, FormatN0(toReach) + " to reach " + objectives->GetNextMedalSpriteIndex());
     }
 
     SetText(characterLevelText, LevelText(character.Level()));
@@ -213,7 +221,8 @@ MenuEndlessPreGame& MenuEndlessPreGame::Build(engine::GameObject& area) {
     auto& menu = holder.AddComponent<MenuEndlessPreGame>();
     auto& panel = CreateScreenRoot("EndlessPreGamePanel", holder);
     menu.Panel = &panel;
-    menu.background = &CreateImage("EndlessLobbyBackground", panel, {1920, 1080}, menu.parkBackground);
+    // The backdrop art is 2:1: as wide as that at full height, it covers any 16:9 screen.
+    menu.background = &CreateImage("EndlessLobbyBackground", panel, {2160, 1080}, menu.parkBackground);
     menu.background->raycastTarget = false;
 
     auto& coins = CreatePanel("EndlessLobbyCoins", panel, {360, 110}, true).gameObject();
@@ -232,10 +241,11 @@ MenuEndlessPreGame& MenuEndlessPreGame::Build(engine::GameObject& area) {
     Place(menu.currentMissionPrizeImage->gameObject(), {1, 1}, {-90, -90});
     menu.currentMissionPrizeAmountText =
         &CreatePlacedText("EndlessLobbyMissionPrizeAmount", mission, {180, 50}, kBodySize, {1, 1}, {-50, -195});
-    menu.currentMissionProgressSlider = &CreateProgressBar("EndlessLobbyMissionSlider", mission, 520);
-    Place(menu.currentMissionProgressSlider->gameObject(), {0, 0}, {30, 130});
+    // The bar stops short of the missions button on its right.
+    menu.currentMissionProgressSlider = &CreateProgressBar("EndlessLobbyMissionSlider", mission, 400);
+    Place(menu.currentMissionProgressSlider->gameObject(), {0, 0}, {30, 145});
     menu.currentMissionSliderText =
-        &CreatePlacedText("EndlessLobbyMissionProgress", mission, {520, 44}, kSmallSize, {0, 0}, {30, 80});
+        &CreatePlacedText("EndlessLobbyMissionProgress", mission, {400, 44}, kSmallSize, {0, 0}, {30, 90});
     menu.missionsButton = &CreateBigButton("EndlessLobbyMissionsButton", mission, "MISSIONS", ButtonColour::Blue,
                                            "icon_mission", {330, 110});
     Place(menu.missionsButton->gameObject(), {1, 0}, {-20, 20});
@@ -249,21 +259,27 @@ MenuEndlessPreGame& MenuEndlessPreGame::Build(engine::GameObject& area) {
                                         {290, 110});
     Place(menu.goalsButton->gameObject(), {1, 0.5f}, {-20, 0});
 
-    auto figure = [&](const char* prefix, engine::Vec2 offset, float size, Image*& image, Label*& level,
-                      Button*& button, engine::GameObject*& arrow) {
-        image = &CreateIcon(std::string(prefix) + "Portrait", panel, "portrait_cranky_nanu", {size, size});
-        Place(image->gameObject(), {0, 0.5f}, offset);
-        button = &CreateBigButton(std::string(prefix) + "UpgradeButton", panel, "", ButtonColour::Blue, "", {300, 120});
-        Place(button->gameObject(), {0, 0.5f}, {offset.x + (size - 300) / 2, offset.y - size / 2 - 60});
+    // The heroine in her card and the pet beside her, both standing on the row of
+    // their upgrade buttons. The card's frame hides where her picture is cut.
+    auto upgradeButton = [&](const std::string& prefix, float centreX, float top, Label*& level, Button*& button,
+                             engine::GameObject*& arrow) {
+        button = &CreateBigButton(prefix + "UpgradeButton", panel, "", ButtonColour::Blue, "", {300, 120});
+        Place(button->gameObject(), {0, 0.5f}, {centreX - 150, top - 80});
         level = button->gameObject().transform().Find("Label")->gameObject().GetComponent<Label>();
-        arrow = &CreateIcon(std::string(prefix) + "LevelUpArrow", button->gameObject(), "decal_arrow", {60, 60})
-                     .gameObject();
+        arrow = &CreateIcon(prefix + "LevelUpArrow", button->gameObject(), "decal_arrow", {60, 60}).gameObject();
         Place(*arrow, {1, 1}, {20, 20});
     };
-    figure("EndlessLobbyCharacter", {100, 80}, 420, menu.characterImage, menu.characterLevelText,
-           menu.characterUpgradeButton, menu.characterLevelUpArrow);
-    figure("EndlessLobbyPet", {560, 40}, 300, menu.petImage, menu.petLevelText, menu.petUpgradeButton,
-           menu.petLevelUpArrow);
+    constexpr float kCardLeft = 90, kCardY = 70;  // card centre above the middle of the screen
+    constexpr float kFeet = kCardY - 294;         // card bottom, relative to the middle
+    auto& heroCard = CreatePortraitCard("EndlessLobbyCharacterCard", panel, "portrait_cranky_nanu", "CRANKY NANU");
+    Place(heroCard, {0, 0.5f}, {kCardLeft, kCardY});
+    menu.characterImage = CardPortrait(heroCard);
+    menu.characterNameText = CardCaption(heroCard);
+    upgradeButton("EndlessLobbyCharacter", kCardLeft + 210, kFeet, menu.characterLevelText,
+                  menu.characterUpgradeButton, menu.characterLevelUpArrow);
+    menu.petImage = &CreateIcon("EndlessLobbyPetPortrait", panel, "portrait_cranky_cat", {300, 300});
+    Place(menu.petImage->gameObject(), {0, 0.5f}, {560, kFeet + 150});
+    upgradeButton("EndlessLobbyPet", 710, kFeet, menu.petLevelText, menu.petUpgradeButton, menu.petLevelUpArrow);
 
     menu.playButton = &CreateBigButton("EndlessLobbyPlayButton", panel, "PLAY", ButtonColour::Green, "icon_play");
     Place(menu.playButton->gameObject(), {1, 0}, {-180, 50});

@@ -21,6 +21,8 @@ struct PetRecord;
 
 class MenuEndlessPreGame : public engine::ui::UiBehaviour<MenuEndlessPreGame, IMenu> {
 public:
+    // The name on the heroine's card.
+    engine::ui::Label* characterNameText = nullptr;
     // The lobby's environment; the manager's Display call hands it over.
     EnvironmentType enviroment = EnvironmentType::Park;
     // Whether the back key leaves the lobby (not right after a run).

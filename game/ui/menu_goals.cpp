@@ -174,7 +174,8 @@ MenuGoals& MenuGoals::Build(engine::GameObject& area) {
     Place(menu.closeButton->gameObject(), {1, 1}, {30, 30});
 
     auto& side = CreatePanel("GoalsHeroine", card, {360, 700}, true).gameObject();
-    Place(side, {0, 0.5f}, {40, -40});
+    // Side panel and list stay inside the card's rim.
+    Place(side, {0, 0.5f}, {70, -40});
     menu.currentMedalImage = &CreateIcon("GoalsCurrentMedal", side, "medal_iron", {200, 200});
     Place(menu.currentMedalImage->gameObject(), {0.5f, 1}, {0, -30});
     menu.currentScoreText = &CreateText("GoalsTopScore", side, {320, 70}, "", kHeadingSize, kWhite);
@@ -186,8 +187,8 @@ MenuGoals& MenuGoals::Build(engine::GameObject& area) {
     menu.currentPetLevelText = &CreateText("GoalsPetLevel", side, {320, 60}, "", kBodySize, kWhite);
     Place(menu.currentPetLevelText->gameObject(), {0.5f, 0}, {0, 30});
 
-    auto& view = CreateScrollView("GoalsList", card, {1020, 740}, true, false);
-    Place(view.gameObject(), {1, 0}, {-40, 40});
+    auto& view = CreateScrollView("GoalsList", card, {960, 720}, true, false);
+    Place(view.gameObject(), {1, 0}, {-70, 50});
     menu.scrollRectComponent = &view;
     auto& content = ContentOf(view);
     menu.contentPanel = &content;
@@ -197,26 +198,28 @@ MenuGoals& MenuGoals::Build(engine::GameObject& area) {
     for (int i = 0; i < kRows; ++i) {
         const std::string n = "GoalRow" + std::to_string(i + 1);
         GoalPanel p;
-        p.background = &CreatePanel(n, content, {980, kRowHeight - 14});
+        p.background = &CreatePanel(n, content, {930, kRowHeight - 14});
         p.root = &p.background->gameObject();
         auto& r = RectOf(*p.root);
         r.SetAnchors({0.5f, 1}, {0.5f, 1});
         r.pivot = {0.5f, 1};
         r.anchoredPosition = {0, -i * kRowHeight};
         p.medalImage = &CreateIcon(n + "Medal", *p.root, "medal_iron", {110, 110});
-        Place(p.medalImage->gameObject(), {0, 0.5f}, {20, 0});
-        p.objectiveAmount = &CreateText(n + "Objective", *p.root, {300, 60}, "", kHeadingSize);
-        Place(p.objectiveAmount->gameObject(), {0, 0.5f}, {150, 0});
+        Place(p.medalImage->gameObject(), {0, 0.5f}, {15, 0});
+        // Left to right: medal, objective, prize, amount, button; none overlap.
+        p.objectiveAmount = &CreateText(n + "Objective", *p.root, {280, 60}, "", kHeadingSize);
+        Place(p.objectiveAmount->gameObject(), {0, 0.5f}, {135, 0});
         p.prizeImage = &CreateIcon(n + "Prize", *p.root, "silver_coin", {90, 90});
-        Place(p.prizeImage->gameObject(), {0.5f, 0.5f}, {-10, 0});
-        p.prizeAmount = &CreateText(n + "PrizeAmount", *p.root, {190, 60}, "", kBodySize);
-        Place(p.prizeAmount->gameObject(), {0.5f, 0.5f}, {140, 0});
-        p.collectButton = &CreateBigButton(n + "CollectButton", *p.root, "COLLECT", ButtonColour::Green, "", {250, 110});
+        Place(p.prizeImage->gameObject(), {1, 0.5f}, {-420, 0});
+        p.prizeAmount = &CreateText(n + "PrizeAmount", *p.root, {150, 60}, "", kBodySize);
+        Place(p.prizeAmount->gameObject(), {1, 0.5f}, {-250, 0});
+        p.collectButton = &CreateBigButton(n + "CollectButton", *p.root, "COLLECT", ButtonColour::Green, "", {220, 110});
         Place(p.collectButton->gameObject(), {1, 0.5f}, {-15, 0});
         p.collectedOverlay = &CreateIcon(n + "Collected", *p.root, "icon_check", {100, 100}).gameObject();
-        Place(*p.collectedOverlay, {1, 0.5f}, {-80, 0});
-        p.currentGoalBanner = &CreateText(n + "CurrentBanner", *p.root, {250, 40}, "CURRENT", kSmallSize, kWhite).gameObject();
-        Place(*p.currentGoalBanner, {1, 1}, {-15, -4});
+        Place(*p.collectedOverlay, {1, 0.5f}, {-75, 0});
+        // Above the objective, clear of the button's caption.
+        p.currentGoalBanner = &CreateText(n + "CurrentBanner", *p.root, {280, 36}, "CURRENT", 28, kWhite).gameObject();
+        Place(*p.currentGoalBanner, {0, 1}, {135, -2});
         p.collectedOverlay->SetActive(false);
         p.currentGoalBanner->SetActive(false);
         menu.goalPanels.push_back(p);

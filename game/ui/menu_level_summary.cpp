@@ -73,7 +73,22 @@ void MenuLevelSummary::OnDestroy() {
 }
 
 void MenuLevelSummary::Show(bool animate) {
-    if (auto* menus = IMenuManager::Instance()) forceFail = menus->levelSummaryForceFail;
+    auto* menus = IMenuManager::Instance();
+    if (menus && !menus->levelSummaryNewRun && shownForRun_) {
+        // Shown again because a screen above it closed (the rate request, the map): the
+        // run was counted and its advert offered already, and the show routine may still
+        // be waiting for that screen. Only bring the panel back.
+        if (!IsPanelShowing()) {
+            IMenu::Show(animate);
+            SetUpCharacterPetPanels();
+        }
+        return;
+    }
+    if (menus) {
+        forceFail = menus->levelSummaryForceFail;
+        menus->levelSummaryNewRun = false;
+    }
+    shownForRun_ = true;
     StopAllRoutines();
     StartRoutine(IShow(animate));
 }
@@ -335,6 +350,18 @@ void MenuLevelSummary::LevelUpPet() {
     if (PetRecord* p = CurrentPet(); p && TryLevelUp(*p, true)) RefreshResult();
 }
 
+namespace {
+// The run's coins: a coin, then the amount, so the bare number reads as coins.
+Label& CoinLine(const std::string& name, engine::GameObject& parent, float height, float y) {
+    using namespace MenuTheme;
+    auto& coin = CreateIcon(name + "Icon", parent, "icon_coin", {height, height});
+    Place(coin.gameObject(), {0.5f, 1}, {-30 - height / 2, y});
+    auto& label = CreatePlacedText(name, parent, {320, height}, kHeadingSize, {0.5f, 1}, {160, y});
+    label.alignment = engine::TextAlign::Left;
+    return label;
+}
+}  // namespace
+
 MenuLevelSummary& MenuLevelSummary::Build(engine::GameObject& area) {
     using namespace MenuTheme;
     auto& holder = CreateScreenRoot("MenuLevelSummary", area);
@@ -356,7 +383,7 @@ MenuLevelSummary& MenuLevelSummary::Build(engine::GameObject& area) {
     auto& endless = *menu.endlessPanel;
     CreatePlacedText("SummaryScoreCaption", endless, {800, 60}, kBodySize, {0.5f, 1}, {0, 0}).SetText("SCORE");
     menu.mainFinalScoreText = &CreatePlacedText("SummaryEndlessScore", endless, {800, 110}, 96, {0.5f, 1}, {0, -60});
-    menu.coinsCollectedText = &CreatePlacedText("SummaryEndlessCoins", endless, {400, 70}, kHeadingSize, {0.5f, 1}, {0, -165});
+    menu.coinsCollectedText = &CoinLine("SummaryEndlessCoins", endless, 70, -165);
     menu.currentMedalImage = &CreateIcon("SummaryCurrentMedal", endless, "medal_iron", {110, 110});
     Place(menu.currentMedalImage->gameObject(), {0, 1}, {20, -235});
     menu.medalSlider = &CreateProgressBar("SummaryMedalSlider", endless, 560);
@@ -377,7 +404,7 @@ MenuLevelSummary& MenuLevelSummary::Build(engine::GameObject& area) {
     menu.stagesPassPanel = &CreateElement("SummaryStagePassedPanel", result, {900, 640});
     auto& passed = *menu.stagesPassPanel;
     menu.stagesPassedTotalScore = &CreatePlacedText("SummaryPassedScore", passed, {800, 110}, 96, {0.5f, 1}, {0, -10});
-    menu.stagePassedCoinsGainedText = &CreatePlacedText("SummaryPassedCoins", passed, {400, 60}, kHeadingSize, {0.5f, 1}, {0, -120});
+    menu.stagePassedCoinsGainedText = &CoinLine("SummaryPassedCoins", passed, 60, -120);
     menu.leftStarImage = &CreateIcon("SummaryLeftStar", passed, "icon_star_empty", {110, 110});
     Place(menu.leftStarImage->gameObject(), {0.5f, 1}, {-130, -200});
     menu.centerStarImage = &CreateIcon("SummaryCentreStar", passed, "icon_star_empty", {140, 140});
@@ -401,7 +428,7 @@ MenuLevelSummary& MenuLevelSummary::Build(engine::GameObject& area) {
     auto& failed = *menu.stagesFailPanel;
     menu.stagesFailedTotalScore = &CreatePlacedText("SummaryFailedScore", failed, {800, 110}, 96, {0.5f, 1}, {0, -30});
     menu.scoreToBeatText = &CreatePlacedText("SummaryScoreToBeat", failed, {800, 60}, kBodySize, {0.5f, 1}, {0, -170});
-    menu.stageFailedCoinsGainedText = &CreatePlacedText("SummaryFailedCoins", failed, {400, 60}, kHeadingSize, {0.5f, 1}, {0, -250});
+    menu.stageFailedCoinsGainedText = &CoinLine("SummaryFailedCoins", failed, 60, -250);
     menu.stagesFailedDoubleCoinsButton = &CreateBigButton("SummaryFailedDoubleCoinsButton", failed, "x2",
                                                           ButtonColour::Orange, "icon_video", {270, 130});
     Place(menu.stagesFailedDoubleCoinsButton->gameObject(), {0, 0}, {10, 0});
@@ -420,8 +447,7 @@ MenuLevelSummary& MenuLevelSummary::Build(engine::GameObject& area) {
         Place(row, {1, 0.5f}, {-40, y});
         cardImage = &CreateIcon(prefix + "Card", row, "card_common", {170, 238});
         Place(cardImage->gameObject(), {0, 0.5f}, {20, 20});
-        portrait = &CreateIcon(prefix + "Portrait", cardImage->gameObject(), "portrait_cranky_nanu", {140, 140});
-        Place(portrait->gameObject(), {0.5f, 0.5f}, {0, 20});
+        portrait = &CreateCardWindow(cardImage->gameObject(), {170, 238}, "portrait_cranky_nanu");
         level = &CreatePlacedText(prefix + "Level", row, {300, 56}, kBodySize, {0, 1}, {210, -20}, kWhite);
         token = &CreateIcon(prefix + "Token", row, "token_cranky_nanu", {60, 60});
         Place(token->gameObject(), {0, 0.5f}, {210, 30});

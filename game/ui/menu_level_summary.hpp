@@ -74,6 +74,8 @@ private:
     void RefreshResult();
     // This run's coins have been doubled once; no button pays them again.
     bool coinsDoubled_ = false;
+    // Whether a run's summary has been set up on this screen yet.
+    bool shownForRun_ = false;
     bool wired_ = false;
     int rewardToken_ = -1;
 };

@@ -135,16 +135,21 @@ MenuMissions& MenuMissions::Build(engine::GameObject& area) {
     Place(menu.missionCounter->gameObject(), {0.5f, 1}, {0, -25});
     menu.closeButton = &CreateRoundButton("MissionsCloseButton", card, "icon_close", 120);
     Place(menu.closeButton->gameObject(), {1, 1}, {30, 30});
-    auto& view = CreateScrollView("MissionsList", card, {1200, 740}, true, false);
+    auto& view = CreateScrollView("MissionsList", card, {1160, 730}, true, false);
     Place(view.gameObject(), {0.5f, 0}, {0, 40});
     auto& content = ContentOf(view);
     auto& layout = content.AddComponent<VerticalLayoutGroup>();
     layout.spacing = 10;
+    // Inset so the rows' rims and the completed tick (left of each row) are not cut by the view.
+    layout.paddingLeft = 40;
+    layout.paddingRight = 20;
+    layout.paddingTop = 10;
+    layout.paddingBottom = 10;
     menu.scrollViewContent = &content;
 
-    auto& row = CreatePanel("MissionRow1", content, {1160, 120});
-    auto& text = CreateText("Text", row.gameObject(), {760, 90}, "", kBodySize, kInk, engine::TextAlign::Left);
-    Place(text.gameObject(), {0, 0.5f}, {30, 0});
+    auto& row = CreatePanel("MissionRow1", content, {1100, 120});
+    auto& text = CreateText("Text", row.gameObject(), {720, 90}, "", kBodySize, kInk, engine::TextAlign::Left);
+    Place(text.gameObject(), {0, 0.5f}, {55, 0});  // clear of the row art's rim
     auto& reward = CreateIcon("Reward", row.gameObject(), "silver_coin", {80, 80});
     Place(reward.gameObject(), {1, 0.5f}, {-220, 0});
     auto& amount = CreateText("RewardAmount", row.gameObject(), {180, 70}, "", kBodySize);

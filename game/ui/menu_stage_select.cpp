@@ -1,6 +1,8 @@
 #include "game/ui/menu_stage_select.hpp"
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/scene/scene.hpp"
@@ -101,6 +103,39 @@ void StageButton::SetCompleted() {
     Face(*this, false, true, face, true);
 }
 
+std::vector<engine::Vec2> MenuStageSelect::PathDotPositions(engine::Vec2 from, float fromRadius, engine::Vec2 to,
+                                                            float toRadius, float pitch) {
+    const engine::Vec2 d{to.x - from.x, to.y - from.y};
+    const float length = std::sqrt(d.x * d.x + d.y * d.y);
+    const float gap = length - fromRadius - toRadius;
+    std::vector<engine::Vec2> dots;
+    if (length <= 0 || gap < kDotSize || pitch <= 0) return dots;
+    const int count = std::max(1, static_cast<int>(gap / pitch));
+    const engine::Vec2 dir{d.x / length, d.y / length};
+    for (int i = 0; i < count; ++i) {
+        const float along = fromRadius + gap * (static_cast<float>(i) + 0.5f) / static_cast<float>(count);
+        dots.push_back({from.x + dir.x * along, from.y + dir.y * along});
+    }
+    return dots;
+}
+
+namespace {
+// The endless button's size and its distance above or below the fifth node.
+constexpr float kEndlessSize = 86, kEndlessOffset = 117;
+const engine::Color kOpenPath{0.22f, 0.50f, 0.95f, 1};
+const engine::Color kLockedPath{0.55f, 0.55f, 0.55f, 1};
+
+// The endless line of a node: a column of dots from the node's rim towards the endless
+// button; the line image is the first dot, its children the rest, all one colour.
+void TintLine(Image* line, engine::Color colour) {
+    if (!line) return;
+    line->color = colour;
+    for (auto* child : line->gameObject().transform().children()) {
+        if (auto* dot = child->gameObject().GetComponent<Image>()) dot->color = colour;
+    }
+}
+}  // namespace
+
 void MenuStageSelect::Start() {
     if (scrollViewContent) stageSliderOriginalOffsetMax = RectOf(*scrollViewContent).offsetMax();
     if (wired_) return;
@@ -143,6 +178,12 @@ void MenuStageSelect::GenerateLevelMap() {
         engine::GameObject::Destroy(*it);
     }
     spawnedButtons.clear();
+    if (pathDots) {
+        for (auto* child : pathDots->transform().children()) {
+            child->gameObject().SetActive(false);
+            engine::GameObject::Destroy(&child->gameObject());
+        }
+    }
     if (!originalButton || !currentStageArray || currentStageArray->empty()) return;
     auto& stages = *currentStageArray;
     const int n = static_cast<int>(stages.size());
@@ -177,7 +218,7 @@ void MenuStageSelect::GenerateLevelMap() {
             if (line) line->gameObject().SetActive(true);
             if (endlessButton) {
                 auto& e = RectOf(endlessButton->gameObject());
-                e.anchoredPosition = {rect.anchoredPosition.x, endlessBranchUp ? 117.0f : -117.0f};
+                e.anchoredPosition = {rect.anchoredPosition.x, endlessBranchUp ? kEndlessOffset : -kEndlessOffset};
             }
         }
         b.stage = &stages[static_cast<size_t>(j)];
@@ -189,10 +230,23 @@ void MenuStageSelect::GenerateLevelMap() {
         } else {
             b.SetLocked();
         }
-        const engine::Color lineColour = j > reached ? engine::Color{0.55f, 0.55f, 0.55f, 1}
-                                                     : engine::Color{0.22f, 0.50f, 0.95f, 1};
-        if (b.endlessLineUp) b.endlessLineUp->color = lineColour;
-        if (b.endlessLineDown) b.endlessLineDown->color = lineColour;
+        const engine::Color lineColour = j > reached ? kLockedPath : kOpenPath;
+        TintLine(b.endlessLineUp, lineColour);
+        TintLine(b.endlessLineDown, lineColour);
+        if (pathDots) {
+            // The way from the previous stage; grey up to a stage not reached yet.
+            const auto& a = RectOf(previous->gameObject()).anchoredPosition;
+            int index = 0;
+            for (const auto& p : PathDotPositions(a, kNodeSize / 2, rect.anchoredPosition, kNodeSize / 2)) {
+                auto& dot = CreateImage("PathDot" + std::to_string(j) + "_" + std::to_string(index++), *pathDots,
+                                        {kDotSize, kDotSize}, "map_path_dot");
+                dot.raycastTarget = false;
+                dot.color = lineColour;
+                auto& dr = RectOf(dot.gameObject());
+                dr.SetAnchors({0, 0.5f}, {0, 0.5f});
+                dr.anchoredPosition = p;
+            }
+        }
         if (endlessButton) endlessButton->interactable = reached > 3;
         WireStageButton(b);
         spawnedButtons.push_back(&clone);
@@ -221,40 +275,54 @@ MenuStageSelect& MenuStageSelect::Build(engine::GameObject& area) {
     rect.SetAnchors({0, 0}, {0, 1});
     rect.pivot = {0, 0.5f};
     rect.anchoredPosition = {0, 0};
-    rect.sizeDelta = {500, 0};
+    // Room after the last node: the row widens by less per stage than the nodes step.
+    rect.sizeDelta = {700, 0};
+    // Magnified so the nodes keep a thumb's size with room for the dots between them.
+    content.transform().SetLocalScale({kRowScale, kRowScale, 1});
     menu.scrollViewContent = &content;
 
-    auto& node = CreateImage("StageButton1", content, {130, 130}, "stage_node_open");
+    // The dots lie under the nodes.
+    auto& dots = CreateElement("StagePathDots", content);
+    RectOf(dots).Stretch();
+    menu.pathDots = &dots;
+    auto& node = CreateImage("StageButton1", content, {kNodeSize, kNodeSize}, "stage_node_open");
     node.preserveAspect = true;
     auto& nodeRect = RectOf(node.gameObject());
     nodeRect.SetAnchors({0, 0.5f}, {0, 0.5f});
     nodeRect.pivot = {0.5f, 0.5f};
     nodeRect.anchoredPosition = {150, 0};
     node.gameObject().AddComponent<Button>();
-    auto& glow = CreateImage("Glow", node.gameObject(), {190, 190}, "star_burst");
+    auto& glow = CreateImage("Glow", node.gameObject(), {kNodeSize * 1.45f, kNodeSize * 1.45f}, "star_burst");
     glow.raycastTarget = false;
     glow.color = {1, 1, 1, 0.55f};
     glow.gameObject().transform().SetSiblingIndex(0);
-    auto& arrow = CreateIcon("Arrow", node.gameObject(), "hand_pointer", {80, 80});
+    auto& arrow = CreateIcon("Arrow", node.gameObject(), "hand_pointer", {56, 56});
     arrow.raycastTarget = false;
-    Place(arrow.gameObject(), {0.5f, 1}, {0, 90});
-    auto& label = CreateText("Label", node.gameObject(), {110, 80}, "1", kHeadingSize, kWhite);
+    Place(arrow.gameObject(), {0.5f, 1}, {0, 62});
+    auto& label = CreateText("Label", node.gameObject(), {70, 56}, "1", kBodySize, kWhite);
     label.bold = true;
-    auto line = [&](const char* name, float y) {
-        auto& l = CreateImage(name, node.gameObject(), {14, 60}, "");
+    // The endless branch's dotted line, from this node's rim to the endless button.
+    auto line = [&](const char* name, float towards) {
+        const auto points = PathDotPositions({0, 0}, kNodeSize / 2, {0, towards}, kEndlessSize / 2);
+        auto& l = CreateImage(name, node.gameObject(), {kDotSize, kDotSize}, "map_path_dot");
         l.raycastTarget = false;
-        Place(l.gameObject(), {0.5f, 0.5f}, {0, y});
+        Place(l.gameObject(), {0.5f, 0.5f}, points.empty() ? engine::Vec2{} : points.front());
+        for (size_t i = 1; i < points.size(); ++i) {
+            auto& d = CreateImage("Dot" + std::to_string(i), l.gameObject(), {kDotSize, kDotSize}, "map_path_dot");
+            d.raycastTarget = false;
+            Place(d.gameObject(), {0.5f, 0.5f}, {points[i].x - points.front().x, points[i].y - points.front().y});
+        }
     };
-    line("LineUp", 90);
-    line("LineDown", -90);
+    line("LineUp", kEndlessOffset);
+    line("LineDown", -kEndlessOffset);
     auto& original = node.gameObject().AddComponent<StageButton>();
     original.Bind();
     menu.originalButton = &original;
 
-    menu.endlessButton = &CreateRoundButton("StageMapEndlessButton", content, "icon_energy", 120);
+    menu.endlessButton = &CreateRoundButton("StageMapEndlessButton", content, "icon_energy", kEndlessSize);
     auto& er = RectOf(menu.endlessButton->gameObject());
     er.SetAnchors({0, 0.5f}, {0, 0.5f});
-    er.anchoredPosition = {850, -117};
+    er.anchoredPosition = {850, -kEndlessOffset};
 
     menu.backButton = &CreateRoundButton("StageSelectBackButton", panel, "icon_back");
     Place(menu.backButton->gameObject(), {0, 1}, {40, -40});

@@ -56,9 +56,18 @@ public:
     // Whether the fifth stage's branch went up in the last generation.
     bool endlessBranchUp = false;
 
+    // Node and dot sizes of the map row (row units; the row is drawn magnified).
+    static constexpr float kNodeSize = 86, kDotSize = 14, kDotPitch = 18, kRowScale = 1.4f;
+    // The holder of the path dots drawn by the last generation, behind the nodes.
+    engine::GameObject* pathDots = nullptr;
+
     void Start() override;
     void Show(bool animate) override;
     void GenerateLevelMap();
+    // Centres of the dots of a path from one node to the next: evenly spread over the
+    // gap between the two circles, none inside either. Empty when the circles touch.
+    static std::vector<engine::Vec2> PathDotPositions(engine::Vec2 from, float fromRadius, engine::Vec2 to,
+                                                      float toRadius, float pitch = kDotPitch);
     // Where the lead's Display call would store the list, for a direct caller.
     void SetStageArray(std::vector<Stage>* stages) { currentStageArray = stages; }
 

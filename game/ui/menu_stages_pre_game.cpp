@@ -114,6 +114,7 @@ void MenuStagesPreGame::SetUpCharacterInfo() {
         const int tokens = PlayerInventory::GetTokensFromEnvironment(TempData::currentEnvironment, false).Get();
         if (characterLevelArrow) characterLevelArrow->SetActive(c->Level() < c->maxLevel && tokens >= c->TokenUpgradeCost());
         if (characterImage) characterImage->sprite = PortraitOf(*c);
+        if (characterNameText) characterNameText->SetText(MenuTheme::CaptionCase(c->name));
         if (auto* figure = c->menuRenderObject.Get()) figure->SetActive(true);
     }
     if (const PetRecord* p = Pet()) {
@@ -136,7 +137,8 @@ MenuStagesPreGame& MenuStagesPreGame::Build(engine::GameObject& area) {
     auto& menu = holder.AddComponent<MenuStagesPreGame>();
     auto& panel = CreateScreenRoot("StagesPreGamePanel", holder);
     menu.Panel = &panel;
-    menu.backgroundImage = &CreateImage("StageLobbyBackground", panel, {1920, 1080}, menu.nanuBackgroundSprite);
+    // The backdrop art is 2:1: as wide as that at full height, it covers any 16:9 screen.
+    menu.backgroundImage = &CreateImage("StageLobbyBackground", panel, {2160, 1080}, menu.nanuBackgroundSprite);
     menu.backgroundImage->raycastTarget = false;
 
     auto& card = CreatePanel("StageLobbyCard", panel, {900, 760}).gameObject();
@@ -161,21 +163,27 @@ MenuStagesPreGame& MenuStagesPreGame::Build(engine::GameObject& area) {
     menu.nextStageButton = &CreateRoundButton("StageLobbyNextButton", card, "icon_play", 120);
     Place(menu.nextStageButton->gameObject(), {1, 1}, {-30, -30});
 
-    // The heroine and pet on the left, each with its level card button.
-    auto figure = [&](const char* prefix, engine::Vec2 offset, float size, Image*& image, Label*& level,
-                      Button*& button, engine::GameObject*& arrow) {
-        image = &CreateIcon(std::string(prefix) + "Portrait", panel, "portrait_cranky_nanu", {size, size});
-        Place(image->gameObject(), {0, 0.5f}, offset);
-        button = &CreateBigButton(std::string(prefix) + "LevelButton", panel, "", ButtonColour::Blue, "", {300, 120});
-        Place(button->gameObject(), {0, 0.5f}, {offset.x + (size - 300) / 2, offset.y - size / 2 - 60});
+    // The heroine in her card and the pet beside her, both standing on the row of
+    // their level buttons. The card's frame hides where her picture is cut.
+    auto levelButton = [&](const std::string& prefix, float centreX, float top, Label*& level, Button*& button,
+                           engine::GameObject*& arrow) {
+        button = &CreateBigButton(prefix + "LevelButton", panel, "", ButtonColour::Blue, "", {300, 120});
+        Place(button->gameObject(), {0, 0.5f}, {centreX - 150, top - 80});
         level = button->gameObject().transform().Find("Label")->gameObject().GetComponent<Label>();
-        arrow = &CreateIcon(std::string(prefix) + "LevelArrow", button->gameObject(), "decal_arrow", {60, 60})
-                     .gameObject();
+        arrow = &CreateIcon(prefix + "LevelArrow", button->gameObject(), "decal_arrow", {60, 60}).gameObject();
         Place(*arrow, {1, 1}, {20, 20});
     };
-    figure("StageLobbyCharacter", {120, 80}, 420, menu.characterImage, menu.characterLevelText,
-           menu.characterLevelButton, menu.characterLevelArrow);
-    figure("StageLobbyPet", {600, 40}, 300, menu.petImage, menu.petLevelText, menu.petLevelButton, menu.petLevelArrow);
+    constexpr float kCardLeft = 110, kCardY = 70;  // card centre above the middle of the screen
+    constexpr float kFeet = kCardY - 294;          // card bottom, relative to the middle
+    auto& heroCard = CreatePortraitCard("StageLobbyCharacterCard", panel, "portrait_cranky_nanu", "CRANKY NANU");
+    Place(heroCard, {0, 0.5f}, {kCardLeft, kCardY});
+    menu.characterImage = CardPortrait(heroCard);
+    menu.characterNameText = CardCaption(heroCard);
+    levelButton("StageLobbyCharacter", kCardLeft + 210, kFeet, menu.characterLevelText, menu.characterLevelButton,
+                menu.characterLevelArrow);
+    menu.petImage = &CreateIcon("StageLobbyPetPortrait", panel, "portrait_cranky_cat", {300, 300});
+    Place(menu.petImage->gameObject(), {0, 0.5f}, {590, kFeet + 150});
+    levelButton("StageLobbyPet", 740, kFeet, menu.petLevelText, menu.petLevelButton, menu.petLevelArrow);
 
     menu.backButton = &CreateRoundButton("StageLobbyBackButton", panel, "icon_back");
     Place(menu.backButton->gameObject(), {0, 1}, {40, -40});

@@ -12,6 +12,8 @@ class Label;
 
 class MenuStagesPreGame : public engine::ui::UiBehaviour<MenuStagesPreGame, IMenu> {
 public:
+    // The name on the heroine's card.
+    engine::ui::Label* characterNameText = nullptr;
     engine::ui::Label *levelNumberText = nullptr, *highscoreText = nullptr, *starGoalOneText = nullptr,
                       *starGoalTwoText = nullptr, *starGoalThreeText = nullptr, *characterLevelText = nullptr,
                       *petLevelText = nullptr;

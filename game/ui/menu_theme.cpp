@@ -1,6 +1,7 @@
 #include "game/ui/menu_theme.hpp"
 
 #include <algorithm>
+#include <cctype>
 
 #include "engine/audio/audio_clip.hpp"
 #include "game/services/audio_controller.hpp"
@@ -135,6 +136,20 @@ Image& CreateIcon(const std::string& name, GameObject& parent, const std::string
     return img;
 }
 
+Image& CreateCardWindow(GameObject& card, Vec2 cardSize, const std::string& portraitSprite) {
+    // Window geometry of the card art (420 x 588): 359 x 389, 31 below the top edge.
+    const float k = cardSize.x / 420.0f;
+    // The portraits spill past their own square: the window's edges meet the picture's,
+    // so its frame hides the cut.
+    auto& window = CreateElement("Window", card, {359 * k, 389 * k});
+    Place(window, {0.5f, 1}, {0, -31 * k});
+    window.AddComponent<RectMask>();
+    auto& portrait = CreateIcon("Portrait", window, portraitSprite, {389 * k, 389 * k});
+    Place(portrait.gameObject(), {0.5f, 0}, {0, 0});
+    portrait.raycastTarget = false;
+    return portrait;
+}
+
 GameObject& CreatePortraitCard(const std::string& name, GameObject& parent, const std::string& portraitSprite,
                                const std::string& caption) {
     // The card art's faint rays reach past its rim: the holder clips them.
@@ -142,18 +157,27 @@ GameObject& CreatePortraitCard(const std::string& name, GameObject& parent, cons
     holder.AddComponent<RectMask>();
     auto& card = CreateIcon("Card", holder, "card_common", {420, 588});
     card.raycastTarget = false;
-    // The portraits spill past their own square: the window's edges meet the picture's.
-    auto& window = CreateElement("Window", card.gameObject(), {359, 389});
-    Place(window, {0.5f, 1}, {0, -31});
-    window.AddComponent<RectMask>();
-    auto& portrait = CreateIcon("Portrait", window, portraitSprite, {389, 389});
-    Place(portrait.gameObject(), {0.5f, 0}, {0, 0});
-    portrait.raycastTarget = false;
+    CreateCardWindow(card.gameObject(), {420, 588}, portraitSprite);
     auto& label = CreateText("Name", card.gameObject(), {340, 110}, caption, kHeadingSize, kCream);
     label.bold = true;
     label.wrap = false;
     Place(label.gameObject(), {0.5f, 0}, {0, 38});
     return holder;
+}
+
+std::string CaptionCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return text;
+}
+
+Image* CardPortrait(GameObject& portraitCard) {
+    auto* t = portraitCard.transform().Find("Card/Window/Portrait");
+    return t ? t->gameObject().GetComponent<Image>() : nullptr;
+}
+
+Label* CardCaption(GameObject& portraitCard) {
+    auto* t = portraitCard.transform().Find("Card/Name");
+    return t ? t->gameObject().GetComponent<Label>() : nullptr;
 }
 
 engine::ui::Label& CreatePlacedText(const std::string& name, engine::GameObject& parent, engine::Vec2 size,

@@ -76,6 +76,15 @@ engine::ui::Image& CreateIcon(const std::string& name, engine::GameObject& paren
 // name on its foot; 420 x 588 units. The portrait image is at "Card/Window/Portrait".
 engine::GameObject& CreatePortraitCard(const std::string& name, engine::GameObject& parent,
                                       const std::string& portraitSprite, const std::string& caption);
+// The masked window of a card_* picture of the given size, with the portrait in it
+// (children "Window/Portrait"); returns the portrait.
+engine::ui::Image& CreateCardWindow(engine::GameObject& card, engine::Vec2 cardSize,
+                                    const std::string& portraitSprite);
+// The portrait and the name label of a card made by CreatePortraitCard.
+engine::ui::Image* CardPortrait(engine::GameObject& portraitCard);
+engine::ui::Label* CardCaption(engine::GameObject& portraitCard);
+// A card caption: the name in capitals.
+std::string CaptionCase(std::string text);
 // Places an element: anchor and pivot at the same fraction of the parent, offset in units.
 void Place(engine::GameObject& element, engine::Vec2 anchor, engine::Vec2 offset);
 // Every button press in the menus gives the click sound.

@@ -91,6 +91,15 @@ std::string MedalSprite(const std::string& fromObjectives, Medals fallback) {
     return ranks[i / 4];
 }
 
+std::vector<std::string> MedalTagSprites() {
+    if (ObjectivesManager::Instance && !ObjectivesManager::Instance->medalSpriteList.empty()) {
+        return ObjectivesManager::Instance->medalSpriteList;
+    }
+    std::vector<std::string> list;
+    for (int i = 0; i < EnumCount<Medals>(); ++i) list.push_back(MedalSprite("", static_cast<Medals>(i)));
+    return list;
+}
+
 std::string StarLine(bool won, int threshold) {
     return std::string(won ? "<sprite index=1>" : "<sprite index=0>") + " Complete with " + FormatN0(threshold) +
            " points";
@@ -105,6 +114,10 @@ void FillStarPanel(const Stage& stage, Image* left, Image* centre, Image* right,
     if (centre) centre->sprite = s >= 1 ? gold : empty;
     if (left) left->sprite = s >= 2 ? gold : empty;
     if (right) right->sprite = s >= 3 ? gold : empty;
+    // The lines' inline stars: index 0 empty, 1 gold.
+    for (Label* line : {one, two, three}) {
+        if (line) line->spriteList = {empty, gold};
+    }
     if (one) one->SetText(StarLine(s >= 1, stage.starOneScore));
     if (two) two->SetText(StarLine(s >= 2, stage.starTwoScore));
     if (three) three->SetText(StarLine(s >= 3, stage.starThreeScore));

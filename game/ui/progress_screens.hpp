@@ -2,6 +2,7 @@
 // The progress screens (run summary, lobbies, stage map, character and pet cards,
 // goals and missions) and the few pieces of look and rule they share.
 #include <string>
+#include <vector>
 
 #include "game/core/enums.hpp"
 
@@ -34,6 +35,8 @@ std::string TokenOf(const PetRecord& pet);
 std::string CardOf(const CharacterRecord& character);
 std::string RewardSprite(RewardType reward);
 std::string MedalSprite(const std::string& fromObjectives, Medals fallback);
+// The medal pictures by Medals value, as "<sprite index=N>" tags of goal texts count them.
+std::vector<std::string> MedalTagSprites();
 
 // One threshold line of the star panel: the gold star tag once won, else the empty one.
 std::string StarLine(bool won, int threshold);

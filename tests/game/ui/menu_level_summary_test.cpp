@@ -2,6 +2,8 @@
 // coins and level-ups, pressed through the real buttons.
 #include "game/ui/menu_level_summary.hpp"
 
+#include "game/ui/menu_rate_me.hpp"
+
 #include "progress_test_scene.hpp"
 
 namespace {
@@ -68,6 +70,43 @@ TEST_F(MenuLevelSummaryTest, RewardedAdvertRestartsTheSpacingUnderItsCooldown) {
     for (int run = 0; run < 4; ++run) seen.push_back(EndRun());
     EXPECT_EQ(seen, (std::vector<bool>{false, false, true, true}));
     EXPECT_FALSE(TempData::hasWatchedRewarded);
+}
+
+TEST_F(MenuLevelSummaryTest, ClosingAScreenAboveTheSummaryIsNotAnotherRun) {
+    // Every second run: the first run's rate request and the map opened from a failed
+    // stage both show the summary again when they close; neither may count a run.
+    UseRemoteValues("{\"DeathsBetweenInterstitials\": 2}");
+    SaveData::HasSeenFirstInterstitial.Set(true);
+    SaveData::HasRated.Set(false);
+    ChooseParkEndless();
+    Summary().interstitialCounter = 0;
+    EXPECT_FALSE(EndRun());
+    ASSERT_EQ(menus->MenuStack().back(), static_cast<IMenu*>(menus->menuRateMe));
+    ASSERT_TRUE(driver->Click("RateMeNoButton"));
+    Step(3);
+    EXPECT_FALSE(KWAdverts::IsInterstitialOpen());
+    EXPECT_EQ(Summary().interstitialCounter, 1);
+    EXPECT_EQ(menus->MenuStack().back(), menus->menuLevelSummary);
+    EXPECT_TRUE(Summary().IsPanelShowing());
+
+    ChooseParkStages();
+    EndStageRun(0);
+    EXPECT_EQ(Summary().interstitialCounter, 2);
+    if (KWAdverts::IsInterstitialOpen()) {
+        ASSERT_TRUE(driver->Click("AdvertInterstitialCloseButton"));
+        Step(2);
+    }
+    Press("SummaryFailedMapButton");
+    Step(2);
+    ASSERT_EQ(menus->MenuStack().back(), menus->menuStageSelect);
+    menus->PopMenu(true, false);
+    Step(3);
+    EXPECT_TRUE(Summary().IsPanelShowing());
+    EXPECT_FALSE(KWAdverts::IsInterstitialOpen());
+    EXPECT_EQ(Summary().interstitialCounter, 2);
+    // The next ended run counts again: the third, no interstitial at 3.
+    EXPECT_FALSE(EndRun());
+    EXPECT_EQ(Summary().interstitialCounter, 3);
 }
 
 TEST_F(MenuLevelSummaryTest, StagePassesFromTheFirstStarsThresholdUnlessForcedToFail) {

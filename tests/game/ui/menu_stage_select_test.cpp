@@ -1,6 +1,8 @@
 // The stage map: its seeded generation, button faces and the way into a stage.
 #include "game/ui/menu_stage_select.hpp"
 
+#include <cmath>
+
 #include "game/ui/menu_sprites.hpp"
 #include "progress_test_scene.hpp"
 
@@ -13,6 +15,40 @@ TEST(SubtractiveRandomTest, SeedOfTheMapDrawsTheDesignedNumbers) {
     std::vector<int> draws;
     for (int i = 0; i < 4; ++i) draws.push_back(random.Next(0, 101));
     EXPECT_EQ(draws, (std::vector<int>{49, 94, 51, 77}));
+}
+
+TEST(StageMapPathTest, DotsFillTheGapBetweenTwoNodesAndNeverTheNodes) {
+    struct Row {
+        const char* label;
+        engine::Vec2 from, to;
+        float fromRadius, toRadius;
+        bool expectDots;
+    };
+    const Row rows[] = {
+        {"along the row", {150, 0}, {325, 0}, 43, 43, true},
+        {"down to the endless branch", {850, 0}, {850, -117}, 43, 43, true},
+        {"backwards", {500, 0}, {150, 0}, 43, 43, true},
+        {"circles touching", {0, 0}, {86, 0}, 43, 43, false},
+        {"same point", {10, 10}, {10, 10}, 43, 43, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        const auto dots = MenuStageSelect::PathDotPositions(row.from, row.fromRadius, row.to, row.toRadius);
+        EXPECT_EQ(!dots.empty(), row.expectDots);
+        const engine::Vec2 d{row.to.x - row.from.x, row.to.y - row.from.y};
+        const float length = std::sqrt(d.x * d.x + d.y * d.y);
+        float previous = -1;
+        for (const auto& p : dots) {
+            // On the segment, outside both circles, in order from the first node.
+            const float along = ((p.x - row.from.x) * d.x + (p.y - row.from.y) * d.y) / length;
+            const float off = std::abs((p.x - row.from.x) * d.y - (p.y - row.from.y) * d.x) / length;
+            EXPECT_NEAR(off, 0.0f, 1e-3f);
+            EXPECT_GT(along, row.fromRadius);
+            EXPECT_LT(along, length - row.toRadius);
+            EXPECT_GT(along, previous);
+            previous = along;
+        }
+    }
 }
 
 class MenuStageSelectTest : public ProgressSceneTest {
@@ -73,6 +109,53 @@ TEST_F(MenuStageSelectTest, GeneratesOneNodePerStageFromTheCharactersProgress) {
         menus->DisplayMainMenu();
         Step(2);
     }
+}
+
+TEST_F(MenuStageSelectTest, PathDotsJoinEveryNodeToTheNextAndReopeningDrawsThemOnce) {
+    ChooseParkStages();
+    data->baseNanu.SetCurrentStage(2);
+    auto& stages = LevelObjectiveData::NanuStages();
+    const int n = static_cast<int>(stages.size());
+    ASSERT_GE(n, 5);
+    for (int show = 0; show < 2; ++show) {
+        menus->DisplayStageSelectMenu(&stages);
+        Step(2);
+    }
+    ASSERT_NE(Map().pathDots, nullptr);
+    std::vector<std::vector<float>> between(static_cast<size_t>(n));  // dots x before node j, by j
+    int live = 0;
+    for (auto* child : Map().pathDots->transform().children()) {
+        auto& dot = child->gameObject();
+        if (dot.IsDestroyed() || !dot.activeSelf()) continue;
+        ++live;
+        const engine::Vec2 p = engine::ui::RectOf(dot).anchoredPosition;
+        EXPECT_FLOAT_EQ(p.y, 0.0f);
+        int j = 1;
+        while (j < n && engine::ui::RectOf(Node(j + 1)->gameObject()).anchoredPosition.x < p.x) ++j;
+        ASSERT_LT(j, n) << "a dot beyond the last node";
+        between[static_cast<size_t>(j)].push_back(p.x);
+        // Grey on the way to a stage not reached yet.
+        const auto* image = dot.GetComponent<engine::ui::Image>();
+        const bool locked = j > 2;
+        EXPECT_EQ(image->color.r < 0.5f, !locked) << "dot before node " << j + 1;
+    }
+    int drawn = 0;
+    for (int j = 1; j < n; ++j) {
+        SCOPED_TRACE(j);
+        const float a = engine::ui::RectOf(Node(j)->gameObject()).anchoredPosition.x;
+        const float b = engine::ui::RectOf(Node(j + 1)->gameObject()).anchoredPosition.x;
+        EXPECT_FALSE(between[static_cast<size_t>(j)].empty());
+        for (float x : between[static_cast<size_t>(j)]) {
+            EXPECT_GT(x, a + MenuStageSelect::kNodeSize / 2);
+            EXPECT_LT(x, b - MenuStageSelect::kNodeSize / 2);
+        }
+        drawn += static_cast<int>(between[static_cast<size_t>(j)].size());
+    }
+    EXPECT_EQ(live, drawn);
+    // The fifth node's dotted line reaches towards the endless button below it.
+    auto* line = Node(5)->endlessLineDown;
+    ASSERT_TRUE(line->gameObject().activeSelf());
+    EXPECT_LT(engine::ui::RectOf(line->gameObject()).anchoredPosition.y, -MenuStageSelect::kNodeSize / 2);
 }
 
 TEST_F(MenuStageSelectTest, ReopeningKeepsOneSetOfClonesAndAStageOpensItsLobbyOnce) {
