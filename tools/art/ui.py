@@ -204,7 +204,7 @@ def tokens():
         done()
 
 def portraits():
-    for name, kind, sc, center, bg in (('cranky_nanu', 'cranky', 1.55, (122, 118), '#bfeaa8'), ('wonder_nanu', 'wonder', 1.55, (122, 118), '#b8d8ff'),
+    for name, kind, sc, center, bg in (('cranky_nanu', 'cranky', 1.32, (122, 118), '#bfeaa8'), ('wonder_nanu', 'wonder', 1.32, (122, 118), '#b8d8ff'),
                                        ('cranky_cat', 'cat', 2.4, (128, 96), '#e0cffc'), ('duzo_raz', 'robot', 1.9, (128, 110), '#ffe0b8')):
         d, done = ui(f'portrait_{name}', 256, 256, 'menu portrait, transparent around the figure')
         f = d.rad([(0, '#ffffff', 0.9), (0.6, bg, 0.8), (1, bg, 0)])
@@ -214,7 +214,8 @@ def portraits():
             cat_sit(d, 8, False)
             d.close_g()
         else:
-            framed_character(d, kind, 128, 134, sc, center)
+            # The whole head, hair included, stays inside the square.
+            framed_character(d, kind, 128, 142 if kind in ('cranky', 'wonder') else 134, sc, center)
         done()
 
 # ---------------------------------------------------------------- chests, medals, cards
