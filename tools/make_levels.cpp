@@ -187,8 +187,9 @@ public:
         return *this;
     }
     Tile& FullFloor() { return Floor(0, kTile); }
-    // The heroine starts at x -2 above the first tile: ground under her and behind.
-    Tile& RunStartFloor() { return Piece(GroundType::GroundLong, -5).FullFloor(); }
+    // The heroine starts at x -2 above the first tile: ground under her and behind her
+    // to past the left edge of the widest screen.
+    Tile& RunStartFloor() { return Piece(GroundType::GroundFull, -2 * kTile).Piece(GroundType::GroundFull, -kTile).FullFloor(); }
 
     Tile& Platform(GroundType type, float left, float top) {
         Size size = kGroundSizes.at(type);

@@ -1,6 +1,7 @@
 #include "game/level/tile.hpp"
 
 #include "engine/core/log.hpp"
+#include "game/core/game_constants.hpp"
 #include "game/core/temp_data.hpp"
 #include "game/level/decal_templates.hpp"
 #include "game/level/ground_templates.hpp"
@@ -34,7 +35,12 @@ Tile::~Tile() {
 
 void Tile::OnUpdate() {
     BuildNextStage();
-    if (hasVisited && deactivatePosition < TempData::playerCurrentPosition.x) DestroyTile();
+    if (hasVisited && deactivatePosition < TempData::playerCurrentPosition.x && !InView()) DestroyTile();
+}
+
+bool Tile::InView() const {
+    auto* controller = TileController::Instance();
+    return controller && TilePosition.x + GameConstants::TileWidth > controller->viewLeftEdge;
 }
 
 void Tile::BuildNextStage() {

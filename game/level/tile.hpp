@@ -57,6 +57,8 @@ public:
 
     // Builds one stage, then removes the tile once it is visited and passed.
     void OnUpdate();
+    // Some of the tile is still on screen (a tile is never removed in sight).
+    bool InView() const;
     // Gives the content back and leaves the active list; TileMesh goes only if it was listed.
     void DestroyTile();
     // Turns the obstacles 0 to 10 units ahead of the point into silver coins.

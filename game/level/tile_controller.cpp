@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/log.hpp"
+#include "engine/render/camera.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "game/core/game_constants.hpp"
@@ -55,8 +56,14 @@ void TileController::RefillQueue(bool allowBonusTime) {
 
 void TileController::OnUpdate() {
     if (TempData::CurrentPlayerState != PlayerState::Alive) return;
+    engine::Camera* camera = engine::Camera::Main();
+    engine::Rect view = camera ? camera->ViewRect() : engine::Rect{};
+    viewLeftEdge = camera ? view.x : std::numeric_limits<float>::infinity();
+    viewRightEdge = camera ? view.x + view.w : -std::numeric_limits<float>::infinity();
     RefillQueue(true);
-    if (static_cast<int>(activeTiles.size()) < MaxTileCount) CreateNextCell();
+    bool screenNeedsMore = !activeTiles.empty() && activeTiles.back()->TilePosition.x + GameConstants::TileWidth <
+                                                       viewRightEdge + ViewLookAhead;
+    if (static_cast<int>(activeTiles.size()) < MaxTileCount || screenNeedsMore) CreateNextCell();
     // By index: a tile that removes itself shifts the next one into its slot, and
     // that one gets its update in the next frame.
     for (size_t i = 0; i < activeTiles.size(); ++i) activeTiles[i]->OnUpdate();

@@ -2,6 +2,7 @@
 // Streams the level: keeps the queue of tile definitions filled from the segment
 // sources, keeps three live tiles ahead of the heroine and moves her current tile
 // on as she runs. The world stays put; tiles are laid along +x every 9.99 units.
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -23,6 +24,14 @@ public:
     std::vector<TileData> tilesForAfterBonusTime;
     // Where the tiles take sweets, powerups and letters from.
     TileContentSources contentSources;
+
+    // The left edge of what the main camera shows this frame; a tile left behind stays
+    // until it is out of sight (no camera: +infinity, nothing counts as in sight).
+    float viewLeftEdge = std::numeric_limits<float>::infinity();
+    // Its right edge (no camera: -infinity). A screen wider than the three tiles can
+    // cover gets a fourth before its edge reaches the end of the level built so far.
+    float viewRightEdge = -std::numeric_limits<float>::infinity();
+    static constexpr float ViewLookAhead = 1.0f;
 
     // Working fields of the last build.
     TileData newTileData;
