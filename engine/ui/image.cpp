@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/render/renderer.hpp"
+#include "engine/scene/transform.hpp"
 #include "engine/render/texture.hpp"
 
 namespace engine::ui {
@@ -46,6 +47,8 @@ void Image::OnDraw(UiDrawContext& ctx, const Rect& screenRect, const RectMapping
     DrawOptions o;
     o.tint = c;
     o.outline = outline;
+    // A picture turned about z turns in place (a loading spinner); screen angles run clockwise.
+    o.angle = -transform().rotation().ZDegrees();
     if (f < 1) {
         // The picture stays put; only the filled part of it shows.
         auto previous = ctx.PushClip(shown);

@@ -27,6 +27,7 @@
 #include "game/services/game_audio_player.hpp"
 #include "game/services/kw_pooling_manager.hpp"
 #include "game/ui/imenu_manager.hpp"
+#include "game/ui/loading_screen.hpp"
 #include "game/ui/menus_scene.hpp"
 #include "game/ui/progress_screens.hpp"
 #include "game/ui/menu_hud.hpp"
@@ -44,11 +45,10 @@ const uint32_t kGroundMask = engine::Physics::LayerMask({8});
 
 void BuildLoadingScene(Scene& scene) {
     auto& preloaderObject = scene.CreateObject("Preloader");
-    auto& loadingPanel = scene.CreateObject("LoadingPanel");
-    auto& mainPanel = scene.CreateObject("MainPanel");
+    LoadingScreen::Panels panels = LoadingScreen::Build(scene);
     auto& preloader = preloaderObject.AddComponent<Preloader>();
-    preloader.loadingPanel = &loadingPanel;
-    preloader.mainPanel = &mainPanel;
+    preloader.loadingPanel = panels.loadingPanel;
+    preloader.mainPanel = panels.mainPanel;
     MenusScene::BuildLoadingMenus(scene);
 }
 

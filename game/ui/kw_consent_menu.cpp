@@ -86,7 +86,8 @@ KWConsentMenu& KWConsentMenu::Build(engine::Scene& scene, int sortOrder) {
     using namespace MenuTheme;
     auto& canvas = CreateCanvas("KWConsentCanvas", sortOrder, &scene);
     auto& menu = canvas.AddComponent<KWConsentMenu>();
-    auto& panel = CreateDimmer("ConsentPanel", canvas, {0.16f, 0.42f, 0.62f, 1}).gameObject();
+    // See-through, so the loading screen (or the menu) stays in view behind the form.
+    auto& panel = CreateDimmer("ConsentPanel", canvas, {0.08f, 0.20f, 0.34f, 0.8f}).gameObject();
     menu.parentPanel = &panel;
     auto& nanu = CreatePortraitCard("ConsentNanuCard", panel, "portrait_cranky_nanu", "CRANKY NANU");
     Place(nanu, {0, 0.5f}, {90, 0});

@@ -273,9 +273,10 @@ def cards():
         d.add(rect(6, 6, 288, 402, 30, fill=cd, stroke=OL, sw=8))
         f = d.rad([(0, lighten(c, 0.55)), (0.55, c), (1, cd)], 0.5, 0.38, 0.7)
         d.add(rect(22, 22, 256, 370, 20, fill=f))
+        # Rays short enough to stay inside the card's window (no clip paths in our SVGs).
         for k in range(12):
             a = math.radians(k * 30)
-            d.add(path(f'M150 160 L{fmt(150 + 300 * math.cos(a - 0.08))} {fmt(160 + 300 * math.sin(a - 0.08))} L{fmt(150 + 300 * math.cos(a + 0.08))} {fmt(160 + 300 * math.sin(a + 0.08))} Z',
+            d.add(path(f'M150 160 L{fmt(150 + 125 * math.cos(a - 0.08))} {fmt(160 + 125 * math.sin(a - 0.08))} L{fmt(150 + 125 * math.cos(a + 0.08))} {fmt(160 + 125 * math.sin(a + 0.08))} Z',
                        fill=WHITE, op=0.08))
         d.add(rect(6, 6, 288, 402, 30, stroke=OL, sw=8))
         d.add(rect(22, 22, 256, 370, 20, stroke=lighten(c, 0.4), sw=4))
@@ -389,6 +390,26 @@ def misc():
         if icon == 'check':
             d.add(circle(128, 126, 24, fill=WHITE, stroke=OL, sw=5))
             d.add(path('M116 126 L125 135 L141 117', stroke='#3f9a2a', sw=7))
+        done()
+    # The passed node once more with the stars the stage earned on its bottom rim; the
+    # tick moves to the top corner to leave the rim to them.
+    c = '#5ccf3e'
+    for stars in (1, 2, 3):
+        d, done = ui(f'stage_node_done_{stars}', 160, 160,
+                     f'stage map node, passed with {stars} star{"s" if stars > 1 else ""}; number label drawn on top')
+        d.add(circle(80, 86, 64, fill=darken(c, 0.35), stroke=OL, sw=6))
+        d.add(circle(80, 78, 64, fill=c, stroke=OL, sw=6))
+        d.add(ellipse(80, 54, 44, 22, fill=lighten(c, 0.4), op=0.8))
+        d.add(circle(128, 34, 20, fill=WHITE, stroke=OL, sw=5))
+        d.add(path('M118 34 L125 41 L138 27', stroke='#3f9a2a', sw=6))
+        gold = d.lin([(0, '#fff1a0'), (0.5, '#ffc93c'), (1, '#f08a12')])
+        for k in range(stars):
+            # Spread from the bottom of the rim, 34 degrees apart.
+            a = math.radians(90 + (k - (stars - 1) / 2) * 34)
+            x, y = 80 + 60 * math.cos(a), 80 + 60 * math.sin(a)
+            st = rounded_star_d(x, y, 19, 9)
+            d.add(path(st, fill=OL, op=0.3, extra=' transform="translate(0 3)"'))
+            d.add(path(st, fill=gold, stroke=OL, sw=4))
         done()
     d, done = ui('map_path_dot', 48, 48, 'dot of the stage map path')
     d.add(circle(24, 26, 16, fill=OL, op=0.3))

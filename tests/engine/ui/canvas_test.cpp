@@ -194,6 +194,20 @@ TEST_F(CanvasTest, ImageDrawsItsColourInItsRect) {
     EXPECT_GT(r.ReadPixel(635, 540).r, 0.9f);
 }
 
+TEST_F(CanvasTest, AnImageTurnedAboutZTurnsInPlace) {
+    // The fixture is red on its left half and blue on its right; half a turn swaps them.
+    auto& picture = CreateImage("Turned", *canvas, {400, 400}, CRANKY_FIXTURES_DIR "/red_left_blue_right.svg");
+    RectOf(picture.gameObject()).Place({0.5f, 0.5f}, {0, 0}, {400, 400});
+    auto& r = app->renderer();
+    Step(1);
+    EXPECT_GT(r.ReadPixel(640 - 80, 360).r, 0.9f);
+    EXPECT_GT(r.ReadPixel(640 + 80, 360).b, 0.9f);
+    picture.transform().SetLocalRotation(engine::Quat::AboutZ(180));
+    Step(1);
+    EXPECT_GT(r.ReadPixel(640 - 80, 360).b, 0.9f);
+    EXPECT_GT(r.ReadPixel(640 + 80, 360).r, 0.9f);
+}
+
 TEST_F(CanvasTest, CanvasGroupFadesAndMaskClips) {
     auto& c = *canvas->GetComponent<Canvas>();
     auto& bg = CreatePanel("Bg", *canvas, {0, 0}, Color{0, 0, 0, 1});
