@@ -23,6 +23,8 @@ bool PlayerKeyboardControls::JumpKeyHeld() {
 
 bool PlayerKeyboardControls::SlideKeyHeld() { return Input::GetKey(Key::Down) || Input::GetKey(Key::S); }
 
+bool PlayerKeyboardControls::SlideKeyDown() { return Input::GetKeyDown(Key::Down) || Input::GetKeyDown(Key::S); }
+
 void PlayerKeyboardControls::PressLikeTouch(ExtendedButton* jump, ExtendedButton* slide) {
     // A hidden button cannot be touched, so its key does nothing either.
     auto mirror = [](ExtendedButton* button, bool held) {
@@ -33,8 +35,9 @@ void PlayerKeyboardControls::PressLikeTouch(ExtendedButton* jump, ExtendedButton
             button->Release();
         }
     };
-    mirror(jump, JumpKeyHeld());
-    mirror(slide, SlideKeyHeld());
+    // A tap that went down and up between two frames still presses for one frame.
+    mirror(jump, JumpKeyHeld() || JumpKeyDown());
+    mirror(slide, SlideKeyHeld() || SlideKeyDown());
     wasJumpHeld_ = JumpKeyHeld();
 }
 

@@ -16,6 +16,7 @@ public:
     static bool JumpKeyDown();
     static bool JumpKeyHeld();
     static bool SlideKeyHeld();
+    static bool SlideKeyDown();
 
 private:
     void PressLikeTouch(ExtendedButton* jump, ExtendedButton* slide);

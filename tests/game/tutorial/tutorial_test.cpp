@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/log.hpp"
+#include "engine/input/input.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/platform/files.hpp"
 #include "engine/scene/scene_manager.hpp"
@@ -128,6 +129,27 @@ INSTANTIATE_TEST_SUITE_P(BothSides, TutorialJumpSideTest,
                          [](const ::testing::TestParamInfo<JumpSide>& info) {
                              return info.param.leftJumps ? std::string("LeftJumps") : std::string("RightJumps");
                          });
+
+TEST_F(TutorialTest, AKeyTapPressesOnlyAShownButtonEvenWhenItFallsBetweenTwoFrames) {
+    OpenTutorial();
+    PressPlay();
+    // Running between stops the jump button is hidden, and so the jump key does nothing.
+    ASSERT_TRUE(StepUntil([&] { return Heroine()->IsOnGround; }, kFramesPerSecond));
+    engine::Input::SetKey(engine::Key::Space, true);
+    engine::Input::SetKey(engine::Key::Space, false);
+    Step(3);
+    EXPECT_TRUE(Heroine()->IsOnGround);
+
+    ASSERT_TRUE(RunToStop("Jump"));
+    Step();
+    // Down and up before the frame reads the keys, as a quick tap can be.
+    engine::Input::SetKey(engine::Key::Space, true);
+    engine::Input::SetKey(engine::Key::Space, false);
+    Step();
+    EXPECT_FALSE(game->stopped) << "the tap pressed the shining jump button";
+    Step(20);
+    EXPECT_FALSE(Heroine()->IsOnGround);
+}
 
 TEST_F(TutorialTest, AStopTileHoldsHerOnlyFromFortyPercentIn) {
     OpenTutorial();
