@@ -28,10 +28,8 @@
 #include "game/tutorial/tutorial_menus.hpp"
 
 namespace {
-constexpr float kStopAt = 0.4f;             // how far into a stop tile she is held
-constexpr float kSlowDownRate = 0.5f;       // slowtimer per second: a full halt after 2 s
-constexpr float kTutorialRunSpeed = 3.5f;
-constexpr float kTutorialTileWidth = 9.99f;
+constexpr float kStopAt = 0.4f;        // how far into a stop tile she is held
+constexpr float kSlowDownRate = 0.5f;  // slowtimer per second: a full halt after 2 s
 }  // namespace
 
 void TutorialGameController::Awake() {
@@ -96,9 +94,9 @@ void TutorialGameController::Update() {
     UpdateStop();
     UpdateSpeed();
 
-    TempData::playerStep = tutorialSpeedMultiplier * kTutorialRunSpeed * TempData::deltaTime;
+    TempData::playerStep = tutorialSpeedMultiplier * GameConstants::PlayerRunSpeed * TempData::deltaTime;
     TempData::playerStepVec3 = {-TempData::playerStep, 0, 0};
-    TempData::tileTimer += TempData::playerStep / kTutorialTileWidth;
+    TempData::tileTimer += TempData::playerStep / GameConstants::TileWidth;
 
     if (powerupControl) powerupControl->OnUpdate();
     if (playerControl && cameraTrans) playerControl->OnUpdate(*cameraTrans);
@@ -132,30 +130,27 @@ void TutorialGameController::UpdateSpeed() {
         if (tutorialSpeedMultiplier < 1) {
             slowtimer = 0;
             tutorialSpeedMultiplier = 1;
-            SetHeroineHanging(false);
+            SetHeroineHanging(false, false);
         }
     } else if (tutorialSpeedMultiplier > 0) {
         slowtimer += TempData::deltaTime * kSlowDownRate;
         tutorialSpeedMultiplier = engine::Lerp(tutorialSpeedMultiplier, 0.0f, std::min(slowtimer, 1.0f));
-        SetHeroineHanging(true);
+        SetHeroineHanging(true, true);
     }
 }
 
-void TutorialGameController::SetHeroineHanging(bool hanging) {
+void TutorialGameController::SetHeroineHanging(bool hanging, bool stopMoving) {
     Player* heroine = playerControl ? playerControl->currentCharacter : nullptr;
     if (!heroine || !heroine->playerRigidBody) return;
     heroine->playerRigidBody->SetGravityScale(hanging ? 0.0f : GameConstants::StandardGravity);
-    if (hanging) heroine->playerRigidBody->SetVelocity({0, 0});
+    if (stopMoving) heroine->playerRigidBody->SetVelocity({0, 0});
 }
 
 void TutorialGameController::StopPlayer(bool stop) {
     stopped = stop;
     slowtimer = 0;
     canCollide = false;
-    Player* heroine = playerControl ? playerControl->currentCharacter : nullptr;
-    if (!heroine || !heroine->playerRigidBody) return;
-    heroine->playerRigidBody->SetGravityScale(stop ? 0.0f : GameConstants::StandardGravity);
-    heroine->playerRigidBody->SetVelocity({0, 0});
+    SetHeroineHanging(stop, true);
 }
 
 void TutorialGameController::RestartGame() {

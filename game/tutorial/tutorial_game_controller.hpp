@@ -41,7 +41,8 @@ public:
 private:
     void UpdateStop();
     void UpdateSpeed();
-    void SetHeroineHanging(bool hanging);
+    // Gravity off while she is held (0) or back on (2); optionally her velocity zeroed.
+    void SetHeroineHanging(bool hanging, bool stopMoving);
     // The heroine fell, hit something deadly or used up her energy before the end.
     void OnRunFailed();
     engine::Routine ITutorialEndSequence();
