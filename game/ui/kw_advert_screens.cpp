@@ -136,9 +136,11 @@ KWAdvertScreens& KWAdvertScreens::Build(engine::Scene& scene, int sortOrder) {
 
     auto& rewarded = fullScreen("AdvertRewarded", "REWARDED VIDEO", "Watch to the end to earn your reward.");
     screens.rewardedPanel = &rewarded;
-    auto& countdown = CreateText("AdvertRewardedCountdown", rewarded, {800, 120}, "", kTitleSize, kGold);
+    // The countdown belongs to the advert: on its card, under the body text.
+    auto& rewardedCard = rewarded.transform().Find("AdvertRewardedCard")->gameObject();
+    auto& countdown = CreateText("AdvertRewardedCountdown", rewardedCard, {800, 110}, "", kTitleSize, kGold);
     countdown.bold = true;
-    Place(countdown.gameObject(), {0.5f, 0}, {0, 120});
+    Place(countdown.gameObject(), {0.5f, 0}, {0, 100});
     screens.rewardedCountdownText = &countdown;
     screens.rewardedCloseButton = &CreateRoundButton("AdvertRewardedCloseButton", rewarded, "icon_close");
     Place(screens.rewardedCloseButton->gameObject(), {1, 1}, {-40, -40});

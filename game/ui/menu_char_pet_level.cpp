@@ -92,7 +92,12 @@ void FillCommon(MenuCharPetLevel& card, const Record& r, const std::string& port
     SetBar(card.tokensSlider, tokens, r.TokenUpgradeCost());
     SetText(card.tokenSliderText, Progress(tokens, r.TokenUpgradeCost()));
     SetText(card.abilityDesc, r.FormattedAbilityDescription());
-    SetText(card.coinCostText, r.Level() >= r.maxLevel ? std::string("MAX") : FormatN0(r.CoinUpgradeCost()));
+    const bool maxed = r.Level() >= r.maxLevel;
+    SetText(card.coinCostText, maxed ? std::string("MAX") : FormatN0(r.CoinUpgradeCost()));
+    // "MAX" is no price: no coin before it.
+    if (card.coinCostText) {
+        if (auto* coin = MenuTheme::CoinIconOf(*card.coinCostText)) coin->SetActive(!maxed);
+    }
     if (card.characterPetImage) card.characterPetImage->sprite = portrait;
     if (card.tokenImage) card.tokenImage->sprite = token;
 }
@@ -205,7 +210,9 @@ MenuCharPetLevel& MenuCharPetLevel::Build(engine::GameObject& area) {
                                       {420, 140});
     // Upgrade on the right with its price above it; the free-coins advert beside it on the left.
     Place(menu.buyButton->gameObject(), {1, 0}, {-60, 60});
-    menu.coinCostText = &CreatePlacedText("CharPetLevelCoinCost", card, {420, 60}, kHeadingSize, {1, 0}, {-60, 210}, kInk);
+    auto& cost = CreateElement("CharPetLevelCoinCostHolder", card, {420, 60});
+    Place(cost, {1, 0}, {-60, 210});
+    menu.coinCostText = &CreateCoinAmount("CharPetLevelCoinCost", cost, 60, kHeadingSize, {0.5f, 0.5f}, {0, 0}, kInk, 360);
     menu.extraCoinsPanel = &CreateElement("CharPetLevelExtraCoins", card, {420, 140});
     Place(*menu.extraCoinsPanel, {0, 0}, {460, 60});
     menu.extraCoinsButton = &CreateBigButton("CharPetLevelExtraCoinsButton", *menu.extraCoinsPanel, "+5,000",

@@ -350,18 +350,6 @@ void MenuLevelSummary::LevelUpPet() {
     if (PetRecord* p = CurrentPet(); p && TryLevelUp(*p, true)) RefreshResult();
 }
 
-namespace {
-// The run's coins: a coin, then the amount, so the bare number reads as coins.
-Label& CoinLine(const std::string& name, engine::GameObject& parent, float height, float y) {
-    using namespace MenuTheme;
-    auto& coin = CreateIcon(name + "Icon", parent, "icon_coin", {height, height});
-    Place(coin.gameObject(), {0.5f, 1}, {-30 - height / 2, y});
-    auto& label = CreatePlacedText(name, parent, {320, height}, kHeadingSize, {0.5f, 1}, {160, y});
-    label.alignment = engine::TextAlign::Left;
-    return label;
-}
-}  // namespace
-
 MenuLevelSummary& MenuLevelSummary::Build(engine::GameObject& area) {
     using namespace MenuTheme;
     auto& holder = CreateScreenRoot("MenuLevelSummary", area);
@@ -383,7 +371,7 @@ MenuLevelSummary& MenuLevelSummary::Build(engine::GameObject& area) {
     auto& endless = *menu.endlessPanel;
     CreatePlacedText("SummaryScoreCaption", endless, {800, 60}, kBodySize, {0.5f, 1}, {0, 0}).SetText("SCORE");
     menu.mainFinalScoreText = &CreatePlacedText("SummaryEndlessScore", endless, {800, 110}, 96, {0.5f, 1}, {0, -60});
-    menu.coinsCollectedText = &CoinLine("SummaryEndlessCoins", endless, 70, -165);
+    menu.coinsCollectedText = &CreateCoinAmount("SummaryEndlessCoins", endless, 70, kHeadingSize, {0.5f, 1}, {0, -165});
     menu.currentMedalImage = &CreateIcon("SummaryCurrentMedal", endless, "medal_iron", {110, 110});
     Place(menu.currentMedalImage->gameObject(), {0, 1}, {20, -235});
     menu.medalSlider = &CreateProgressBar("SummaryMedalSlider", endless, 560);
@@ -404,7 +392,7 @@ MenuLevelSummary& MenuLevelSummary::Build(engine::GameObject& area) {
     menu.stagesPassPanel = &CreateElement("SummaryStagePassedPanel", result, {900, 640});
     auto& passed = *menu.stagesPassPanel;
     menu.stagesPassedTotalScore = &CreatePlacedText("SummaryPassedScore", passed, {800, 110}, 96, {0.5f, 1}, {0, -10});
-    menu.stagePassedCoinsGainedText = &CoinLine("SummaryPassedCoins", passed, 60, -120);
+    menu.stagePassedCoinsGainedText = &CreateCoinAmount("SummaryPassedCoins", passed, 60, kHeadingSize, {0.5f, 1}, {0, -120});
     menu.leftStarImage = &CreateIcon("SummaryLeftStar", passed, "icon_star_empty", {110, 110});
     Place(menu.leftStarImage->gameObject(), {0.5f, 1}, {-130, -200});
     menu.centerStarImage = &CreateIcon("SummaryCentreStar", passed, "icon_star_empty", {140, 140});
@@ -428,7 +416,7 @@ MenuLevelSummary& MenuLevelSummary::Build(engine::GameObject& area) {
     auto& failed = *menu.stagesFailPanel;
     menu.stagesFailedTotalScore = &CreatePlacedText("SummaryFailedScore", failed, {800, 110}, 96, {0.5f, 1}, {0, -30});
     menu.scoreToBeatText = &CreatePlacedText("SummaryScoreToBeat", failed, {800, 60}, kBodySize, {0.5f, 1}, {0, -170});
-    menu.stageFailedCoinsGainedText = &CoinLine("SummaryFailedCoins", failed, 60, -250);
+    menu.stageFailedCoinsGainedText = &CreateCoinAmount("SummaryFailedCoins", failed, 60, kHeadingSize, {0.5f, 1}, {0, -250});
     menu.stagesFailedDoubleCoinsButton = &CreateBigButton("SummaryFailedDoubleCoinsButton", failed, "x2",
                                                           ButtonColour::Orange, "icon_video", {270, 130});
     Place(menu.stagesFailedDoubleCoinsButton->gameObject(), {0, 0}, {10, 0});
@@ -454,7 +442,8 @@ MenuLevelSummary& MenuLevelSummary::Build(engine::GameObject& area) {
         slider = &CreateProgressBar(prefix + "TokenSlider", row, 380);
         Place(slider->gameObject(), {0, 0.5f}, {290, 40});
         sliderText = &CreatePlacedText(prefix + "TokenText", row, {380, 44}, kSmallSize, {0, 0.5f}, {290, -10}, kWhite);
-        price = &CreatePlacedText(prefix + "Price", row, {200, 56}, kBodySize, {0, 0}, {210, 30}, kGold);
+        // Between the card and the level-up button; a long price shrinks rather than reach the button.
+        price = &CreateCoinAmount(prefix + "Price", row, 56, kBodySize, {0, 0}, {205, 30}, kGold, 150);
         button = &CreateBigButton(prefix + "LevelUpButton", row, "LEVEL UP", ButtonColour::Green, "", {260, 120});
         Place(button->gameObject(), {1, 0}, {-20, 20});
         arrow = &CreateIcon(prefix + "LevelUpArrow", row, "decal_arrow", {60, 60}).gameObject();

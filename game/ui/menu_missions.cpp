@@ -78,6 +78,7 @@ void MenuMissions::Show(bool animate) {
     if (auto* menus = IMenuManager::Instance(); menus && menus->missionsArray) currentMissionsArray = menus->missionsArray;
     InitialisePanels();
     IMenu::Show(animate);
+    ScrollToCurrentMission();
     const CharacterRecord* c =
         CharacterData::Instance ? CharacterData::Instance->FindCharacter(TempData::currentCharacter) : nullptr;
     const int count = currentMissionsArray ? static_cast<int>(currentMissionsArray->size()) : 0;
@@ -124,6 +125,43 @@ void MenuMissions::InitialisePanels() {
     }
 }
 
+namespace {
+// Scrolls the row to the middle of the view where the list allows, so the missions
+// done lie below it and the ones ahead above.
+void CentreInView(ScrollView& view, RectTransform& row) {
+    view.ScrollToShow(row);
+    RectTransform* port = view.viewport();
+    RectTransform* content = view.content();
+    if (!port || !content) return;
+    const engine::Rect p = port->CanvasRect(), r = row.CanvasRect(), c = content->CanvasRect();
+    const float range = c.h - p.h;  // canvas units the content can travel
+    if (range <= 0) return;
+    const float below = (p.y + p.h / 2) - (r.y + r.h / 2);  // > 0: the row sits under the middle
+    view.SetVerticalNormalizedPosition(view.verticalNormalizedPosition() - below / range);
+}
+}  // namespace
+
+void MenuMissions::ScrollToCurrentMission() {
+    if (!scrollView || !scrollViewContent) return;
+    // Rows shown this frame have no place in the list until it lays them out.
+    ApplyLayoutTree(*scrollViewContent);
+    scrollView->StopMovement();
+    scrollView->SetVerticalNormalizedPosition(1);
+    const CharacterRecord* c =
+        CharacterData::Instance ? CharacterData::Instance->FindCharacter(TempData::currentCharacter) : nullptr;
+    if (!c || c->AllMissionsClaimed() || !currentMissionsArray) return;
+    const int current = c->CurrentMission();
+    if (current < 0 || current >= static_cast<int>(currentMissionsArray->size())) return;
+    // The list runs last mission first, so the current one starts near the bottom.
+    for (auto* child : scrollViewContent->transform().children()) {
+        engine::GameObject& row = child->gameObject();
+        if (row.activeSelf() && row.name() == "MissionRow" + std::to_string(current + 1)) {
+            CentreInView(*scrollView, RectOf(row));
+            return;
+        }
+    }
+}
+
 MenuMissions& MenuMissions::Build(engine::GameObject& area) {
     using namespace MenuTheme;
     auto& holder = CreateScreenRoot("MenuMissions", area);
@@ -137,6 +175,7 @@ MenuMissions& MenuMissions::Build(engine::GameObject& area) {
     Place(menu.closeButton->gameObject(), {1, 1}, {30, 30});
     auto& view = CreateScrollView("MissionsList", card, {1160, 730}, true, false);
     Place(view.gameObject(), {0.5f, 0}, {0, 40});
+    menu.scrollView = &view;
     auto& content = ContentOf(view);
     auto& layout = content.AddComponent<VerticalLayoutGroup>();
     layout.spacing = 10;

@@ -12,6 +12,7 @@ namespace engine::ui {
 class Button;
 class Image;
 class Label;
+class ScrollView;
 }  // namespace engine::ui
 struct Mission;
 
@@ -37,6 +38,7 @@ public:
     std::vector<Mission>* currentMissionsArray = nullptr;
     engine::GameObject* initialPanel = nullptr;
     engine::GameObject* scrollViewContent = nullptr;
+    engine::ui::ScrollView* scrollView = nullptr;
     engine::ui::Button* closeButton = nullptr;
     engine::ui::Label* missionCounter = nullptr;
 
@@ -44,6 +46,9 @@ public:
     void Show(bool animate) override;
     void SetMissions(std::vector<Mission>* missions) { currentMissionsArray = missions; }
     void InitialisePanels();
+    // Brings the current mission's row into view, in the middle where the list allows
+    // (the list's top when every mission is claimed).
+    void ScrollToCurrentMission();
 
     static MenuMissions& Build(engine::GameObject& area);
 

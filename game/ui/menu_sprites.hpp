@@ -14,9 +14,9 @@ public:
     std::string yellowButtonSprite = "button_orange";
     std::string emptyStarSprite = "icon_star_empty";
     std::string goldStarSprite = "icon_star_full";
-    std::string stageButtonCompletedOneStar = "stage_node_done";
-    std::string stageButtonCompletedTwoStar = "stage_node_done";
-    std::string stageButtonCompletedThreeStar = "stage_node_done";
+    std::string stageButtonCompletedOneStar = "stage_node_done_1";
+    std::string stageButtonCompletedTwoStar = "stage_node_done_2";
+    std::string stageButtonCompletedThreeStar = "stage_node_done_3";
     std::string stageButtonCurrent = "stage_node_open";
     std::string stageButtonLocked = "stage_node_locked";
     std::string lightningIcon = "icon_energy";

@@ -187,6 +187,54 @@ engine::ui::Label& CreatePlacedText(const std::string& name, engine::GameObject&
     return label;
 }
 
+namespace {
+// Sizes a coin amount's label to its text, so the icon on its left edge sits just
+// before the first digit.
+class CoinAmountFitter : public UiBehaviour<CoinAmountFitter, LayoutGroup> {
+public:
+    float maxWidth = 320;
+    float placedX = 0;      // where the caller placed the pair
+    float iconShare = 0;    // how far the label moves right to leave the icon room
+    void ApplyLayout() override {
+        auto* label = gameObject().GetComponent<Label>();
+        if (!label) return;
+        auto& rect = RectOf(gameObject());
+        rect.SetSizeWithCurrentAnchors(Axis::Horizontal, std::min(maxWidth, label->PreferredSize(0).x));
+        // A hidden coin ("MAX") leaves the text where the pair would be.
+        GameObject* coin = CoinIconOf(*label);
+        rect.anchoredPosition.x = placedX + (coin && coin->activeSelf() ? iconShare : 0);
+    }
+};
+
+constexpr float kCoinGap = 10;
+}  // namespace
+
+Label& CreateCoinAmount(const std::string& name, GameObject& parent, float height, float fontSize, Vec2 anchor,
+                        Vec2 offset, engine::Color colour, float maxWidth) {
+    Label& label = CreateText(name, parent, {maxWidth, height}, "", fontSize, colour);
+    label.wrap = false;
+    // The label's pivot follows the anchor; the icon hangs off its left edge, so the
+    // fitter shifts the label right by the icon's share of the pair.
+    const float icon = height * 0.9f;
+    auto& fitter = label.gameObject().AddComponent<CoinAmountFitter>();
+    fitter.maxWidth = maxWidth;
+    fitter.placedX = offset.x;
+    fitter.iconShare = (icon + kCoinGap) * (1 - anchor.x);
+    Place(label.gameObject(), anchor, {offset.x + fitter.iconShare, offset.y});
+    auto& coin = CreateIcon("CoinIcon", label.gameObject(), "icon_coin", {icon, icon});
+    auto& rect = RectOf(coin.gameObject());
+    rect.anchorMin = rect.anchorMax = {0, 0.5f};
+    rect.pivot = {1, 0.5f};
+    rect.anchoredPosition = {-kCoinGap, 0};
+    coin.raycastTarget = false;
+    return label;
+}
+
+GameObject* CoinIconOf(Label& amount) {
+    auto* t = amount.gameObject().transform().Find("CoinIcon");
+    return t ? &t->gameObject() : nullptr;
+}
+
 void Place(GameObject& element, Vec2 anchor, Vec2 offset) {
     auto& rect = RectOf(element);
     rect.anchorMin = rect.anchorMax = rect.pivot = anchor;

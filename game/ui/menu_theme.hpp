@@ -69,6 +69,15 @@ engine::ui::Button& CreateRoundButton(const std::string& name, engine::GameObjec
                                       float diameter = kRoundButtonSize);
 // The "Icon" child of a big or round button (nullptr when it has none).
 engine::ui::Image* IconOf(engine::ui::Button& button);
+// An amount of coins: the coin icon (child "CoinIcon" of the returned label), then the
+// number, so a bare number reads as coins. The label keeps the width of its text (up to
+// maxWidth, past which the text shrinks), so the pair stays together whatever the
+// amount; anchor and offset place the pair as Place would place one element.
+engine::ui::Label& CreateCoinAmount(const std::string& name, engine::GameObject& parent, float height,
+                                    float fontSize, engine::Vec2 anchor, engine::Vec2 offset,
+                                    engine::Color colour = kInk, float maxWidth = 320);
+// The coin icon of a label made by CreateCoinAmount (nullptr for any other label).
+engine::GameObject* CoinIconOf(engine::ui::Label& amount);
 // A picture kept at its aspect (icons, portraits, the logo).
 engine::ui::Image& CreateIcon(const std::string& name, engine::GameObject& parent, const std::string& sprite,
                               engine::Vec2 size);

@@ -404,10 +404,10 @@ def misc():
         d.add(path('M118 34 L125 41 L138 27', stroke='#3f9a2a', sw=6))
         gold = d.lin([(0, '#fff1a0'), (0.5, '#ffc93c'), (1, '#f08a12')])
         for k in range(stars):
-            # Spread from the bottom of the rim, 34 degrees apart.
-            a = math.radians(90 + (k - (stars - 1) / 2) * 34)
+            # Spread from the bottom of the rim, 38 degrees apart.
+            a = math.radians(90 + (k - (stars - 1) / 2) * 38)
             x, y = 80 + 60 * math.cos(a), 80 + 60 * math.sin(a)
-            st = rounded_star_d(x, y, 19, 9)
+            st = rounded_star_d(x, y, 21, 10)
             d.add(path(st, fill=OL, op=0.3, extra=' transform="translate(0 3)"'))
             d.add(path(st, fill=gold, stroke=OL, sw=4))
         done()

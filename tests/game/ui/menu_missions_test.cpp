@@ -1,6 +1,8 @@
 // The missions list: row order and states, and the mission texts.
 #include "game/ui/menu_missions.hpp"
 
+#include "game/progression/level_objective_data.hpp"
+
 #include "progress_test_scene.hpp"
 
 namespace {
@@ -43,6 +45,50 @@ TEST_F(MenuMissionsTest, RowsRunLastMissionFirstWithDoneCurrentAndAhead) {
         EXPECT_TRUE(first->completedOverlay->activeSelf());
         EXPECT_EQ(third->missionText->text, "Perform 3 Double Jumps");
         EXPECT_EQ(TextOf("MissionsCounter"), "Mission (2/3)");
+        Press("MissionsCloseButton");
+        Step(2);
+    }
+}
+
+// The list runs last mission first, so an early current mission sits far below the
+// list's top; opening the list must bring its row into the view, whatever the view
+// showed the last time.
+TEST_F(MenuMissionsTest, OpensWithTheCurrentMissionsRowInView) {
+    auto& missions = LevelObjectiveData::NanuMissions();
+    ASSERT_EQ(static_cast<int>(missions.size()), CharacterData::Character::kMissionCount);
+    ChooseParkEndless();
+    struct Row {
+        const char* label;
+        int current;
+        bool centred;  // room on both sides: the row sits in the middle of the view
+    };
+    const Row rows[] = {{"first mission, the list's last row", 0, false},
+                        {"middle", 12, true},
+                        {"last mission, the list's first row", 24, false},
+                        {"first again after the top was shown", 0, false},
+                        {"every mission claimed", CharacterData::Character::kMissionCount, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        data->baseNanu.SetCurrentMission(row.current);
+        menus->DisplayMissionsMenu(&missions);
+        Step(30);
+        auto* view = engine::ui::FindUiObject("MissionsList")->GetComponent<engine::ui::ScrollView>();
+        ASSERT_NE(view, nullptr);
+        const engine::Rect port = view->viewport()->CanvasRect();
+        const bool claimed = row.current >= CharacterData::Character::kMissionCount;
+        // With every mission claimed the list opens at its top.
+        const int shownMission = claimed ? static_cast<int>(missions.size()) : row.current + 1;
+        auto* shown = engine::ui::FindUiObject("MissionRow" + std::to_string(shownMission));
+        ASSERT_NE(shown, nullptr);
+        const engine::Rect r = engine::ui::RectOf(*shown).CanvasRect();
+        EXPECT_GE(r.y, port.y - 0.5f);
+        EXPECT_LE(r.y + r.h, port.y + port.h + 0.5f);
+        if (row.centred) {
+            EXPECT_NEAR(r.y + r.h / 2, port.y + port.h / 2, 1.0f);
+        }
+        if (claimed) {
+            EXPECT_FLOAT_EQ(view->verticalNormalizedPosition(), 1.0f);
+        }
         Press("MissionsCloseButton");
         Step(2);
     }

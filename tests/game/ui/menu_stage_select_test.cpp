@@ -2,6 +2,7 @@
 #include "game/ui/menu_stage_select.hpp"
 
 #include <cmath>
+#include <filesystem>
 
 #include "game/ui/menu_sprites.hpp"
 #include "progress_test_scene.hpp"
@@ -109,6 +110,32 @@ TEST_F(MenuStageSelectTest, GeneratesOneNodePerStageFromTheCharactersProgress) {
         menus->DisplayMainMenu();
         Step(2);
     }
+}
+
+// A passed stage's node shows how many stars its best score earned, each count with
+// its own art; a stage passed with no score on record still counts one star.
+TEST_F(MenuStageSelectTest, PassedNodesShowTheStarsOfTheirBestScore) {
+    struct Row {
+        int topScore;
+        const char* face;
+    };
+    const Row rows[] = {{0, "stage_node_done_1"},   {100, "stage_node_done_1"}, {199, "stage_node_done_1"},
+                        {200, "stage_node_done_2"}, {299, "stage_node_done_2"}, {300, "stage_node_done_3"},
+                        {5000, "stage_node_done_3"}};
+    const int count = static_cast<int>(std::size(rows));
+    std::vector<Stage> stages;
+    for (int i = 0; i <= count; ++i) stages.emplace_back("FaceTestStage" + std::to_string(i), 100, 200, 300);
+    for (int i = 0; i < count; ++i) stages[static_cast<size_t>(i)].topScoreAchieved.Set(rows[i].topScore);
+    ChooseParkStages();
+    data->baseNanu.SetCurrentStage(count);
+    menus->DisplayStageSelectMenu(&stages);
+    Step(2);
+    for (int i = 0; i < count; ++i) {
+        SCOPED_TRACE(rows[i].topScore);
+        EXPECT_EQ(FaceOf(i + 1), rows[i].face);
+        EXPECT_TRUE(std::filesystem::exists(std::string(CRANKY_CONTENT_DIR) + "/art/" + FaceOf(i + 1) + ".svg"));
+    }
+    EXPECT_EQ(FaceOf(count + 1), MenuSprites().stageButtonCurrent);
 }
 
 TEST_F(MenuStageSelectTest, PathDotsJoinEveryNodeToTheNextAndReopeningDrawsThemOnce) {
