@@ -90,7 +90,7 @@ void FillCommon(MenuCharPetLevel& card, const Record& r, const std::string& port
     SetText(card.characterLevelText, LevelText(r.Level()));
     const int tokens = Tokens(r).Get();
     SetBar(card.tokensSlider, tokens, r.TokenUpgradeCost());
-    SetText(card.tokenSliderText, Progress(tokens, r.TokenUpgradeCost()));
+    SetText(card.tokenSliderText, TokenProgress(tokens, r));
     SetText(card.abilityDesc, r.FormattedAbilityDescription());
     const bool maxed = r.Level() >= r.maxLevel;
     SetText(card.coinCostText, maxed ? std::string("MAX") : FormatN0(r.CoinUpgradeCost()));

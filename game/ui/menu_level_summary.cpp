@@ -165,7 +165,7 @@ void MenuLevelSummary::SetUpCharacterPetPanels() {
         if (charTokenImage) charTokenImage->sprite = TokenOf(*c);
         const int tokens = PlayerInventory::GetTokensFromEnvironment(c->environmentType, false).Get();
         SetBar(characterTokenSlider, tokens, c->TokenUpgradeCost());
-        SetText(characterSliderText, Progress(tokens, c->TokenUpgradeCost()));
+        SetText(characterSliderText, TokenProgress(tokens, *c));
         SetText(characterLevelText, LevelText(c->Level()));
         const bool canLevel = c->Level() < c->maxLevel && tokens >= c->TokenUpgradeCost();
         SetShown(characterLevelUpArrow, canLevel);
@@ -179,7 +179,7 @@ void MenuLevelSummary::SetUpCharacterPetPanels() {
         if (petTokenImage) petTokenImage->sprite = TokenOf(*p);
         const int tokens = PlayerInventory::GetTokensFromEnvironment(p->environmentType, true).Get();
         SetBar(petTokenSlider, tokens, p->TokenUpgradeCost());
-        SetText(petSliderText, Progress(tokens, p->TokenUpgradeCost()));
+        SetText(petSliderText, TokenProgress(tokens, *p));
         SetText(petLevelText, LevelText(p->Level()));
         const bool canLevel = p->Level() < p->maxLevel && tokens >= p->TokenUpgradeCost();
         SetShown(petLevelUpArrow, canLevel);

@@ -49,6 +49,12 @@ void FillStarPanel(const Stage& stage, engine::ui::Image* left, engine::ui::Imag
 std::string LevelText(int level);
 // "{0}/{1}".
 std::string Progress(int value, int total);
+// Tokens held against the next level's price; "MAX" once there is no next level
+// (whose price would read 0).
+template <typename Record>
+std::string TokenProgress(int tokens, const Record& record) {
+    return record.Level() >= record.maxLevel ? std::string("MAX") : Progress(tokens, record.TokenUpgradeCost());
+}
 
 // The menu manager's Display calls, skipped when the scene has no manager.
 IMenuManager* Menus();

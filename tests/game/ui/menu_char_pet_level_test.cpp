@@ -85,6 +85,17 @@ TEST_F(MenuCharPetLevelTest, CardOpenedForWonderNanuShowsTheCityTokens) {
     EXPECT_EQ(TextOf("CharPetLevelName"), data->wonderNanu.name);
 }
 
+TEST_F(MenuCharPetLevelTest, AtTheLastLevelTheTokensAndThePriceSayMax) {
+    PlayerInventory::crankyNanuTokens.Set(25);
+    data->baseNanu.SetLevel(data->baseNanu.maxLevel);
+    TempData::CurrentGameMode = GameMode::Endless;
+    menus->DisplayEndlessPreGameMenu(EnvironmentType::Park, true);
+    Step(2);
+    Press("EndlessLobbyCharacterUpgradeButton");
+    Step(2);
+    EXPECT_EQ(TextOf("CharPetLevelTokenText"), "MAX") << "not 25/0";
+}
+
 TEST_F(MenuCharPetLevelTest, FreeCoinsPayOnTheRewardAndFailWithVideoFailed) {
     CreateAdverts();
     PlayerInventory::coins.Set(10);
