@@ -259,27 +259,16 @@ MenuEndlessPreGame& MenuEndlessPreGame::Build(engine::GameObject& area) {
                                         {290, 110});
     Place(menu.goalsButton->gameObject(), {1, 0.5f}, {-20, 0});
 
-    // The heroine in her card and the pet beside her, both standing on the row of
-    // their upgrade buttons. The card's frame hides where her picture is cut.
-    auto upgradeButton = [&](const std::string& prefix, float centreX, float top, Label*& level, Button*& button,
-                             engine::GameObject*& arrow) {
-        button = &CreateBigButton(prefix + "UpgradeButton", panel, "", ButtonColour::Blue, "", {300, 120});
-        Place(button->gameObject(), {0, 0.5f}, {centreX - 150, top - 80});
-        level = button->gameObject().transform().Find("Label")->gameObject().GetComponent<Label>();
-        arrow = &CreateIcon(prefix + "LevelUpArrow", button->gameObject(), "decal_arrow", {60, 60}).gameObject();
-        Place(*arrow, {1, 1}, {20, 20});
-    };
-    constexpr float kCardLeft = 90, kCardY = 70;  // card centre above the middle of the screen
-    constexpr float kFeet = kCardY - 294;         // card bottom, relative to the middle
-    auto& heroCard = CreatePortraitCard("EndlessLobbyCharacterCard", panel, "portrait_cranky_nanu", "CRANKY NANU");
-    Place(heroCard, {0, 0.5f}, {kCardLeft, kCardY});
-    menu.characterImage = CardPortrait(heroCard);
-    menu.characterNameText = CardCaption(heroCard);
-    upgradeButton("EndlessLobbyCharacter", kCardLeft + 210, kFeet, menu.characterLevelText,
-                  menu.characterUpgradeButton, menu.characterLevelUpArrow);
-    menu.petImage = &CreateIcon("EndlessLobbyPetPortrait", panel, "portrait_cranky_cat", {300, 300});
-    Place(menu.petImage->gameObject(), {0, 0.5f}, {560, kFeet + 150});
-    upgradeButton("EndlessLobbyPet", 710, kFeet, menu.petLevelText, menu.petUpgradeButton, menu.petLevelUpArrow);
+    CompanionRow row = BuildCompanionRow(panel, "EndlessLobby", "UpgradeButton", "LevelUpArrow", 90, 560);
+    menu.characterImage = row.characterImage;
+    menu.characterNameText = row.characterNameText;
+    menu.characterLevelText = row.characterLevelText;
+    menu.characterUpgradeButton = row.characterButton;
+    menu.characterLevelUpArrow = row.characterArrow;
+    menu.petImage = row.petImage;
+    menu.petLevelText = row.petLevelText;
+    menu.petUpgradeButton = row.petButton;
+    menu.petLevelUpArrow = row.petArrow;
 
     menu.playButton = &CreateBigButton("EndlessLobbyPlayButton", panel, "PLAY", ButtonColour::Green, "icon_play");
     Place(menu.playButton->gameObject(), {1, 0}, {-180, 50});

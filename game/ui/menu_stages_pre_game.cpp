@@ -163,27 +163,16 @@ MenuStagesPreGame& MenuStagesPreGame::Build(engine::GameObject& area) {
     menu.nextStageButton = &CreateRoundButton("StageLobbyNextButton", card, "icon_play", 120);
     Place(menu.nextStageButton->gameObject(), {1, 1}, {-30, -30});
 
-    // The heroine in her card and the pet beside her, both standing on the row of
-    // their level buttons. The card's frame hides where her picture is cut.
-    auto levelButton = [&](const std::string& prefix, float centreX, float top, Label*& level, Button*& button,
-                           engine::GameObject*& arrow) {
-        button = &CreateBigButton(prefix + "LevelButton", panel, "", ButtonColour::Blue, "", {300, 120});
-        Place(button->gameObject(), {0, 0.5f}, {centreX - 150, top - 80});
-        level = button->gameObject().transform().Find("Label")->gameObject().GetComponent<Label>();
-        arrow = &CreateIcon(prefix + "LevelArrow", button->gameObject(), "decal_arrow", {60, 60}).gameObject();
-        Place(*arrow, {1, 1}, {20, 20});
-    };
-    constexpr float kCardLeft = 110, kCardY = 70;  // card centre above the middle of the screen
-    constexpr float kFeet = kCardY - 294;          // card bottom, relative to the middle
-    auto& heroCard = CreatePortraitCard("StageLobbyCharacterCard", panel, "portrait_cranky_nanu", "CRANKY NANU");
-    Place(heroCard, {0, 0.5f}, {kCardLeft, kCardY});
-    menu.characterImage = CardPortrait(heroCard);
-    menu.characterNameText = CardCaption(heroCard);
-    levelButton("StageLobbyCharacter", kCardLeft + 210, kFeet, menu.characterLevelText, menu.characterLevelButton,
-                menu.characterLevelArrow);
-    menu.petImage = &CreateIcon("StageLobbyPetPortrait", panel, "portrait_cranky_cat", {300, 300});
-    Place(menu.petImage->gameObject(), {0, 0.5f}, {590, kFeet + 150});
-    levelButton("StageLobbyPet", 740, kFeet, menu.petLevelText, menu.petLevelButton, menu.petLevelArrow);
+    CompanionRow row = BuildCompanionRow(panel, "StageLobby", "LevelButton", "LevelArrow", 110, 590);
+    menu.characterImage = row.characterImage;
+    menu.characterNameText = row.characterNameText;
+    menu.characterLevelText = row.characterLevelText;
+    menu.characterLevelButton = row.characterButton;
+    menu.characterLevelArrow = row.characterArrow;
+    menu.petImage = row.petImage;
+    menu.petLevelText = row.petLevelText;
+    menu.petLevelButton = row.petButton;
+    menu.petLevelArrow = row.petArrow;
 
     menu.backButton = &CreateRoundButton("StageLobbyBackButton", panel, "icon_back");
     Place(menu.backButton->gameObject(), {0, 1}, {40, -40});

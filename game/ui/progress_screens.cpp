@@ -139,6 +139,31 @@ Slider& CreateProgressBar(const std::string& name, engine::GameObject& parent, f
     return bar;
 }
 
+CompanionRow BuildCompanionRow(engine::GameObject& panel, const std::string& prefix, const std::string& buttonName,
+                               const std::string& arrowName, float cardLeft, float petLeft) {
+    using namespace MenuTheme;
+    CompanionRow row;
+    auto levelButton = [&](const std::string& who, float centreX, float top, engine::ui::Label*& level,
+                           engine::ui::Button*& button, engine::GameObject*& arrow) {
+        button = &CreateBigButton(prefix + who + buttonName, panel, "", ButtonColour::Blue, "", {300, 120});
+        Place(button->gameObject(), {0, 0.5f}, {centreX - 150, top - 80});
+        level = button->gameObject().transform().Find("Label")->gameObject().GetComponent<engine::ui::Label>();
+        arrow = &CreateIcon(prefix + who + arrowName, button->gameObject(), "decal_arrow", {60, 60}).gameObject();
+        Place(*arrow, {1, 1}, {20, 20});
+    };
+    constexpr float kCardY = 70;           // card centre above the middle of the screen
+    constexpr float kFeet = kCardY - 294;  // card bottom, relative to the middle
+    auto& heroCard = CreatePortraitCard(prefix + "CharacterCard", panel, "portrait_cranky_nanu", "CRANKY NANU");
+    Place(heroCard, {0, 0.5f}, {cardLeft, kCardY});
+    row.characterImage = CardPortrait(heroCard);
+    row.characterNameText = CardCaption(heroCard);
+    levelButton("Character", cardLeft + 210, kFeet, row.characterLevelText, row.characterButton, row.characterArrow);
+    row.petImage = &CreateIcon(prefix + "PetPortrait", panel, "portrait_cranky_cat", {300, 300});
+    Place(row.petImage->gameObject(), {0, 0.5f}, {petLeft, kFeet + 150});
+    levelButton("Pet", petLeft + 150, kFeet, row.petLevelText, row.petButton, row.petArrow);
+    return row;
+}
+
 void SetBar(Slider* bar, int value, int maximum) {
     if (!bar) return;
     bar->minValue = 0;

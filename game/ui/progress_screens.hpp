@@ -64,4 +64,22 @@ engine::ui::Slider& CreateProgressBar(const std::string& name, engine::GameObjec
                                       float height = 44);
 void SetBar(engine::ui::Slider* bar, int value, int maximum);
 
+// The lobbies' row: the heroine in her card and the pet beside her, both standing on
+// the row of their level buttons (the card's frame hides where her picture is cut).
+struct CompanionRow {
+    engine::ui::Image* characterImage = nullptr;
+    engine::ui::Label* characterNameText = nullptr;
+    engine::ui::Label* characterLevelText = nullptr;
+    engine::ui::Button* characterButton = nullptr;
+    engine::GameObject* characterArrow = nullptr;
+    engine::ui::Image* petImage = nullptr;
+    engine::ui::Label* petLevelText = nullptr;
+    engine::ui::Button* petButton = nullptr;
+    engine::GameObject* petArrow = nullptr;
+};
+// Objects are named prefix + "Character"/"Pet" + buttonName / arrowName, and
+// prefix + "CharacterCard" / "PetPortrait".
+CompanionRow BuildCompanionRow(engine::GameObject& panel, const std::string& prefix, const std::string& buttonName,
+                               const std::string& arrowName, float cardLeft, float petLeft);
+
 }  // namespace ProgressScreens
