@@ -119,6 +119,8 @@ int main(int argc, char** argv) {
     config.frames = cl.frames;
     config.fixedFrameTime = cl.dt;
     config.screenshotPath = cl.screenshot;
+    config.backend.width = cl.width;
+    config.backend.height = cl.height;
     config.renderEveryFrame = !cl.headless;  // headless: only the screenshot frame is drawn
     engine::App app(config);
     if (!app.Init()) {

@@ -25,6 +25,7 @@ const char* CommandLine::Usage() {
            "  --seed N              the random seed\n"
            "  --summary             print one JSON line describing the run at exit\n"
            "  --screenshot FILE     write the last frame as a PNG\n"
+           "  --size WxH            the window's (or headless screen's) size in pixels (default 1280x720)\n"
            "  --start endless|stages[:N]  start a run straight from the main scene\n"
            "  --env NAME            the environment of --start (Park, City, ...)\n"
            "  --autoplay            a built-in player plays the game\n"
@@ -86,6 +87,18 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             cl.summary = true;
         } else if (a == "--screenshot") {
             if (!value(cl.screenshot)) return std::nullopt;
+        } else if (a == "--size") {
+            if (!value(v)) return std::nullopt;
+            size_t x = v.find('x');
+            int w = 0, h = 0;
+            bool ok = x != std::string::npos && ParseNumber(v.substr(0, x), w) && ParseNumber(v.substr(x + 1), h) &&
+                      w >= 160 && h >= 90 && w <= 7680 && h <= 4320;
+            if (!ok) {
+                error = "cranky-nanu: bad value for --size (WxH, 160x90 to 7680x4320): " + v;
+                return std::nullopt;
+            }
+            cl.width = w;
+            cl.height = h;
         } else if (a == "--start") {
             if (!value(v)) return std::nullopt;
             int stage = 1;

@@ -16,6 +16,8 @@ struct CommandLine {
     std::optional<unsigned long long> seed;
     bool summary = false;
     std::string screenshot;
+    int width = 1280;  // --size
+    int height = 720;
     bool help = false;
     bool checkContent = false;
     std::string checkContentDir;

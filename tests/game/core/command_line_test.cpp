@@ -8,7 +8,7 @@ TEST(CommandLineParse, ReadsEveryOption) {
     std::string error;
     auto cl = CommandLine::Parse({"--headless", "--frames", "300", "--dt", "0.0166", "--scene", "MainScene", "--data",
                                   "/tmp/x", "--content", "c", "--seed", "42", "--summary", "--screenshot", "s.png",
-                                  "--start", "stages:3", "--env", "City", "--autoplay"},
+                                  "--start", "stages:3", "--env", "City", "--autoplay", "--size", "1560x720"},
                                  error);
     ASSERT_TRUE(cl) << error;
     EXPECT_TRUE(cl->headless);
@@ -24,6 +24,8 @@ TEST(CommandLineParse, ReadsEveryOption) {
     EXPECT_EQ(cl->startStage, 3);
     EXPECT_EQ(cl->startEnvironment, EnvironmentType::City);
     EXPECT_TRUE(cl->autoplay);
+    EXPECT_EQ(cl->width, 1560);
+    EXPECT_EQ(cl->height, 720);
 }
 
 TEST(CommandLineParse, RejectsBadOptionsNamingThem) {
@@ -43,6 +45,9 @@ TEST(CommandLineParse, RejectsBadOptionsNamingThem) {
         {{"--start", "forever"}, "forever"},
         {{"--start", "stages:0"}, "stages:0"},
         {{"--env", "Mars"}, "Mars"},
+        {{"--size", "1560"}, "1560"},
+        {{"--size", "10x10"}, "10x10"},
+        {{"--size", "1560x720x3"}, "1560x720x3"},
         {{"--scene", "--headless"}, "--scene"},
     };
     for (const auto& c : cases) {
