@@ -67,16 +67,35 @@ void IMenuManager::Overlay(IMenu* menu, const char* field) {
 
 void IMenuManager::PushMenu(IMenu* menu, bool animate) {
     if (!menuStack_.empty() && menuStack_.back()) menuStack_.back()->Hide();
+    // Any other screen pushed over a run's HUD or pause screen means the run is over
+    // (exit, death): drop them, so that going back never uncovers a pause screen
+    // whose Resume would bring the abandoned run back to life.
+    if (menu && menu != menuHUD && menu != menuPause) DropRunScreens();
+    Remember(menu);
     menuStack_.push_back(menu);
     if (menu) menu->Show(animate);
 }
 
+void IMenuManager::DropRunScreens() {
+    auto isRunScreen = [this](IMenu* m) { return m && (m == menuHUD || m == menuPause); };
+    for (IMenu* m : menuStack_) {
+        if (isRunScreen(m) && m->IsPanelShowing()) m->Hide();
+    }
+    std::erase_if(menuStack_, isRunScreen);
+}
+
+void IMenuManager::Remember(IMenu* menu) {
+    if (menu && menu == menuCharacterSelect) characterSelectModes_.push_back(characterSelectIsStages);
+}
+
 void IMenuManager::OverlayMenu(IMenu* menu, bool animate) {
+    Remember(menu);
     menuStack_.push_back(menu);
     if (menu) menu->Show(animate);
 }
 
 void IMenuManager::StackMenu(IMenu* menu, bool andShow, bool animate) {
+    Remember(menu);
     menuStack_.push_back(menu);
     if (menu && andShow) menu->Show(animate);
 }
@@ -89,10 +108,18 @@ void IMenuManager::PopMenu(bool showMenuUnderneath, bool animate) {
     }
     IMenu* popped = menuStack_.back();
     menuStack_.pop_back();
+    if (popped && popped == menuCharacterSelect && !characterSelectModes_.empty()) characterSelectModes_.pop_back();
     if (popped) popped->Hide();
     if (!showMenuUnderneath) return;
     if (!menuStack_.empty()) {
-        if (menuStack_.back()) menuStack_.back()->Show(animate);
+        IMenu* uncovered = menuStack_.back();
+        // The character select below may have been opened for the other mode than the
+        // last one chosen: it comes back in its own mode.
+        if (uncovered && uncovered == menuCharacterSelect && !characterSelectModes_.empty()) {
+            characterSelectIsStages = characterSelectModes_.back();
+            TempData::CurrentGameMode = characterSelectIsStages ? GameMode::Stages : GameMode::Endless;
+        }
+        if (uncovered) uncovered->Show(animate);
         return;
     }
     if (popped && popped == menuCharacterSelect) {
@@ -115,6 +142,7 @@ void IMenuManager::ClearToMainMenu(bool showMainMenu) {
         if (menu && menu->IsPanelShowing()) menu->Hide();
     }
     menuStack_.clear();
+    characterSelectModes_.clear();
     if (showMainMenu) {
         PushMenu(mainMenu, true);
     } else {

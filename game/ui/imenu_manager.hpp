@@ -113,8 +113,13 @@ private:
     bool Has(IMenu* menu, const char* field) const;
     void Push(IMenu* menu, const char* field);
     void Overlay(IMenu* menu, const char* field);
+    // Takes the HUD and the pause screen off the stack (hiding them if shown).
+    void DropRunScreens();
+    // Notes the mode of each character select on the stack, bottom first.
+    void Remember(IMenu* menu);
     static inline IMenuManager* instance_ = nullptr;
     std::vector<IMenu*> menuStack_;
+    std::vector<bool> characterSelectModes_;
     // Listeners stay with the advert service for the process; they check this.
     static inline int generation_ = 0;
 };

@@ -37,9 +37,8 @@ Panels Build(engine::Scene& scene) {
     GameObject& canvas = engine::ui::CreateCanvas("LoadingCanvas", 0, &scene);
 
     GameObject& main = CreateScreenRoot("MainPanel", canvas);
-    // The 2:1 backdrop covers the 16:9 reference screen; wider phones see more sky.
-    Image& backdrop = CreateIcon("Backdrop", main, "background_park", {2160, 1080});
-    backdrop.raycastTarget = false;
+    // The 2:1 backdrop covers the 16:9 reference screen and grows to cover wider phones.
+    Image& backdrop = CreateBackdrop("Backdrop", main, "background_park");
     Place(backdrop.gameObject(), {0.5f, 0.5f}, {0, 0});
     Image& logo = CreateIcon("Logo", main, "logo", {1000, 391});
     Place(logo.gameObject(), {0.5f, 1}, {0, -60});

@@ -210,6 +210,7 @@ void MenuEndlessPreGame::MissionsOnClick(std::vector<Mission>* missions) {
 
 void MenuEndlessPreGame::PlayButtonOnClick() {
     TempData::currentEnvironment = enviroment;
+    TempData::CurrentGameMode = GameMode::Endless;  // whatever screen was passed on the way here
     KWAnalytics::LogEvent("LevelStarted",
                           {{"Level", 0}, {"Stage", std::string(EnumName(enviroment)) + "Endless"}});
     if (auto* game = GameController::Instance()) game->RestartGame();
@@ -221,9 +222,8 @@ MenuEndlessPreGame& MenuEndlessPreGame::Build(engine::GameObject& area) {
     auto& menu = holder.AddComponent<MenuEndlessPreGame>();
     auto& panel = CreateScreenRoot("EndlessPreGamePanel", holder);
     menu.Panel = &panel;
-    // The backdrop art is 2:1: as wide as that at full height, it covers any 16:9 screen.
-    menu.background = &CreateImage("EndlessLobbyBackground", panel, {2160, 1080}, menu.parkBackground);
-    menu.background->raycastTarget = false;
+    // The backdrop art is 2:1: full height covers 16:9, and it grows to cover wider phones.
+    menu.background = &CreateBackdrop("EndlessLobbyBackground", panel, menu.parkBackground);
 
     auto& coins = CreatePanel("EndlessLobbyCoins", panel, {360, 110}, true).gameObject();
     Place(coins, {0.5f, 1}, {0, -30});

@@ -456,7 +456,8 @@ void BuildPause(GameObject& canvas, MenuPause*& out) {
     GameObject& panel = MenuTheme::CreateScreenRoot("PausePanel", root);
     pause.Panel = &panel;
     MenuTheme::CreateDimmer("Dimmer", panel);
-    Image& card = MenuTheme::CreatePanel("PauseCard", panel, {720, 720});
+    // Tall enough that the last button clears the card's rim as the title does at the top.
+    Image& card = MenuTheme::CreatePanel("PauseCard", panel, {720, 780});
     MenuTheme::Place(card.gameObject(), {0.5f, 0.5f}, {0, 0});
     Label& title = MenuTheme::CreateTitle("Title", card.gameObject(), "Paused", 600);
     MenuTheme::Place(title.gameObject(), {0.5f, 1}, {0, -40});

@@ -34,6 +34,8 @@ void MenuSettings::Start() {
     on(updateConsentButton, [] { KWConsent::ShowConsentForm(); });
     on(soundButton, [this] { SoundOnClick(); });
     on(musicButton, [this] { MusicOnClick(); });
+    on(soundSwitchButton, [this] { SoundOnClick(); });
+    on(musicSwitchButton, [this] { MusicOnClick(); });
     on(devModeButton, [this] { DevModeOnClick(); });
     on(devModeinvincibleButton, [this] { DevModeInvisibleOnClick(); });
     on(devModeFPSButton, [this] { DevModeFPSOnClick(); });
@@ -165,7 +167,7 @@ Button& OptionButton(const std::string& name, engine::GameObject& parent, const 
 
 // One sound row: a round icon button, its name, and an on/off switch that shows the setting.
 Button& SoundRow(const std::string& prefix, engine::GameObject& parent, const std::string& caption,
-                 const std::string& icon, Slider*& slider, float y) {
+                 const std::string& icon, Slider*& slider, Button*& switchButton, float y) {
     auto& row = CreateElement(prefix + "Row", parent, {900, 150});
     MenuTheme::Place(row, {0.5f, 1}, {0, y});
     auto& button = MenuTheme::CreateRoundButton(prefix + "Button", row, icon);
@@ -181,6 +183,12 @@ Button& SoundRow(const std::string& prefix, engine::GameObject& parent, const st
     s.colors.disabled = s.colors.normal;
     if (auto* track = s.gameObject().GetComponent<Image>()) track->raycastTarget = false;
     slider = &s;
+    // The switch itself shows no press; a clear area over it (knob included) takes the tap.
+    auto& area = engine::ui::CreateImage(prefix + "SwitchButton", s.gameObject(), {240, 110}, "");
+    area.color = {1, 1, 1, 0};
+    area.raycastTarget = true;
+    MenuTheme::Place(area.gameObject(), {0.5f, 0.5f}, {0, 0});
+    switchButton = &area.gameObject().AddComponent<Button>();
     return button;
 }
 }  // namespace
@@ -201,8 +209,9 @@ MenuSettings& MenuSettings::Build(engine::GameObject& canvas) {
     Place(close.gameObject(), {1, 1}, {30, 30});
     menu.closeButton = &close;
 
-    menu.musicButton = &SoundRow("Music", card, "Music", "icon_music_on", menu.musicSlider, -160);
-    menu.soundButton = &SoundRow("Sound", card, "Sound effects", "icon_sound_on", menu.soundSlider, -320);
+    menu.musicButton = &SoundRow("Music", card, "Music", "icon_music_on", menu.musicSlider, menu.musicSwitchButton, -160);
+    menu.soundButton =
+        &SoundRow("Sound", card, "Sound effects", "icon_sound_on", menu.soundSlider, menu.soundSwitchButton, -320);
 
     auto& links = CreateElement("LinksRow", card, {1060, 140});
     Place(links, {0.5f, 1}, {0, -500});
@@ -220,7 +229,8 @@ MenuSettings& MenuSettings::Build(engine::GameObject& canvas) {
 
     // The version doubles as the hidden developer switch.
     auto& dev = engine::ui::CreatePanel("DevModeButton", card, {320, 120}, engine::Color::Clear());
-    Place(dev.gameObject(), {0, 0}, {40, 20});
+    // Clear of the card's rounded corner.
+    Place(dev.gameObject(), {0, 0}, {70, 40});
     menu.devModeButton = &dev.gameObject().AddComponent<Button>();
     auto& version = CreateText("VersionText", dev.gameObject(), {300, 80}, "v", kSmallSize, kMuted,
                                engine::TextAlign::Left);

@@ -25,6 +25,9 @@ public:
     engine::ui::Button *devModeinvincibleButton = nullptr, *devModeFPSButton = nullptr,
                        *devModeProgressionButton = nullptr, *devModeRewardedFailButton = nullptr;
     engine::ui::Slider *soundSlider = nullptr, *musicSlider = nullptr;
+    // Invisible press areas over the two switches: a tap on a switch flips it, as a
+    // tap on its round button does.
+    engine::ui::Button *soundSwitchButton = nullptr, *musicSwitchButton = nullptr;
     engine::ui::Label* versionText = nullptr;
     engine::ui::Label *devModeinvincibleText = nullptr, *devModeFPSText = nullptr, *devModeProgressionText = nullptr,
                       *devModeRewardedFailText = nullptr;

@@ -9,6 +9,7 @@
 #include "game/progression/objectives_manager.hpp"
 #include "game/progression/player_inventory.hpp"
 #include "game/ui/imenu_manager.hpp"
+#include "game/ui/menu_main.hpp"
 #include "game/ui/menu_theme.hpp"
 #include "game/ui/progress_screens.hpp"
 
@@ -125,7 +126,25 @@ void MenuStagesPreGame::SetUpCharacterInfo() {
     }
 }
 
+void MenuStagesPreGame::OnBackButtonPressed() {
+    auto* m = Menus();
+    if (!m) return;
+    const auto& stack = m->MenuStack();
+    const bool afterARun = stack.size() == 2 && stack.front() == static_cast<IMenu*>(m->mainMenu) && stack.back() == this;
+    if (afterARun) {
+        // The map takes this screen's place, so going back from the map leaves for the
+        // main menu instead of coming here again.
+        m->PopMenu(false, true);
+        m->DisplayStageSelectMenu(Stages());
+        return;
+    }
+    IMenu::OnBackButtonPressed();
+}
+
 void MenuStagesPreGame::PlayButtonOnClick() {
+    // The mode follows the lobby: going back through the screens can leave the mode of
+    // a later endless choice behind, and the run must still be this stage.
+    TempData::CurrentGameMode = GameMode::Stages;
     KWAnalytics::LogEvent("LevelStarted", {{"Level", std::to_string(stageNumber + 1)},
                                            {"Stage", std::string(EnumName(TempData::currentEnvironment))}});
     if (auto* game = GameController::Instance()) game->RestartGame();
@@ -137,9 +156,8 @@ MenuStagesPreGame& MenuStagesPreGame::Build(engine::GameObject& area) {
     auto& menu = holder.AddComponent<MenuStagesPreGame>();
     auto& panel = CreateScreenRoot("StagesPreGamePanel", holder);
     menu.Panel = &panel;
-    // The backdrop art is 2:1: as wide as that at full height, it covers any 16:9 screen.
-    menu.backgroundImage = &CreateImage("StageLobbyBackground", panel, {2160, 1080}, menu.nanuBackgroundSprite);
-    menu.backgroundImage->raycastTarget = false;
+    // The backdrop art is 2:1: full height covers 16:9, and it grows to cover wider phones.
+    menu.backgroundImage = &CreateBackdrop("StageLobbyBackground", panel, menu.nanuBackgroundSprite);
 
     auto& card = CreatePanel("StageLobbyCard", panel, {900, 760}).gameObject();
     Place(card, {1, 0.5f}, {-80, 0});

@@ -136,6 +136,23 @@ Image& CreateIcon(const std::string& name, GameObject& parent, const std::string
     return img;
 }
 
+void CoverParent::Fit() {
+    auto* rect = gameObject().GetComponent<engine::ui::RectTransform>();
+    auto* parent = gameObject().transform().parent();
+    if (!rect || !parent || baseSize.x <= 0 || baseSize.y <= 0) return;
+    const Vec2 room = engine::ui::RectTransform::MappingOf(parent->gameObject()).size;
+    const float scale = std::max({1.0f, room.x / baseSize.x, room.y / baseSize.y});
+    rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rect->sizeDelta = {baseSize.x * scale, baseSize.y * scale};
+}
+
+Image& CreateBackdrop(const std::string& name, GameObject& parent, const std::string& sprite, Vec2 size) {
+    Image& img = CreateImage(name, parent, size, sprite);
+    img.raycastTarget = false;
+    img.gameObject().AddComponent<CoverParent>().baseSize = size;
+    return img;
+}
+
 Image& CreateCardWindow(GameObject& card, Vec2 cardSize, const std::string& portraitSprite) {
     // Window geometry of the card art (420 x 588): 359 x 389, 31 below the top edge.
     const float k = cardSize.x / 420.0f;

@@ -96,6 +96,21 @@ engine::ui::Label* CardCaption(engine::GameObject& portraitCard);
 std::string CaptionCase(std::string text);
 // Places an element: anchor and pivot at the same fraction of the parent, offset in units.
 void Place(engine::GameObject& element, engine::Vec2 anchor, engine::Vec2 offset);
+
+// Keeps a centred picture at least its own size and grown, aspect kept, until it
+// covers its parent: screens wider than the art (a 19.5:9 phone for 2:1 art) get no
+// bare strips at the sides.
+class CoverParent : public engine::Behaviour<CoverParent> {
+public:
+    engine::Vec2 baseSize{2160, 1080};
+    void Fit();
+    void OnEnable() override { Fit(); }
+    void LateUpdate() override { Fit(); }
+};
+// A screen's backdrop art of the given size, centred, covering the screen (CoverParent),
+// not taking presses.
+engine::ui::Image& CreateBackdrop(const std::string& name, engine::GameObject& parent, const std::string& sprite,
+                                  engine::Vec2 size = {2160, 1080});
 // Every button press in the menus gives the click sound.
 void PlayClick();
 

@@ -86,6 +86,30 @@ TEST_F(MainSceneMenusTest, MainMenuToSettingsMuteMusicAndClose) {
     EXPECT_EQ(Stored("SoundMuted"), 1);
 }
 
+TEST_F(MainSceneMenusTest, ATapOnASwitchFlipsItLikeItsButton) {
+    manager->DisplaySettingsMenu();
+    Step(2);
+    struct Case {
+        engine::ui::Slider* slider;
+        const char* key;  // the crossed keys: music under "SoundMuted"
+    };
+    const Case cases[] = {{manager->menuSettings->musicSlider, "SoundMuted"},
+                          {manager->menuSettings->soundSlider, "MusicMuted"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        ASSERT_NE(c.slider, nullptr);
+        const engine::Rect r = engine::ui::RectOf(c.slider->gameObject()).ScreenRect();
+        // The middle of the track, then the knob at the "on" end.
+        driver->ClickAt({r.x + r.w / 2, r.y + r.h / 2});
+        EXPECT_EQ(Stored(c.key), 1);
+        EXPECT_EQ(c.slider->value(), 0);
+        driver->ClickAt({r.x + r.w - 4, r.y + r.h / 2});
+        EXPECT_EQ(Stored(c.key), 0);
+        EXPECT_EQ(c.slider->value(), 1);
+    }
+    EXPECT_TRUE(manager->menuSettings->IsPanelShowing());
+}
+
 TEST_F(MainSceneMenusTest, TheEffectsSwitchStoresUnderTheOtherKeyAndTheBackKeyClosesSettings) {
     manager->DisplaySettingsMenu();
     ASSERT_TRUE(driver->Click("SoundButton"));

@@ -50,4 +50,32 @@ TEST_F(MenuCharacterSelectTest, EndlessModeHidesTheMedalOnceEveryGoalIsDone) {
     EXPECT_TRUE(Showing("WonderNanuMedalSlider"));
 }
 
+TEST_F(MenuCharacterSelectTest, BackOntoAnEarlierChoiceShowsItInItsOwnMode) {
+    // Stages choice, the map, the map's endless button, then back twice.
+    data->wonderNanu.SetCurrentStage(4);
+    menus->DisplayCharacterSelect(true);
+    Step(2);
+    Press("WonderNanuSelectButton");
+    Step(2);
+    Press("StageMapEndlessButton");
+    Step(2);
+    ASSERT_EQ(menus->MenuStack().back(), menus->menuCharacterSelect);
+    EXPECT_TRUE(Showing("WonderNanuMedalSlider"));
+    EXPECT_EQ(TempData::CurrentGameMode, GameMode::Endless);
+
+    menus->PopMenu(true, true);
+    Step(2);
+    ASSERT_EQ(menus->MenuStack().back(), menus->menuStageSelect);
+    EXPECT_EQ(TempData::CurrentGameMode, GameMode::Endless) << "the map itself keeps the last choice";
+    menus->PopMenu(true, true);
+    Step(2);
+    ASSERT_EQ(menus->MenuStack().back(), menus->menuCharacterSelect);
+    EXPECT_TRUE(Showing("WonderNanuStagesText")) << "the stage summary, not the medal bars";
+    EXPECT_FALSE(Showing("WonderNanuMedalSlider"));
+    EXPECT_EQ(TempData::CurrentGameMode, GameMode::Stages);
+    Press("WonderNanuSelectButton");
+    Step(2);
+    EXPECT_EQ(menus->MenuStack().back(), menus->menuStageSelect) << "a pick here still leads to the map";
+}
+
 }  // namespace

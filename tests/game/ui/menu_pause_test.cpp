@@ -12,6 +12,7 @@
 #include "game/core/temp_data.hpp"
 #include "game/online/kw_analytics.hpp"
 #include "game/ui/menu_hud.hpp"
+#include "game/ui/menu_main.hpp"
 #include "hud_test_scene.hpp"
 
 namespace {
@@ -117,6 +118,52 @@ TEST_F(MenuPauseTest, LeavingAStageLogsItsNumberFromOne) {
                                   R"({"name":"Stage","value":"Park"}]})"),
               std::string::npos)
         << AnalyticsLog();
+}
+
+TEST_F(MenuPauseTest, BackFromTheLobbyAfterExitNeverBringsTheLeftRunBack) {
+    StartStageRun();
+    UiDriver ui(*app);
+    ASSERT_TRUE(ui.Click("PauseButton"));
+    ASSERT_TRUE(ui.Click("ExitButton"));
+    ASSERT_EQ(Top(), menus->menuStagesPreGame);
+
+    ui.Press(Key::Escape);
+    EXPECT_NE(Top(), pause);
+    EXPECT_NE(Top(), hud);
+    EXPECT_FALSE(pause->IsPanelShowing()) << "the pause screen of the left run is not uncovered";
+    EXPECT_FALSE(hud->IsPanelShowing());
+    EXPECT_EQ(std::count(menus->MenuStack().begin(), menus->MenuStack().end(), pause), 0);
+    EXPECT_EQ(std::count(menus->MenuStack().begin(), menus->MenuStack().end(), hud), 0);
+    ASSERT_NE(Top(), nullptr);
+    EXPECT_TRUE(Top()->IsPanelShowing()) << "a screen is shown, not a blank one";
+    EXPECT_EQ(Top(), menus->menuStageSelect) << "back from the stage lobby is its map";
+    ui.Press(Key::Escape);
+    EXPECT_EQ(Top(), static_cast<IMenu*>(menus->mainMenu)) << "and back from the map leaves, no loop";
+    EXPECT_TRUE(Top()->IsPanelShowing());
+    Step(30);
+    EXPECT_EQ(TempData::CurrentPlayerState, PlayerState::Dead) << "the run stays over";
+}
+
+TEST_F(MenuPauseTest, TheButtonsSitInsideTheCardWithRoomBelowTheLast) {
+    StartEndlessRun();
+    UiDriver ui(*app);
+    ui.Press(Key::Escape);
+    ExpectPaused();
+    auto rectOf = [](const char* name) {
+        auto* object = engine::ui::FindUiObject(name);
+        EXPECT_NE(object, nullptr) << name;
+        return object ? engine::ui::RectOf(*object).CanvasRect() : engine::Rect{};
+    };
+    const engine::Rect card = rectOf("PauseCard");
+    const engine::Rect title = rectOf("Title");
+    const float topGap = (card.y + card.h) - (title.y + title.h);
+    for (const char* name : {"ResumeButton", "RestartButton", "ExitButton"}) {
+        SCOPED_TRACE(name);
+        const engine::Rect b = rectOf(name);
+        EXPECT_GE(b.x, card.x);
+        EXPECT_LE(b.x + b.w, card.x + card.w);
+        EXPECT_GE(b.y - card.y, topGap) << "no tighter to the rim below than the title above";
+    }
 }
 
 }  // namespace

@@ -84,4 +84,31 @@ TEST_F(MenuStagesPreGameTest, StepsReachStagesUpToTheFirstUnpassedAndPlayRunsThe
     EXPECT_EQ(menus->MenuStack().back(), menus->menuHUD);
 }
 
+TEST_F(MenuStagesPreGameTest, AStagePlayedAfterPeekingAtTheEndlessChoiceIsAStageRun) {
+    // The map's endless button, then back: the stage chosen next is still a stage.
+    data->wonderNanu.SetCurrentStage(4);
+    ASSERT_TRUE(StepUntil([] { return SegmentLoader::Instance &&
+                                      !SegmentLoader::Instance->SegmentsOf(EnvironmentType::City, SegmentType::Stages).empty(); },
+                          120));
+    menus->DisplayCharacterSelect(true);
+    Step(2);
+    Press("WonderNanuSelectButton");
+    Step(2);
+    ASSERT_EQ(menus->MenuStack().back(), menus->menuStageSelect);
+    Press("StageMapEndlessButton");
+    Step(2);
+    ASSERT_EQ(menus->MenuStack().back(), menus->menuCharacterSelect);
+    menus->PopMenu(true, true);
+    Step(2);
+    ASSERT_EQ(menus->MenuStack().back(), menus->menuStageSelect);
+    Press("StageButton1");
+    Step(2);
+    ASSERT_EQ(menus->MenuStack().back(), menus->menuStagesPreGame);
+    Press("StageLobbyPlayButton");
+    Step(2);
+    EXPECT_EQ(TempData::CurrentGameMode, GameMode::Stages);
+    EXPECT_EQ(TempData::currentEnvironment, EnvironmentType::City);
+    EXPECT_EQ(menus->MenuStack().back(), menus->menuHUD);
+}
+
 }  // namespace
