@@ -167,6 +167,11 @@ void MenuStageSelect::Show(bool animate) {
         currentStageArray = menus->stageSelectArray;
     }
     IMenu::Show(animate);
+    // The map lies over its heroine's world, not over whatever run was left behind it.
+    if (backgroundImage) {
+        backgroundImage->sprite =
+            TempData::currentEnvironment == EnvironmentType::City ? cityBackgroundSprite : parkBackgroundSprite;
+    }
     GenerateLevelMap();
 }
 
@@ -264,6 +269,7 @@ MenuStageSelect& MenuStageSelect::Build(engine::GameObject& area) {
     auto& menu = holder.AddComponent<MenuStageSelect>();
     auto& panel = CreateScreenRoot("StageSelectPanel", holder);
     menu.Panel = &panel;
+    menu.backgroundImage = &CreateBackdrop("StageSelectBackground", panel, menu.parkBackgroundSprite);
     auto& title = CreateTitle("StageSelectTitle", panel, "STAGES", 800, true);
     Place(title.gameObject(), {0.5f, 1}, {0, -40});
 

@@ -55,6 +55,9 @@ public:
     engine::Vec2 stageSliderOriginalOffsetMax{};
     // Whether the fifth stage's branch went up in the last generation.
     bool endlessBranchUp = false;
+    // The map's backdrop: its heroine's world.
+    engine::ui::Image* backgroundImage = nullptr;
+    std::string parkBackgroundSprite = "background_park", cityBackgroundSprite = "background_city";
 
     // Node and dot sizes of the map row (row units; the row is drawn magnified).
     static constexpr float kNodeSize = 86, kDotSize = 14, kDotPitch = 18, kRowScale = 1.4f;

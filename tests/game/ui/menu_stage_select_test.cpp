@@ -138,6 +138,21 @@ TEST_F(MenuStageSelectTest, PassedNodesShowTheStarsOfTheirBestScore) {
     EXPECT_EQ(FaceOf(count + 1), MenuSprites().stageButtonCurrent);
 }
 
+TEST_F(MenuStageSelectTest, TheMapLiesOverItsHeroinesWorld) {
+    for (auto [environment, sprite] : {std::pair{EnvironmentType::City, "background_city"},
+                                       std::pair{EnvironmentType::Park, "background_park"}}) {
+        ChooseParkStages();
+        TempData::currentEnvironment = environment;
+        menus->DisplayStageSelectMenu(&LevelObjectiveData::NanuStages());
+        Step(2);
+        ASSERT_NE(Map().backgroundImage, nullptr);
+        EXPECT_EQ(Map().backgroundImage->sprite, sprite);
+        EXPECT_TRUE(Map().backgroundImage->gameObject().activeInHierarchy());
+        menus->DisplayMainMenu();
+        Step(2);
+    }
+}
+
 TEST_F(MenuStageSelectTest, PathDotsJoinEveryNodeToTheNextAndReopeningDrawsThemOnce) {
     ChooseParkStages();
     data->baseNanu.SetCurrentStage(2);
