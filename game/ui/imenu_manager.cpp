@@ -195,7 +195,16 @@ void IMenuManager::DisplayCharacterSelect(bool isStages) {
     Push(menuCharacterSelect, "menuCharacterSelect");
 }
 
-void IMenuManager::DisplayStagesPreGame() { Push(menuStagesPreGame, "menuStagesPreGame"); }
+void IMenuManager::DisplayStagesPreGame() {
+    // Left straight from a run, the lobby would lie on the main menu: its map goes under
+    // it, so back leads to the map (and on to the main menu), as from a map-opened lobby.
+    DropRunScreens();
+    if (menuStagesPreGame && menuStageSelect && !menuStack_.empty() && menuStack_.back() == mainMenu) {
+        if (auto* objectives = ObjectivesManager::Instance) stageSelectArray = objectives->currentStageArray;
+        StackMenu(menuStageSelect, false, false);
+    }
+    Push(menuStagesPreGame, "menuStagesPreGame");
+}
 
 void IMenuManager::DisplayEndlessPreGameMenu(EnvironmentType environmentType, bool canBackButton) {
     endlessEnvironment = environmentType;

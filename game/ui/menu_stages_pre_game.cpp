@@ -9,7 +9,6 @@
 #include "game/progression/objectives_manager.hpp"
 #include "game/progression/player_inventory.hpp"
 #include "game/ui/imenu_manager.hpp"
-#include "game/ui/menu_main.hpp"
 #include "game/ui/menu_theme.hpp"
 #include "game/ui/progress_screens.hpp"
 
@@ -124,21 +123,6 @@ void MenuStagesPreGame::SetUpCharacterInfo() {
         if (petLevelArrow) petLevelArrow->SetActive(p->Level() < p->maxLevel && tokens >= p->TokenUpgradeCost());
         if (petImage) petImage->sprite = PortraitOf(*p);
     }
-}
-
-void MenuStagesPreGame::OnBackButtonPressed() {
-    auto* m = Menus();
-    if (!m) return;
-    const auto& stack = m->MenuStack();
-    const bool afterARun = stack.size() == 2 && stack.front() == static_cast<IMenu*>(m->mainMenu) && stack.back() == this;
-    if (afterARun) {
-        // The map takes this screen's place, so going back from the map leaves for the
-        // main menu instead of coming here again.
-        m->PopMenu(false, true);
-        m->DisplayStageSelectMenu(Stages());
-        return;
-    }
-    IMenu::OnBackButtonPressed();
 }
 
 void MenuStagesPreGame::PlayButtonOnClick() {

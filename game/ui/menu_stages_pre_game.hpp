@@ -32,9 +32,6 @@ public:
     void Start() override;
     void Show(bool animate) override;
     void Hide() override;
-    // Back one screen; straight after a run (only the main menu below) that is the map,
-    // put in this screen's place.
-    void OnBackButtonPressed() override;
 
     void SetUpStageInfo();
     void SetUpCharacterInfo();
