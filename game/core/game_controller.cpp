@@ -13,7 +13,6 @@
 #include "engine/render/animator.hpp"
 #include "game/level/environment_controller.hpp"
 #include "game/level/segment_loader.hpp"
-#include "game/level/tile_loader.hpp"
 #include "game/level/tile.hpp"
 #include "game/level/tile_controller.hpp"
 #include "game/online/kw_analytics.hpp"
@@ -32,13 +31,7 @@ void GameController::OnDestroy() {
     if (instance_ == this) instance_ = nullptr;
 }
 
-void GameController::Start() {
-    engine::Time::SetTargetFrameRate(120);
-    if (TileLoader::Instance) TileLoader::Instance->Load();
-    if (SegmentLoader::Instance) SegmentLoader::Instance->Load();
-    TempData::fromLevelEditor = false;
-    GameAudioPlayer::PlayBackgroundMusic();
-}
+void GameController::Start() { StartRunScene(); }
 
 float GameController::CurrentRunSpeed(bool wonderNanuFlying, bool sprintActive) {
     if (wonderNanuFlying) return GameConstants::IronNanuFlyingSpeed;
@@ -194,7 +187,4 @@ void GameController::ExitGame() {
     }
 }
 
-void GameController::SetCameraTarget(engine::Transform& target) {
-    if (!cameraTrans) return;
-    cameraTrans->SetLocalPosition({target.position().x + 2.5f, 0.5f, -5.0f});
-}
+void GameController::SetCameraTarget(engine::Transform& target) { PlaceCameraBy(target); }

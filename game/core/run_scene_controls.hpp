@@ -19,4 +19,9 @@ struct RunSceneControls {
     engine::GameObject* lightOverlay = nullptr;  // with the clips "FadeIn" and "FadeOut"
     engine::Transform* cameraTrans = nullptr;
     int groundMask = 0;  // the layers of the heroine's ground check
+
+    // The scene's start: 120 frames a second, both level files loading, the music.
+    static void StartRunScene();
+    // The camera 2.5 units ahead of the target, at the run's fixed height.
+    void PlaceCameraBy(const engine::Transform& target);
 };

@@ -17,14 +17,11 @@
 #include "game/gameplay/player_controller.hpp"
 #include "game/gameplay/powerup_controller.hpp"
 #include "game/level/environment_controller.hpp"
-#include "game/level/segment_loader.hpp"
 #include "game/level/tile.hpp"
 #include "game/level/tile_controller.hpp"
-#include "game/level/tile_loader.hpp"
 #include "game/online/kw_analytics.hpp"
 #include "game/progression/kw_remote_config_data.hpp"
 #include "game/progression/save_data.hpp"
-#include "game/services/game_audio_player.hpp"
 #include "game/tutorial/tutorial_menus.hpp"
 
 namespace {
@@ -65,12 +62,7 @@ void TutorialGameController::OnDestroy() {
 }
 
 void TutorialGameController::Start() {
-    if (redirected_) return;
-    engine::Time::SetTargetFrameRate(120);
-    if (TileLoader::Instance) TileLoader::Instance->Load();
-    if (SegmentLoader::Instance) SegmentLoader::Instance->Load();
-    TempData::fromLevelEditor = false;
-    GameAudioPlayer::PlayBackgroundMusic();
+    if (!redirected_) StartRunScene();
 }
 
 bool TutorialGameController::CurrentTileNameHas(const char* word) {
@@ -202,7 +194,4 @@ void TutorialGameController::EndTutorial() {
     KWAnalytics::LogEvent("Tutorial", {{"Level", "TutorialScene"}, {"Stage", "Completed"}});
 }
 
-void TutorialGameController::SetCameraTarget(engine::Transform& target) {
-    if (!cameraTrans) return;
-    cameraTrans->SetLocalPosition({target.position().x + 2.5f, 0.5f, -5.0f});
-}
+void TutorialGameController::SetCameraTarget(engine::Transform& target) { PlaceCameraBy(target); }
