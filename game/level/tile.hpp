@@ -55,7 +55,7 @@ public:
     CreationStage createStage = CreationStage::Start;
     float deactivatePosition = 0;
 
-    // Builds one stage, then removes the tile once it is visited and passed.
+    // Builds one stage, then removes the tile once it is visited, passed and out of sight.
     void OnUpdate();
     // Some of the tile is still on screen (a tile is never removed in sight).
     bool InView() const;

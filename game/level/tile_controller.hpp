@@ -1,6 +1,6 @@
 #pragma once
 // Streams the level: keeps the queue of tile definitions filled from the segment
-// sources, keeps three live tiles ahead of the heroine and moves her current tile
+// sources, keeps three live tiles (a fourth on a screen wider than three) and moves her current tile
 // on as she runs. The world stays put; tiles are laid along +x every 9.99 units.
 #include <limits>
 #include <memory>
