@@ -1,7 +1,8 @@
 #pragma once
 // Streams the level: keeps the queue of tile definitions filled from the segment
-// sources, keeps three live tiles (a fourth on a screen wider than three) and moves her current tile
-// on as she runs. The world stays put; tiles are laid along +x every 9.99 units.
+// sources, keeps three live tiles (a fourth on a screen wider than three) and moves
+// the heroine's current tile on as she runs. The world stays put; tiles are laid
+// along +x every 9.99 units.
 #include <limits>
 #include <memory>
 #include <vector>
