@@ -5,7 +5,7 @@ BUILD_DIR  ?= build/$(BUILD_TYPE)
 JOBS       ?= $(shell nproc)
 GAME       := $(BUILD_DIR)/cranky-nanu
 
-.PHONY: all deps configure build run test test-asan bench clean
+.PHONY: all deps configure build run test test-asan bench clean deps-arm64 build-arm64 test-arm64
 
 all: build
 
@@ -31,6 +31,21 @@ test: build
 # The same tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 test-asan:
 	@$(MAKE) --no-print-directory test BUILD_TYPE=Asan
+
+# The same sources cross-built for 64-bit ARM (the phone's processor); the tests
+# run under qemu's user-mode emulator.
+ARM64_DIR := build/arm64-$(BUILD_TYPE)
+
+deps-arm64:
+	@bash tools/setup-deps-arm64.sh
+
+build-arm64: deps-arm64
+	@cmake -S . -B $(ARM64_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchains/aarch64-linux-gnu.cmake >/dev/null
+	@cmake --build $(ARM64_DIR) -j $(JOBS)
+
+test-arm64: build-arm64
+	@cd $(ARM64_DIR) && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ctest --output-on-failure -j $(JOBS)
 
 bench:
 	@$(MAKE) --no-print-directory build BUILD_TYPE=Release

@@ -7,6 +7,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
+#include "engine/physics/physics.hpp"
 #include "engine/platform/files.hpp"
 #include "engine/platform/os.hpp"
 #include "engine/routines/routine_scheduler.hpp"
@@ -28,6 +29,7 @@ void ResetGlobals() {
     engine::RoutineScheduler::Instance().Clear();
     engine::Time::Reset();
     engine::Input::Reset();
+    engine::Physics::ResetStepDigest();
     TempData::ResetAllForTests();
     KWAnalytics::ResetForTests();
     KWAdverts::ResetForTests();
@@ -37,6 +39,14 @@ void ResetGlobals() {
     // Each test starts on a fresh install: an empty store and no cached holder.
     engine::Settings::Use(std::make_unique<engine::MemorySettingsStore>());
     SaveData::ResetKWSaveClasses();
+}
+
+std::string GameCommand() {
+#ifdef CRANKY_GAME_LAUNCHER
+    return std::string(CRANKY_GAME_LAUNCHER) + " " + CRANKY_GAME_BINARY;
+#else
+    return CRANKY_GAME_BINARY;
+#endif
 }
 
 TempDir::TempDir() {

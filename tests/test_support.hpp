@@ -14,6 +14,10 @@ namespace testing_support {
 // time, services), so that each test starts like a fresh process.
 void ResetGlobals();
 
+// The shell command that starts the game program built beside the tests: under
+// the emulator when the build is a cross build.
+std::string GameCommand();
+
 // A temporary folder removed at the end of the test.
 class TempDir {
 public:

@@ -1,6 +1,7 @@
 #include "engine/physics/physics.hpp"
 
 #include <algorithm>
+#include <bit>
 
 #include "engine/physics/physics_world.hpp"
 #include "engine/scene/scene_manager.hpp"
@@ -20,6 +21,10 @@ uint32_t* Matrix() {
 
 bool ValidLayer(int l) { return l >= 0 && l < 32; }
 
+constexpr uint64_t kFnvOffset = 14695981039346656037ull;
+constexpr uint64_t kFnvPrime = 1099511628211ull;
+uint64_t stepDigest = kFnvOffset;
+
 // The worlds of the loaded scenes that exist (a query does not create one).
 std::vector<PhysicsWorld*> Worlds() {
     std::vector<PhysicsWorld*> out;
@@ -30,6 +35,18 @@ std::vector<PhysicsWorld*> Worlds() {
 }
 
 }  // namespace
+
+uint64_t Physics::StepDigest() { return stepDigest; }
+void Physics::ResetStepDigest() { stepDigest = kFnvOffset; }
+
+void Physics::FoldIntoStepDigest(float value) {
+    // -0 and 0 compare equal but are different results; the bits tell them apart.
+    uint32_t bits = std::bit_cast<uint32_t>(value);
+    for (int i = 0; i < 4; ++i) {
+        stepDigest ^= (bits >> (8 * i)) & 0xFFu;
+        stepDigest *= kFnvPrime;
+    }
+}
 
 GameObject* RaycastHit::gameObject() const { return collider ? &collider->gameObject() : nullptr; }
 Rigidbody* RaycastHit::rigidbody() const { return collider ? collider->attachedRigidbody() : nullptr; }

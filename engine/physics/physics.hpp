@@ -58,6 +58,17 @@ public:
 
     // World gravity of new physics worlds, units per second squared.
     static inline Vec2 defaultGravity{0, -9.81f};
+
+    // A running hash of every moving body's position, angle and velocity, bit for
+    // bit, after each step of any world since the last reset. Two runs with the
+    // same digest stepped the same physics: a replay can be checked across
+    // machines and compilers with one number.
+    static uint64_t StepDigest();
+    static void ResetStepDigest();
+
+private:
+    friend class PhysicsWorld;
+    static void FoldIntoStepDigest(float value);
 };
 
 }  // namespace engine

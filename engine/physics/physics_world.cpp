@@ -355,6 +355,8 @@ void PhysicsWorld::WriteBack() {
         Pose written = PoseOf(t);
         rb->runtime_.writtenPosition = written.position;
         rb->runtime_.writtenAngle = written.angle;
+        b2Vec2 v = b->GetLinearVelocity();
+        for (float value : {p.x, p.y, b->GetAngle(), v.x, v.y}) Physics::FoldIntoStepDigest(value);
     }
 }
 

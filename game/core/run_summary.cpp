@@ -1,7 +1,9 @@
 #include "game/core/run_summary.hpp"
 
+#include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "engine/physics/physics.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "game/core/game_controller.hpp"
 #include "game/progression/character_data.hpp"
@@ -30,6 +32,10 @@ std::string Line(long long frames) {
     // Units run in the last run: the heroine starts three tenths into the first tile.
     j["distance"] = TempData::CurrentGameMode == GameMode::None ? 0.0f : TempData::playerCurrentPosition.x;
     j["stagesCompleted"] = GameController::LevelEndsReached();
+    // The physics of the whole launch in one number, to compare runs across machines.
+    char digest[17];
+    std::snprintf(digest, sizeof digest, "%016llx", static_cast<unsigned long long>(engine::Physics::StepDigest()));
+    j["physics"] = digest;
     return j.dump();
 }
 

@@ -17,7 +17,7 @@ struct Result {
 };
 
 Result RunGame(const std::string& args) {
-    std::string command = std::string(CRANKY_GAME_BINARY) + " " + args + " 2>/dev/null";
+    std::string command = testing_support::GameCommand() + " " + args + " 2>/dev/null";
     Result r{-1, {}};
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return r;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/physics/physics.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/scene_manager.hpp"
@@ -322,6 +324,31 @@ TEST_F(PhysicsWorldTest, DisabledBodyLeavesTheWorldAndComesBack) {
     EXPECT_NE(Physics::OverlapBox({0, 0}, {0.2f, 0.2f}), nullptr);
     crate.GetComponent<Rigidbody>()->SetSimulated(false);
     EXPECT_EQ(Physics::OverlapPoint({0, 0}), nullptr);
+}
+
+TEST_F(PhysicsWorldTest, StepDigestRepeatsARunAndTellsALastBitApart) {
+    // A crate dropped onto the ground: the digest of the whole fall and rest.
+    auto fall = [&](float fromHeight) {
+        SceneManager::Instance().Reset();
+        Physics::ResetStepDigest();
+        Ground();
+        Crate({0.25f, fromHeight});
+        Step(240);
+        return Physics::StepDigest();
+    };
+    Physics::ResetStepDigest();
+    const uint64_t untouched = Physics::StepDigest();
+    const uint64_t first = fall(3);
+    EXPECT_NE(first, untouched);
+    EXPECT_EQ(fall(3), first) << "the same start steps the same physics";
+    EXPECT_NE(fall(std::nextafter(3.0f, 4.0f)), first) << "one bit more height is another run";
+
+    // A world with no moving body adds nothing.
+    SceneManager::Instance().Reset();
+    Physics::ResetStepDigest();
+    Ground();
+    Step(10);
+    EXPECT_EQ(Physics::StepDigest(), untouched);
 }
 
 }  // namespace

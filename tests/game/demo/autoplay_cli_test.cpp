@@ -15,7 +15,7 @@ namespace {
 
 // The summary line of a headless autoplay launch; null if the program failed.
 nlohmann::json LaunchSummary(const std::string& args) {
-    std::string command = std::string(CRANKY_GAME_BINARY) + " --headless --autoplay --summary " + args + " 2>/dev/null";
+    std::string command = testing_support::GameCommand() + " --headless --autoplay --summary " + args + " 2>/dev/null";
     std::string out;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return {};
