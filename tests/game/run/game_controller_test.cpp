@@ -1,11 +1,11 @@
-#include "game/core/game_controller.hpp"
+#include "game/run/game_controller.hpp"
 
 #include <gtest/gtest.h>
 
 #include "engine/core/log.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "game/core/game_constants.hpp"
-#include "game/core/game_scenes.hpp"
+#include "game/run/game_scenes.hpp"
 #include "game/core/temp_data.hpp"
 #include "game/level/segment_loader.hpp"
 #include "game/level/tile.hpp"
