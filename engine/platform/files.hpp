@@ -19,6 +19,8 @@ public:
     static void SetAppName(std::string name);
     // $XDG_DATA_HOME/<app name>, or ~/.local/share/<app name>.
     static std::string DefaultUserDataDir();
+    // The folder of the running program, or empty when the system does not say.
+    static std::string ExecutableDir();
 
     static std::string ContentPath(const std::string& relative);
     static std::string UserDataPath(const std::string& relative);

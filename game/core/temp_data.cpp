@@ -1,6 +1,5 @@
 #include "game/core/temp_data.hpp"
 
-
 void TempData::SetGummiesCollectedThisRun(int value) {
     gummiesCollectedThisRun_ = value;
     gummyBearCountUpdated.Invoke();

@@ -11,7 +11,7 @@
 struct CharacterRecord;  // CharacterData::Character
 struct PetRecord;        // CharacterData::PetData
 class Tile;
-struct TileData;
+struct TileData;  // the level records stay out of the run state's header
 
 class TempData {
 public:
