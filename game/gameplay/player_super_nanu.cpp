@@ -84,10 +84,18 @@ void PlayerSuperNanu::OnActivateAbility() {
 }
 
 void PlayerSuperNanu::DeactivateAbility() {
-    if (playerRigidBody) playerRigidBody->SetGravityScale(GameConstants::StandardGravity);
-    isFlappyBird = false;
+    // Bonus time floats her too: its floating stays until its own end.
+    if (!TempData::bonusTimeActive) {
+        if (playerRigidBody) playerRigidBody->SetGravityScale(GameConstants::StandardGravity);
+        isFlappyBird = false;
+    }
     StartRoutine(IActivateAbility(false));
     Player::DeactivateAbility();
+}
+
+void PlayerSuperNanu::OnEndBonusTime() {
+    // A flight still going keeps her floating until it ends.
+    if (!abilityActive()) Player::OnEndBonusTime();
 }
 
 engine::Routine PlayerSuperNanu::IActivateAbility(bool activate) {
