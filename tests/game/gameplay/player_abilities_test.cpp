@@ -154,4 +154,23 @@ TEST_F(AbilityTest, ALaserCheckDestroysOnlyTheNearestObstacle) {
     EXPECT_FALSE(nanu->CheckLaserRaycast()) << "nothing left to hit";
 }
 
+TEST_F(AbilityTest, TheLaserSeesAnObstacleBehindARowOfSweets) {
+    StartRun(EnvironmentType::City);
+    driver->speed = 0;
+    auto* nanu = dynamic_cast<PlayerSuperNanu*>(heroine);
+    float y = nanu->playerRigidBody->position().y;
+    float x = heroine->transform().position().x;
+    std::vector<Gummy*> row;
+    for (int i = 0; i < 6; ++i) {
+        Gummy* gummy = GummyController::Instance()->SpawnGummy(GummyType::GummyBear);
+        ASSERT_NE(gummy, nullptr);
+        gummy->transform().SetPosition({x + 1.5f + 0.4f * static_cast<float>(i), y, 0});
+        row.push_back(gummy);
+    }
+    auto& obstacle = MakeObstacle("Jump", x + 5, {0.8f, 0.8f}, y - 0.4f);
+    EXPECT_TRUE(nanu->CheckLaserRaycast());
+    EXPECT_FALSE(obstacle.activeSelf());
+    for (Gummy* gummy : row) EXPECT_TRUE(gummy->gameObject().activeSelf()) << "the sweets stay for her";
+}
+
 }  // namespace
