@@ -43,6 +43,13 @@ std::string Files::DefaultUserDataDir() {
     return "cranky-nanu-data";
 }
 
+std::string Files::ExecutableDir() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return {};
+    return exe.parent_path().string();
+}
+
 std::string Files::ContentPath(const std::string& relative) { return Join(ContentDir(), relative); }
 std::string Files::UserDataPath(const std::string& relative) { return Join(UserDataDir(), relative); }
 

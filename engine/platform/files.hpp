@@ -17,6 +17,8 @@ public:
     static void SetUserDataDir(std::string dir);
     // $XDG_DATA_HOME/cranky-nanu, or ~/.local/share/cranky-nanu.
     static std::string DefaultUserDataDir();
+    // The folder of the running program, or empty when the system does not say.
+    static std::string ExecutableDir();
 
     static std::string ContentPath(const std::string& relative);
     static std::string UserDataPath(const std::string& relative);

@@ -2,6 +2,8 @@
 
 #include "game/level/tile_data.hpp"
 
+std::vector<TileData> TempData::tileSpawnList;
+
 void TempData::SetGummiesCollectedThisRun(int value) {
     gummiesCollectedThisRun_ = value;
     gummyBearCountUpdated.Invoke();

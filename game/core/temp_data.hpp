@@ -7,11 +7,11 @@
 #include "engine/core/event.hpp"
 #include "engine/core/math.hpp"
 #include "game/core/enums.hpp"
-#include "game/level/tile_data.hpp"
 
 struct CharacterRecord;  // CharacterData::Character
 struct PetRecord;        // CharacterData::PetData
 class Tile;
+struct TileData;  // the level records stay out of the run state's header
 
 class TempData {
 public:
@@ -30,7 +30,7 @@ public:
     static inline float tileTimer = 0;
     static inline Tile* playerCurrentTile = nullptr;
     static inline int tilesPassed = 0;
-    static inline std::vector<TileData> tileSpawnList;
+    static std::vector<TileData> tileSpawnList;  // defined beside the level records
     static inline engine::Vec3 playerCurrentPosition{};
     static inline engine::Vec3 currentPetPosition{};
 
