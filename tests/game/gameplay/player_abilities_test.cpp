@@ -20,6 +20,13 @@ protected:
         gummy->transform().SetPosition({TempData::playerCurrentPosition.x + 15, 3, 0});
         heroine->PlayerOnCollision(*gummy->gameObject().GetComponent<engine::Collider>());
     }
+    // The robot's missiles, fired beside her, would destroy obstacles of their own.
+    void WithoutThePet() {
+        Pet* pet = heroine->petControl;
+        ASSERT_NE(pet, nullptr);
+        pet->ResetPet();
+        pet->gameObject().SetActive(false);
+    }
 };
 
 TEST_F(AbilityTest, The175thSweetStartsFrenzyAndCoinsNeverCount) {
@@ -136,6 +143,7 @@ TEST_F(AbilityTest, InFlightSheLiftsIgnoresSlidesAndLeavesPowerupsAlone) {
 TEST_F(AbilityTest, ALaserCheckDestroysOnlyTheNearestObstacle) {
     StartRun(EnvironmentType::City);
     driver->speed = 0;
+    WithoutThePet();
     auto& destroyed = TrackMission(MissionType::DestroyObstacles);
     auto* nanu = dynamic_cast<PlayerSuperNanu*>(heroine);
     float y = nanu->playerRigidBody->position().y;
@@ -157,6 +165,7 @@ TEST_F(AbilityTest, ALaserCheckDestroysOnlyTheNearestObstacle) {
 TEST_F(AbilityTest, TheLaserSeesAnObstacleBehindARowOfSweets) {
     StartRun(EnvironmentType::City);
     driver->speed = 0;
+    WithoutThePet();
     auto* nanu = dynamic_cast<PlayerSuperNanu*>(heroine);
     float y = nanu->playerRigidBody->position().y;
     float x = heroine->transform().position().x;
