@@ -178,6 +178,11 @@ void Player::OnActivateBonusTime() {
     }
 }
 
+void Player::OnEndBonusTime() {
+    isFlappyBird = false;
+    if (playerRigidBody) playerRigidBody->SetGravityScale(GameConstants::StandardGravity);
+}
+
 void Player::OnActivateAbility() {
     abilityActive_ = true;
     canUpdateAbility = true;

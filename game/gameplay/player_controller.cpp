@@ -145,6 +145,10 @@ void PlayerController::ActivateBonusTime() {
     if (currentCharacter) currentCharacter->OnActivateBonusTime();
 }
 
+void PlayerController::EndBonusTime() {
+    if (currentCharacter) currentCharacter->OnEndBonusTime();
+}
+
 void PlayerController::ActivateMagnet() {
     if (Pet* pet = CurrentPet()) pet->ActivateMagnet();
 }

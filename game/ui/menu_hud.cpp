@@ -89,6 +89,7 @@ void MenuHUD::Start() {
     }
     if (auto* letters = LetterController::Instance()) {
         letters->updateBonusTime = [this](LetterType letter) { return UpdateBonusTime(letter); };
+        letters->resetBonusWord = [this] { ResetBonusTime(); };
     }
     if (auto* player = PlayerController::Instance(); player && !player->abilitySlider) {
         player->abilitySlider = abilitySlider;
@@ -98,7 +99,10 @@ void MenuHUD::Start() {
 void MenuHUD::OnDestroy() {
     TempData::scoreUpdated.Unsubscribe(scoreToken_);
     TempData::coinsUpdated.Unsubscribe(coinsToken_);
-    if (auto* letters = LetterController::Instance()) letters->updateBonusTime = nullptr;
+    if (auto* letters = LetterController::Instance()) {
+        letters->updateBonusTime = nullptr;
+        letters->resetBonusWord = nullptr;
+    }
     if (auto* player = PlayerController::Instance(); player && player->abilitySlider == abilitySlider) {
         player->abilitySlider = nullptr;
     }
@@ -141,7 +145,7 @@ void MenuHUD::Show(bool animate) {
     if (ExtendedButton* slide = SlideButton()) slide->AddDownStateListener([this] { SlideOnHold(); });
 
     if (bonusTimeTextAnimation) bonusTimeTextAnimation->gameObject().SetActive(false);
-    ResetBonusTime();
+    // The word's letters stay across a pause; a new run clears them.
     UpdateScore();
     // The coins line too, so a new run never shows the last run's count.
     UpdateCoinsText();
@@ -185,6 +189,8 @@ bool MenuHUD::UpdateBonusTime(LetterType letter) {
         if (entry._type == letter) entry.SetIsCollected(true);
     }
     if (!ShouldActivateBonusTime()) return false;
+    // Its bonus time starts now; the next word starts empty.
+    ResetBonusTime();
     if (bonusTimeTextAnimation) {
         bonusTimeTextAnimation->gameObject().SetActive(true);
         bonusTimeTextAnimation->Play("BonusTime");
