@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Installs the built game into a temporary prefix, moves that prefix elsewhere (an
 # installed game must not rely on where it was built or installed) and runs it there
-# headless to its main menu.  Usage: check-install.sh BUILD_DIR VERSION
+# headless to its main menu.  Usage: check-install.sh BUILD_DIR VERSION [LAUNCHER...]
+# (a launcher such as an emulator starts the program of a cross build).
 set -euo pipefail
 build=$1 version=$2
+launcher=("${@:3}")
 id=org.crankynanu.Frenzy
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -28,10 +30,10 @@ if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$p/share/applications/$id.desktop" || fail "desktop entry does not validate"
 fi
 
-out=$("$p/bin/cranky-nanu" --version)
+out=$("${launcher[@]}" "$p/bin/cranky-nanu" --version)
 [ "$out" = "cranky-nanu $version" ] || fail "--version printed '$out'"
 
-summary=$("$p/bin/cranky-nanu" --headless --scene MainScene --frames 240 --data "$tmp/data" --summary 2>/dev/null)
+summary=$("${launcher[@]}" "$p/bin/cranky-nanu" --headless --scene MainScene --frames 240 --data "$tmp/data" --summary 2>/dev/null)
 case $summary in
   *'"scene":"MainScene"'*'"menu":"MainMenuPanel"'*) ;;
   *) fail "the installed game did not reach its main menu: $summary" ;;
