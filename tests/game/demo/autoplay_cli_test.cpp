@@ -73,6 +73,7 @@ struct StageCase {
     const char* env;
     int stage;
 };
+void PrintTo(const StageCase& c, std::ostream* os) { *os << c.env << " stage " << c.stage; }
 
 class AutoplayStages : public ::testing::TestWithParam<StageCase> {};
 

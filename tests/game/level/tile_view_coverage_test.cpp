@@ -22,6 +22,7 @@ struct Screen {
     const char* name;
     engine::Vec2 size;
 };
+void PrintTo(const Screen& screen, std::ostream* os) { *os << screen.name; }
 
 class TileViewCoverageTest : public testing_support::HeadlessTest, public ::testing::WithParamInterface<Screen> {
 protected:

@@ -96,6 +96,7 @@ struct JumpSide {
     const char* config;
     bool leftJumps;
 };
+void PrintTo(const JumpSide& side, std::ostream* os) { *os << (side.leftJumps ? "LeftJumps" : "RightJumps"); }
 
 class TutorialJumpSideTest : public TutorialTest, public ::testing::WithParamInterface<JumpSide> {};
 

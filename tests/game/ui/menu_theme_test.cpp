@@ -74,6 +74,7 @@ TEST_P(ScreenBackdropTest, TheLoadingScreensArtReachesEveryEdge) {
 
 // 16:9, a 19.5:9 phone, a 4:3 tablet.
 INSTANTIATE_TEST_SUITE_P(ScreenShapes, ScreenBackdropTest,
-                         ::testing::Values(engine::Vec2{1280, 720}, engine::Vec2{1560, 720}, engine::Vec2{1024, 768}));
+                         ::testing::Values(engine::Vec2{1280, 720}, engine::Vec2{1560, 720}, engine::Vec2{1024, 768}),
+                         testing_support::ScreenSizeName);
 
 }  // namespace
