@@ -58,7 +58,7 @@ protected:
     // The headless screen; screens of the game are laid out for a phone-sized one.
     virtual engine::Vec2 ScreenSize() const { return {640, 360}; }
     // Pixel tests read every frame; scene tests that look at no pixel skip drawing.
-    virtual bool RenderEveryFrame() const { return true; }
+    virtual bool RenderEveryFrame() const { return false; }
     // Registers the game's scenes and loads one at once, as a launch would.
     void LoadGameScene(int buildIndex);
 

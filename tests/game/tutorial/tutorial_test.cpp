@@ -32,8 +32,6 @@ constexpr int kFramesPerSecond = 120;
 
 class TutorialTest : public testing_support::HeadlessTest {
 protected:
-    bool RenderEveryFrame() const override { return false; }
-
     void OpenTutorial() {
         LoadGameScene(GameScenes::TutorialScene);
         Step();

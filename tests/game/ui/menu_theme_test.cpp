@@ -18,7 +18,6 @@ class ScreenBackdropTest : public testing_support::HeadlessTest,
                            public ::testing::WithParamInterface<engine::Vec2> {
 protected:
     engine::Vec2 ScreenSize() const override { return GetParam(); }
-    bool RenderEveryFrame() const override { return false; }
     void SetUp() override {
         HeadlessTest::SetUp();
         LoadGameScene(GameScenes::MainScene);
