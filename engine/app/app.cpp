@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <signal.h>
+
+#include <csignal>
 
 #include "engine/audio/audio_mixer.hpp"
 #include "engine/core/log.hpp"
@@ -13,6 +16,24 @@
 #include "engine/scene/scene_manager.hpp"
 
 namespace engine {
+
+namespace {
+
+// SIGTERM and SIGINT end the loop in both modes. SDL's own handlers only post a
+// quit event, which a headless run never reads, so the app keeps the signal itself.
+volatile std::sig_atomic_t stopSignal = 0;
+
+extern "C" void OnStopSignal(int signal) { stopSignal = signal; }
+
+void InstallStopHandlers() {
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+}  // namespace
 
 App::App(AppConfig config) : config_(std::move(config)) { current_ = this; }
 
@@ -32,6 +53,9 @@ bool App::Init() {
         // No window and no audio device: nothing of the platform is opened.
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     }
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    stopSignal = 0;
+    InstallStopHandlers();
     if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         Log::Error(std::string("App:: Cannot start SDL: ") + SDL_GetError());
         return false;
@@ -73,6 +97,10 @@ void App::Frame() {
     // The edges of the last frame were cleared when it ended, so input scripted
     // between frames (tests, the autoplay) reaches this one.
     if (!backend_->PollEvents()) quit_ = true;
+    if (stopSignal != 0 && !quit_) {
+        Log::Info(std::string("App:: stopping on ") + (stopSignal == SIGINT ? "SIGINT" : "SIGTERM"));
+        quit_ = true;
+    }
 
     // Fixed physics steps; at most a few per frame so a slow frame cannot snowball.
     float fixed = Time::fixedDeltaTime();
