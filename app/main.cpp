@@ -72,6 +72,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     engine::Files::SetContentDir(content);
+    if (cl.startMode == GameMode::Stages) {
+        if (auto bad = cl.CheckStartStage(CountStageSegments(content, cl.startEnvironment))) {
+            std::fprintf(stderr, "%s\n", bad->c_str());
+            return 2;
+        }
+    }
 
     std::string data = cl.dataDir.empty() ? engine::Files::DefaultUserDataDir() : cl.dataDir;
     if (!engine::Files::EnsureDirectory(data)) {
