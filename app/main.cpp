@@ -10,6 +10,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/platform/files.hpp"
+#include "engine/platform/os.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "engine/storage/settings.hpp"
 #include "game/core/command_line.hpp"
@@ -86,7 +87,18 @@ int main(int argc, char** argv) {
     }
     engine::Files::SetUserDataDir(data);
     engine::Log::OpenFile(engine::Files::UserDataPath("cranky-nanu.log"));
-    engine::Settings::OpenDefault();
+    // One copy of the game owns a data folder's progress; a second one must not
+    // write over it. The level editor uses Settings::UseWithoutSaving() instead.
+    auto opened = engine::Settings::OpenDefault();
+    if (opened.state == engine::Settings::Opened::InUse) {
+        std::string text = "The progress in " + data +
+                           " is in use by another copy of the game. Close that copy first, or give this one "
+                           "another --data folder.";
+        std::fprintf(stderr, "cranky-nanu: %s\n", text.c_str());
+        if (!cl.headless) engine::OS::ShowErrorBox("Cranky Nanu Frenzy", text);
+        engine::Log::CloseFile();
+        return 1;
+    }
 
     if (cl.seed) engine::Random::Shared().Seed(*cl.seed);
 
