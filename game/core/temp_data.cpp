@@ -1,7 +1,5 @@
 #include "game/core/temp_data.hpp"
 
-#include "game/level/tile_data.hpp"
-
 void TempData::SetGummiesCollectedThisRun(int value) {
     gummiesCollectedThisRun_ = value;
     gummyBearCountUpdated.Invoke();
@@ -60,7 +58,6 @@ void TempData::ResetAllForTests() {
     playerStepVec3 = {};
     playerCurrentTile = nullptr;
     tilesPassed = 0;
-    tileSpawnList.clear();
     playerCurrentPosition = currentPetPosition = {};
     currentPlayerEnergy = 0;
     isInvincible = magnetActive = sprintActive = giantActive = bonusTimeActive = false;

@@ -8,6 +8,7 @@
 
 #include "game/level/level_enum_text.hpp"
 #include "game/level/level_file_writer.hpp"
+#include "game/level/level_item_kinds.hpp"
 
 using nlohmann::json;
 
@@ -62,20 +63,32 @@ public:
         : mode_(mode), file_(file), where_(std::move(where)), problems_(problems), notices_(notices) {}
 
     bool bad() const { return bad_; }
+    // Inside an item entry a problem spoils only that entry: the tile keeps the rest.
+    void BeginEntry() { inEntry_ = true, entryBad_ = false; }
+    bool EndEntry() {
+        inEntry_ = false;
+        return !entryBad_;
+    }
     bool strict() const { return mode_ == LevelParseMode::Strict; }
+    bool editor() const { return mode_ == LevelParseMode::Editor; }
     void SetWhere(std::string where) { where_ = std::move(where); }
 
     void Problem(std::string what) {
-        problems_.push_back({file_, where_, std::move(what)});
-        bad_ = true;
+        if (inEntry_) {
+            problems_.push_back({file_, where_, std::move(what) + "; entry skipped"});
+            entryBad_ = true;
+        } else {
+            problems_.push_back({file_, where_, std::move(what)});
+            bad_ = true;
+        }
     }
 
     template <typename E>
-    E Enum(const json& object, const char* key, const std::string& item) {
+    E Enum(const json& object, std::string_view key, const std::string& item) {
         auto it = object.find(key);
         std::string text;
         if (it == object.end()) {
-            if (strict()) Problem(item + " has no " + key);
+            if (strict()) Problem(item + " has no " + std::string(key));
             return static_cast<E>(0);
         }
         if (it->is_string()) {
@@ -83,7 +96,7 @@ public:
         } else if (it->is_number_integer() && !strict()) {
             text = std::to_string(it->get<long long>());
         } else {
-            Problem(item + ": " + key + " is not a string");
+            Problem(item + ": " + std::string(key) + " is not a string");
             return static_cast<E>(0);
         }
         auto read = ReadEnumText<E>(text);
@@ -91,18 +104,18 @@ public:
             case EnumTextKind::Name:
             case EnumTextKind::Number: break;
             case EnumTextKind::OutOfRange:
-                if (strict()) {
-                    Problem(item + ": " + key + " " + Quoted(text) + " is not a " + std::string(EnumTypeName<E>()) +
-                            " value");
+                if (strict() || editor()) {
+                    Problem(item + ": " + std::string(key) + " " + Quoted(text) + " is not a " +
+                            std::string(EnumTypeName<E>()) + " value");
                 } else if (notices_) {
                     notices_->push_back({file_, where_,
-                                         item + ": " + key + " " + Quoted(text) + " is not a " +
+                                         item + ": " + std::string(key) + " " + Quoted(text) + " is not a " +
                                              std::string(EnumTypeName<E>()) + " value; read as " +
                                              EnumName(static_cast<E>(0))});
                 }
                 break;
             case EnumTextKind::Unknown:
-                if (strict()) Problem(item + ": unknown " + key + " " + Quoted(text));
+                if (strict() || editor()) Problem(item + ": unknown " + std::string(key) + " " + Quoted(text));
                 break;
         }
         return read.value;
@@ -126,32 +139,32 @@ public:
         return *position;
     }
 
-    engine::Vec2 PositionMember(const json& object, const char* key, const std::string& item) {
+    engine::Vec2 PositionMember(const json& object, std::string_view key, const std::string& item) {
         auto it = object.find(key);
         if (it == object.end()) {
-            Problem(item + " has no " + key);
+            Problem(item + " has no " + std::string(key));
             return {};
         }
-        return Position(*it, item + ": " + key);
+        return Position(*it, item + ": " + std::string(key));
     }
 
-    float Rotation(const json& object, const char* key, const std::string& item) {
+    float Rotation(const json& object, std::string_view key, const std::string& item) {
         auto it = object.find(key);
         if (it == object.end()) return 0;
         if (!it->is_number()) {
-            Problem(item + ": " + key + " is not a number");
+            Problem(item + ": " + std::string(key) + " " + it->dump() + " is not a number");
             return 0;
         }
         double value = it->get<double>();
         if (!std::isfinite(static_cast<float>(value))) {
-            Problem(item + ": " + key + " is out of range");
+            Problem(item + ": " + std::string(key) + " " + it->dump() + " is out of range");
             return 0;
         }
         return static_cast<float>(value);
     }
 
     // The array under key, or null when it is missing (an empty list).
-    const json* Array(const json& object, const char* key) {
+    const json* Array(const json& object, std::string_view key) {
         auto it = object.find(key);
         if (it == object.end()) return nullptr;
         if (!it->is_array()) {
@@ -168,10 +181,12 @@ private:
     std::vector<LevelDataProblem>& problems_;
     std::vector<LevelDataProblem>* notices_;
     bool bad_ = false;
+    bool inEntry_ = false;
+    bool entryBad_ = false;
 };
 
 template <typename Record, typename Fill>
-void ReadItems(RecordReader& reader, const json& tile, const char* key, const char* itemName,
+void ReadItems(RecordReader& reader, const json& tile, std::string_view key, std::string_view itemName,
                std::vector<Record>& out, Fill&& fill) {
     const json* array = reader.Array(tile, key);
     if (!array) return;
@@ -179,21 +194,88 @@ void ReadItems(RecordReader& reader, const json& tile, const char* key, const ch
     size_t index = 0;
     for (const json& element : *array) {
         std::string item = std::string(itemName) + " " + std::to_string(++index);
+        reader.BeginEntry();
         if (!element.is_object()) {
             reader.Problem(item + " is not an object");
+            reader.EndEntry();
             continue;
         }
-        out.push_back(fill(element, item));
+        Record record = fill(element, item);
+        if (reader.EndEntry()) out.push_back(std::move(record));
     }
+}
+
+// A placed item (ground, decal, obstacle, powerup, letter) read from its kind's keys.
+template <typename Data>
+void ReadPlacedItems(RecordReader& reader, const json& tile, std::vector<Data>& out) {
+    using Kind = LevelItemKind<Data>;
+    ReadItems(reader, tile, Kind::Node, Kind::Label, out, [&](const json& item, const std::string& what) {
+        Data data;
+        data.Type = reader.Enum<typename Kind::Type>(item, Kind::TypeKey, what);
+        data.Position = reader.PositionMember(item, Kind::PositionKey, what);
+        if constexpr (Kind::HasRotation) data.Rotation = reader.Rotation(item, Kind::RotationKey, what);
+        return data;
+    });
+}
+
+// A sweet run's game form: its type and every point.
+GummyData ReadSweetRunGameForm(RecordReader& reader, const json& item, const std::string& what) {
+    GummyData gummy;
+    gummy.Type = reader.Enum<GummyType>(item, SweetRunKind::TypeKey, what);
+    auto points = item.find(SweetRunKind::PointsKey);
+    if (points == item.end()) {
+        if (reader.strict()) reader.Problem(what + " has no " + std::string(SweetRunKind::PointsKey));
+    } else if (!points->is_array()) {
+        reader.Problem(what + ": " + std::string(SweetRunKind::PointsKey) + " is not an array");
+    } else {
+        gummy.Locations.reserve(points->size());
+        size_t p = 0;
+        for (const json& point : *points) {
+            gummy.Locations.push_back(reader.Position(point, what + ": point " + std::to_string(++p)));
+        }
+    }
+    return gummy;
+}
+
+// A sweet run's editor form; false (with the problem filed) when it cannot be built.
+bool ReadSweetRunEditorForm(RecordReader& reader, const json& element, const std::string& item, GummyRunRecord& run) {
+    run.Type = reader.Enum<GummyType>(element, SweetRunKind::TypeKey, item);
+    run.RootPosition = reader.PositionMember(element, SweetRunKind::RootPositionKey, item);
+    auto amount = element.find(SweetRunKind::AmountKey);
+    if (amount == element.end() || !amount->is_number_integer()) {
+        reader.Problem(item + ": " + std::string(SweetRunKind::AmountKey) + " " +
+                       (amount == element.end() ? std::string("(missing)") : amount->dump()) + " is not an integer");
+        return false;
+    }
+    long long n = amount->get<long long>();
+    if (n < 1 || n > kMaxGummiesPerRun) {
+        reader.Problem(item + ": " + std::string(SweetRunKind::AmountKey) + " " + std::to_string(n) +
+                       " is outside 1.." + std::to_string(kMaxGummiesPerRun));
+        return false;
+    }
+    run.Amount = static_cast<int>(n);
+    auto number = [&](std::string_view key, float& out) {
+        auto it = element.find(key);
+        if (it == element.end() || !it->is_number() || !std::isfinite(static_cast<float>(it->get<double>()))) {
+            reader.Problem(item + ": " + std::string(key) + " " +
+                           (it == element.end() ? std::string("(missing)") : it->dump()) + " is not a number");
+            return false;
+        }
+        out = static_cast<float>(it->get<double>());
+        return true;
+    };
+    if (!number(SweetRunKind::SpacingKey, run.SpacingMultiplier)) return false;
+    if (!number(SweetRunKind::CurveHeightKey, run.CurveHeight)) return false;
+    return true;
 }
 
 // The editor form must give the very points the game form holds.
 void CheckEditorForm(RecordReader& reader, const json& tile, const TileData& data) {
-    const json* array = reader.Array(tile, "GummyBearsEditorData");
+    const json* array = reader.Array(tile, SweetRunKind::EditorNode);
     size_t count = array ? array->size() : 0;
     if (count != data.gummyData.size()) {
-        reader.Problem("GummyBearsEditorData holds " + std::to_string(count) + " sweet runs, GummyBearsGameData " +
-                       std::to_string(data.gummyData.size()));
+        reader.Problem(std::string(SweetRunKind::EditorNode) + " holds " + std::to_string(count) + " sweet runs, " +
+                       std::string(SweetRunKind::GameNode) + " " + std::to_string(data.gummyData.size()));
         return;
     }
     for (size_t i = 0; i < count; ++i) {
@@ -204,28 +286,7 @@ void CheckEditorForm(RecordReader& reader, const json& tile, const TileData& dat
             continue;
         }
         GummyRunRecord run;
-        run.Type = reader.Enum<GummyType>(element, "GummyType", item);
-        run.RootPosition = reader.PositionMember(element, "GummyRootPosition", item);
-        auto amount = element.find("GummyAmount");
-        if (amount == element.end() || !amount->is_number_integer()) {
-            reader.Problem(item + ": GummyAmount is not an integer");
-            continue;
-        }
-        long long n = amount->get<long long>();
-        if (n < 1 || n > kMaxGummiesPerRun) {
-            reader.Problem(item + ": GummyAmount " + std::to_string(n) + " is outside 1.." +
-                           std::to_string(kMaxGummiesPerRun));
-            continue;
-        }
-        run.Amount = static_cast<int>(n);
-        auto spacing = element.find("GummySpacingMultiplier");
-        auto curve = element.find("GummyCurveHeight");
-        if (spacing == element.end() || !spacing->is_number() || curve == element.end() || !curve->is_number()) {
-            reader.Problem(item + ": GummySpacingMultiplier and GummyCurveHeight must be numbers");
-            continue;
-        }
-        run.SpacingMultiplier = static_cast<float>(spacing->get<double>());
-        run.CurveHeight = static_cast<float>(curve->get<double>());
+        if (!ReadSweetRunEditorForm(reader, element, item, run)) continue;
         const GummyData& game = data.gummyData[i];
         if (run.Type != game.Type) reader.Problem(item + ": GummyType differs from the game form");
         auto points = GenerateGummyPositions(run);
@@ -251,15 +312,15 @@ TilesParseResult ParseTilesText(std::string_view text, LevelParseMode mode) {
         result.problems.push_back({kTilesFile, "", "the top level is not an object"});
         return result;
     }
-    auto tiles = document.find("Tiles");
+    auto tiles = document.find(LevelKeys::TileNode);
     if (tiles == document.end() || !tiles->is_array()) {
         result.problems.push_back({kTilesFile, "", "there is no \"Tiles\" array"});
         return result;
     }
     result.fileRead = true;
     if (mode == LevelParseMode::Strict) {
-        auto fileName = document.find("FileName");
-        if (fileName == document.end() || *fileName != "TileDataFile") {
+        auto fileName = document.find(LevelKeys::FileTypeKey);
+        if (fileName == document.end() || *fileName != LevelKeys::FileTypeValueTiles) {
             result.problems.push_back({kTilesFile, "", "FileName is not \"TileDataFile\""});
         }
     }
@@ -273,7 +334,7 @@ TilesParseResult ParseTilesText(std::string_view text, LevelParseMode mode) {
             reader.Problem("is not an object");
             continue;
         }
-        auto name = element.find("Name");
+        auto name = element.find(LevelKeys::TileName);
         if (name == element.end() || !name->is_string()) {
             reader.Problem("has no Name");
             continue;
@@ -287,50 +348,13 @@ TilesParseResult ParseTilesText(std::string_view text, LevelParseMode mode) {
             continue;
         }
 
-        ReadItems(reader, element, "GummyBearsGameData", "sweet run", tile->gummyData,
-                  [&](const json& item, const std::string& what) {
-                      GummyData gummy;
-                      gummy.Type = reader.Enum<GummyType>(item, "GummyType", what);
-                      auto points = item.find("GummyAllPosition");
-                      if (points == item.end()) {
-                          if (reader.strict()) reader.Problem(what + " has no GummyAllPosition");
-                      } else if (!points->is_array()) {
-                          reader.Problem(what + ": GummyAllPosition is not an array");
-                      } else {
-                          gummy.Locations.reserve(points->size());
-                          size_t p = 0;
-                          for (const json& point : *points) {
-                              gummy.Locations.push_back(
-                                  reader.Position(point, what + ": point " + std::to_string(++p)));
-                          }
-                      }
-                      return gummy;
-                  });
-        ReadItems(reader, element, "Ground", "ground", tile->groundData, [&](const json& item, const std::string& what) {
-            return GroundData{reader.Enum<GroundType>(item, "GroundType", what),
-                              reader.PositionMember(item, "GroundPosition", what),
-                              reader.Rotation(item, "GroundRotation", what)};
-        });
-        ReadItems(reader, element, "Decals", "decal", tile->decalData, [&](const json& item, const std::string& what) {
-            return DecalData{reader.Enum<DecalType>(item, "DecalType", what),
-                             reader.PositionMember(item, "DecalPosition", what),
-                             reader.Rotation(item, "DecalRotation", what)};
-        });
-        ReadItems(reader, element, "Obstacles", "obstacle", tile->obstacleData,
-                  [&](const json& item, const std::string& what) {
-                      return ObstacleData{reader.Enum<ObstacleType>(item, "ObstacleType", what),
-                                          reader.PositionMember(item, "ObstaclePosition", what),
-                                          reader.Rotation(item, "ObstacleRotation", what)};
-                  });
-        ReadItems(reader, element, "Powerups", "powerup", tile->powerupData,
-                  [&](const json& item, const std::string& what) {
-                      return PowerupData{reader.Enum<PowerupType>(item, "PowerupType", what),
-                                         reader.PositionMember(item, "PowerupPosition", what)};
-                  });
-        ReadItems(reader, element, "Letters", "letter", tile->letterData, [&](const json& item, const std::string& what) {
-            return LetterData{reader.Enum<LetterType>(item, "LetterType", what),
-                              reader.PositionMember(item, "LetterPosition", what)};
-        });
+        ReadItems(reader, element, SweetRunKind::GameNode, SweetRunKind::Label, tile->gummyData,
+                  [&](const json& item, const std::string& what) { return ReadSweetRunGameForm(reader, item, what); });
+        ReadPlacedItems(reader, element, tile->groundData);
+        ReadPlacedItems(reader, element, tile->decalData);
+        ReadPlacedItems(reader, element, tile->obstacleData);
+        ReadPlacedItems(reader, element, tile->powerupData);
+        ReadPlacedItems(reader, element, tile->letterData);
         if (mode == LevelParseMode::Strict && !reader.bad()) CheckEditorForm(reader, element, *tile);
         if (reader.bad()) {
             result.rejectedNames.push_back(tile->Name);
@@ -347,10 +371,10 @@ namespace {
 // Environment and role are read strictly: a segment filed under a wrong role
 // would be played in the wrong mode.
 template <typename E>
-bool StrictEnum(RecordReader& reader, const json& object, const char* key, E& out) {
+bool StrictEnum(RecordReader& reader, const json& object, std::string_view key, E& out) {
     auto it = object.find(key);
     if (it == object.end()) {
-        reader.Problem(std::string("has no ") + key);
+        reader.Problem("has no " + std::string(key));
         return false;
     }
     std::string text;
@@ -373,7 +397,7 @@ bool StrictEnum(RecordReader& reader, const json& object, const char* key, E& ou
 
 // The stage number's integer, or 0 when it is missing or not a number.
 int StageNumberOf(RecordReader& reader, const json& object, SegmentType type) {
-    auto it = object.find("SegmentStageNumber");
+    auto it = object.find(LevelKeys::SegmentStageNumber);
     std::optional<long long> number;
     if (it != object.end()) {
         if (it->is_string()) {
@@ -411,15 +435,15 @@ SegmentsParseResult ParseSegmentsText(std::string_view text, const TilesDictiona
         result.problems.push_back({kSegmentsFile, "", "the top level is not an object"});
         return result;
     }
-    auto segments = document.find("Segments");
+    auto segments = document.find(LevelKeys::SegmentNode);
     if (segments == document.end() || !segments->is_array()) {
         result.problems.push_back({kSegmentsFile, "", "there is no \"Segments\" array"});
         return result;
     }
     result.fileRead = true;
     if (mode == LevelParseMode::Strict) {
-        auto fileName = document.find("FileName");
-        if (fileName == document.end() || *fileName != "SegmentDataFile") {
+        auto fileName = document.find(LevelKeys::FileTypeKey);
+        if (fileName == document.end() || *fileName != LevelKeys::FileTypeValueSegments) {
             result.problems.push_back({kSegmentsFile, "", "FileName is not \"SegmentDataFile\""});
         }
     }
@@ -432,11 +456,11 @@ SegmentsParseResult ParseSegmentsText(std::string_view text, const TilesDictiona
             reader.Problem("is not an object");
             continue;
         }
-        auto canTest = element.find("CanTestSegment");
+        auto canTest = element.find(LevelKeys::CanTestSegment);
         bool ticked = canTest != element.end() && canTest->is_boolean() && canTest->get<bool>();
         if (onlyTestSegments && !ticked) continue;
 
-        auto name = element.find("Name");
+        auto name = element.find(LevelKeys::SegmentName);
         if (name == element.end() || !name->is_string()) {
             reader.Problem("has no Name");
             continue;
@@ -450,11 +474,11 @@ SegmentsParseResult ParseSegmentsText(std::string_view text, const TilesDictiona
             if (!seenNames.insert(entry.data.Name).second) reader.Problem("the name is used by an earlier segment");
             if (canTest != element.end() && !canTest->is_boolean()) reader.Problem("CanTestSegment is not true or false");
         }
-        bool known = StrictEnum(reader, element, "Environment", entry.environment);
-        known = StrictEnum(reader, element, "Type", entry.type) && known;
+        bool known = StrictEnum(reader, element, LevelKeys::SegmentEnvironment, entry.environment);
+        known = StrictEnum(reader, element, LevelKeys::SegmentType, entry.type) && known;
         entry.data.StageNumber = StageNumberOf(reader, element, entry.type) - 1;
 
-        if (const json* names = reader.Array(element, "Tiles")) {
+        if (const json* names = reader.Array(element, LevelKeys::SegmentTiles)) {
             entry.tileNames.reserve(names->size());
             entry.data.Tiles.reserve(names->size());
             size_t position = 0;
@@ -477,6 +501,151 @@ SegmentsParseResult ParseSegmentsText(std::string_view text, const TilesDictiona
         if (mode == LevelParseMode::Strict && entry.tileNames.empty()) reader.Problem("has no tiles");
         if (reader.bad() || !known) continue;
         result.segments.push_back(std::move(entry));
+    }
+    return result;
+}
+
+namespace {
+
+// The document's array under key, or a problem naming the file.
+const json* TopArray(const json& document, std::string_view key, const std::string& file,
+                     std::vector<LevelDataProblem>& problems) {
+    if (!document.is_object()) {
+        problems.push_back({file, "", "the top level is not an object"});
+        return nullptr;
+    }
+    auto it = document.find(key);
+    if (it == document.end() || !it->is_array()) {
+        problems.push_back({file, "", "there is no " + Quoted(key) + " array"});
+        return nullptr;
+    }
+    return &*it;
+}
+
+}  // namespace
+
+TileRecordsParseResult ParseTileRecordsText(std::string_view text) {
+    TileRecordsParseResult result;
+    json document;
+    std::string error;
+    if (!ParseDocument(text, document, error)) {
+        result.problems.push_back({kTilesFile, "", "not valid JSON: " + error});
+        return result;
+    }
+    const json* tiles = TopArray(document, LevelKeys::TileNode, kTilesFile, result.problems);
+    if (!tiles) return result;
+    result.fileRead = true;
+    std::unordered_set<std::string> seen;
+    size_t index = 0;
+    for (const json& element : *tiles) {
+        ++index;
+        RecordReader reader(LevelParseMode::Editor, kTilesFile, "tile #" + std::to_string(index), result.problems,
+                            nullptr);
+        if (!element.is_object()) {
+            reader.Problem("is not an object; left out");
+            continue;
+        }
+        auto name = element.find(LevelKeys::TileName);
+        if (name == element.end() || !name->is_string()) {
+            reader.Problem("has no Name; left out");
+            continue;
+        }
+        TileFileRecord tile;
+        tile.Name = name->get_ref<const std::string&>();
+        reader.SetWhere("tile " + Quoted(tile.Name));
+        if (!seen.insert(tile.Name).second) {
+            reader.Problem("the name is used by an earlier tile; this one is left out");
+            continue;
+        }
+        ReadPlacedItems(reader, element, tile.Ground);
+        ReadPlacedItems(reader, element, tile.Decals);
+        ReadItems(reader, element, SweetRunKind::EditorNode, SweetRunKind::Label, tile.Gummies,
+                  [&](const json& item, const std::string& what) {
+                      GummyRunRecord run;
+                      ReadSweetRunEditorForm(reader, item, what, run);
+                      return run;
+                  });
+        // A run the game form holds but the editor form does not cannot be edited.
+        auto game = element.find(SweetRunKind::GameNode);
+        auto editorForm = element.find(SweetRunKind::EditorNode);
+        size_t gameRuns = game != element.end() && game->is_array() ? game->size() : 0;
+        size_t editorRuns = editorForm != element.end() && editorForm->is_array() ? editorForm->size() : 0;
+        if (gameRuns > editorRuns) {
+            reader.Problem(std::to_string(gameRuns - editorRuns) +
+                           " sweet run(s) hold only the game form (" + std::string(SweetRunKind::GameNode) +
+                           "); the editor cannot read them");
+        }
+        ReadPlacedItems(reader, element, tile.Obstacles);
+        ReadPlacedItems(reader, element, tile.Powerups);
+        ReadPlacedItems(reader, element, tile.Letters);
+        result.tiles.push_back(std::move(tile));
+    }
+    return result;
+}
+
+SegmentRecordsParseResult ParseSegmentRecordsText(std::string_view text) {
+    SegmentRecordsParseResult result;
+    json document;
+    std::string error;
+    if (!ParseDocument(text, document, error)) {
+        result.problems.push_back({kSegmentsFile, "", "not valid JSON: " + error});
+        return result;
+    }
+    const json* segments = TopArray(document, LevelKeys::SegmentNode, kSegmentsFile, result.problems);
+    if (!segments) return result;
+    result.fileRead = true;
+    size_t index = 0;
+    for (const json& element : *segments) {
+        ++index;
+        RecordReader reader(LevelParseMode::Editor, kSegmentsFile, "segment #" + std::to_string(index), result.problems,
+                            nullptr);
+        if (!element.is_object()) {
+            reader.Problem("is not an object; left out");
+            continue;
+        }
+        auto name = element.find(LevelKeys::SegmentName);
+        if (name == element.end() || !name->is_string()) {
+            reader.Problem("has no Name; left out");
+            continue;
+        }
+        SegmentFileRecord segment;
+        segment.Name = name->get_ref<const std::string&>();
+        reader.SetWhere("segment " + Quoted(segment.Name));
+        bool known = StrictEnum(reader, element, LevelKeys::SegmentEnvironment, segment.Environment);
+        known = StrictEnum(reader, element, LevelKeys::SegmentType, segment.Type) && known;
+        if (!known) {
+            reader.Problem("left out: the editor cannot show its environment or type");
+            continue;
+        }
+        auto stage = element.find(LevelKeys::SegmentStageNumber);
+        long long number = 1;
+        bool readable = false;
+        if (stage != element.end() && stage->is_string()) {
+            const std::string& t = stage->get_ref<const std::string&>();
+            auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), number);
+            readable = !t.empty() && ec == std::errc() && end == t.data() + t.size() && number >= -1000000 &&
+                       number <= 1000000;
+        }
+        if (!readable) {
+            reader.Problem("SegmentStageNumber " + (stage == element.end() ? std::string("(missing)") : stage->dump()) +
+                           " is not a whole number; read as 1");
+            number = 1;
+        }
+        segment.StageNumber = static_cast<int>(number);
+        auto canTest = element.find(LevelKeys::CanTestSegment);
+        segment.CanTestSegment = canTest != element.end() && canTest->is_boolean() && canTest->get<bool>();
+        if (const json* names = reader.Array(element, LevelKeys::SegmentTiles)) {
+            size_t position = 0;
+            for (const json& tileName : *names) {
+                ++position;
+                if (!tileName.is_string()) {
+                    reader.Problem("tile " + std::to_string(position) + " of the list is not a name; left out");
+                    continue;
+                }
+                segment.Tiles.push_back(tileName.get<std::string>());
+            }
+        }
+        result.segments.push_back(std::move(segment));
     }
     return result;
 }

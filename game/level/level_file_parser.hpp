@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/level/level_data_problem.hpp"
+#include "game/level/level_file_writer.hpp"
 #include "game/level/segment_data.hpp"
 #include "game/level/tile_data.hpp"
 
@@ -16,6 +17,9 @@ enum class LevelParseMode {
     Game,
     // The content check's reading: every doubtful value is a problem.
     Strict,
+    // The editor's reading: a value it cannot show (an unknown name) is a problem,
+    // since the next save would write something else in its place.
+    Editor,
 };
 
 using TilesDictionaryMap = std::unordered_map<std::string, TileDataPtr>;
@@ -57,3 +61,20 @@ struct SegmentsParseResult {
 // onlyTestSegments: the editor's test run, which loads only the ticked segments.
 SegmentsParseResult ParseSegmentsText(std::string_view text, const TilesDictionaryMap& tiles, bool onlyTestSegments,
                                       LevelParseMode mode = LevelParseMode::Game);
+
+// The editor's reading: the records the writer writes, sweet runs in their editor
+// form. Every entry it cannot read is listed in problems and left out, so the
+// editor can say what a save over the file would lose.
+struct TileRecordsParseResult {
+    bool fileRead = false;
+    std::vector<TileFileRecord> tiles;
+    std::vector<LevelDataProblem> problems;
+};
+TileRecordsParseResult ParseTileRecordsText(std::string_view text);
+
+struct SegmentRecordsParseResult {
+    bool fileRead = false;
+    std::vector<SegmentFileRecord> segments;  // tile names as written; the editor resolves them
+    std::vector<LevelDataProblem> problems;
+};
+SegmentRecordsParseResult ParseSegmentRecordsText(std::string_view text);

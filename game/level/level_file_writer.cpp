@@ -9,6 +9,7 @@
 #include <unordered_set>
 
 #include "game/level/level_enum_text.hpp"
+#include "game/level/level_item_kinds.hpp"
 
 std::vector<engine::Vec2> GenerateGummyPositions(const GummyRunRecord& run) {
     const int n = run.Amount < 1 ? 1 : run.Amount;
@@ -72,15 +73,21 @@ std::string ArrayOf(const std::vector<Item>& items, Fn&& write) {
     return json;
 }
 
-template <typename E>
-std::string PlacedItem(std::string_view typeKey, E type, std::string_view positionKey, engine::Vec2 position,
-                       std::string_view rotationKey, float rotation) {
+// A placed item (ground, decal, obstacle, powerup, letter) in its kind's keys.
+template <typename Data>
+std::string PlacedItem(const Data& data) {
+    using Kind = LevelItemKind<Data>;
     std::string json = "{";
-    AppendKeyValueJSONPair(json, typeKey, EnumValueName(type));
-    AppendKeyValueJSONPair(json, positionKey, Vector2ToJSON(position));
-    if (!rotationKey.empty()) AppendKeyRawJSONPair(json, rotationKey, NumberToJSON(rotation));
+    AppendKeyValueJSONPair(json, Kind::TypeKey, EnumValueName(data.Type));
+    AppendKeyValueJSONPair(json, Kind::PositionKey, Vector2ToJSON(data.Position));
+    if constexpr (Kind::HasRotation) AppendKeyRawJSONPair(json, Kind::RotationKey, NumberToJSON(data.Rotation));
     json += '}';
     return json;
+}
+
+template <typename Data>
+void AppendPlacedItems(std::string& json, const std::vector<Data>& items) {
+    AppendKeyRawJSONPair(json, LevelItemKind<Data>::Node, ArrayOf(items, [](const Data& d) { return PlacedItem(d); }));
 }
 
 }  // namespace
@@ -158,80 +165,71 @@ void AppendJSONElement(std::string& json, std::string_view rawValue) {
 }
 
 std::string TileJSONString(const TileFileRecord& tile) {
+    using K = SweetRunKind;
     std::string json = "{";
-    AppendKeyValueJSONPair(json, "Name", tile.Name);
-    AppendKeyRawJSONPair(json, "Ground", ArrayOf(tile.Ground, [](const GroundData& g) {
-        return PlacedItem("GroundType", g.Type, "GroundPosition", g.Position, "GroundRotation", g.Rotation);
-    }));
-    AppendKeyRawJSONPair(json, "Decals", ArrayOf(tile.Decals, [](const DecalData& d) {
-        return PlacedItem("DecalType", d.Type, "DecalPosition", d.Position, "DecalRotation", d.Rotation);
-    }));
-    AppendKeyRawJSONPair(json, "GummyBearsGameData", ArrayOf(tile.Gummies, [](const GummyRunRecord& run) {
+    AppendKeyValueJSONPair(json, LevelKeys::TileName, tile.Name);
+    AppendPlacedItems(json, tile.Ground);
+    AppendPlacedItems(json, tile.Decals);
+    AppendKeyRawJSONPair(json, K::GameNode, ArrayOf(tile.Gummies, [](const GummyRunRecord& run) {
         std::string item = "{";
-        AppendKeyValueJSONPair(item, "GummyType", EnumValueName(run.Type));
+        AppendKeyValueJSONPair(item, K::TypeKey, EnumValueName(run.Type));
         std::string points = "[";
         for (engine::Vec2 p : GenerateGummyPositions(run)) AppendJSONElement(points, QuoteJSONString(Vector2ToJSON(p)));
         points += ']';
-        AppendKeyRawJSONPair(item, "GummyAllPosition", points);
+        AppendKeyRawJSONPair(item, K::PointsKey, points);
         item += '}';
         return item;
     }));
-    AppendKeyRawJSONPair(json, "GummyBearsEditorData", ArrayOf(tile.Gummies, [](const GummyRunRecord& run) {
+    AppendKeyRawJSONPair(json, K::EditorNode, ArrayOf(tile.Gummies, [](const GummyRunRecord& run) {
         std::string item = "{";
-        AppendKeyValueJSONPair(item, "GummyType", EnumValueName(run.Type));
-        AppendKeyValueJSONPair(item, "GummyRootPosition", Vector2ToJSON(run.RootPosition));
-        AppendKeyRawJSONPair(item, "GummyAmount", std::to_string(run.Amount));
-        AppendKeyRawJSONPair(item, "GummySpacingMultiplier", NumberToJSON(run.SpacingMultiplier));
-        AppendKeyRawJSONPair(item, "GummyCurveHeight", NumberToJSON(run.CurveHeight));
+        AppendKeyValueJSONPair(item, K::TypeKey, EnumValueName(run.Type));
+        AppendKeyValueJSONPair(item, K::RootPositionKey, Vector2ToJSON(run.RootPosition));
+        AppendKeyRawJSONPair(item, K::AmountKey, std::to_string(run.Amount));
+        AppendKeyRawJSONPair(item, K::SpacingKey, NumberToJSON(run.SpacingMultiplier));
+        AppendKeyRawJSONPair(item, K::CurveHeightKey, NumberToJSON(run.CurveHeight));
         item += '}';
         return item;
     }));
-    AppendKeyRawJSONPair(json, "Obstacles", ArrayOf(tile.Obstacles, [](const ObstacleData& o) {
-        return PlacedItem("ObstacleType", o.Type, "ObstaclePosition", o.Position, "ObstacleRotation", o.Rotation);
-    }));
-    AppendKeyRawJSONPair(json, "Powerups", ArrayOf(tile.Powerups, [](const PowerupData& p) {
-        return PlacedItem("PowerupType", p.Type, "PowerupPosition", p.Position, "", 0);
-    }));
-    AppendKeyRawJSONPair(json, "Letters", ArrayOf(tile.Letters, [](const LetterData& l) {
-        return PlacedItem("LetterType", l.Type, "LetterPosition", l.Position, "", 0);
-    }));
+    AppendPlacedItems(json, tile.Obstacles);
+    AppendPlacedItems(json, tile.Powerups);
+    AppendPlacedItems(json, tile.Letters);
     json += '}';
     return json;
 }
 
 std::string SegmentJSONString(const SegmentFileRecord& segment) {
     std::string json = "{";
-    AppendKeyValueJSONPair(json, "Name", segment.Name);
-    AppendKeyValueJSONPair(json, "Environment", EnumValueName(segment.Environment));
-    AppendKeyValueJSONPair(json, "Type", EnumValueName(segment.Type));
-    AppendKeyValueJSONPair(json, "SegmentStageNumber", std::to_string(segment.StageNumber));
-    AppendKeyRawJSONPair(json, "CanTestSegment", segment.CanTestSegment ? "true" : "false");
+    AppendKeyValueJSONPair(json, LevelKeys::SegmentName, segment.Name);
+    AppendKeyValueJSONPair(json, LevelKeys::SegmentEnvironment, EnumValueName(segment.Environment));
+    AppendKeyValueJSONPair(json, LevelKeys::SegmentType, EnumValueName(segment.Type));
+    AppendKeyValueJSONPair(json, LevelKeys::SegmentStageNumber, std::to_string(segment.StageNumber));
+    AppendKeyRawJSONPair(json, LevelKeys::CanTestSegment, segment.CanTestSegment ? "true" : "false");
     std::string tiles = "[";
     for (const std::string& name : segment.Tiles) AppendJSONElement(tiles, QuoteJSONString(name));
     tiles += ']';
-    AppendKeyRawJSONPair(json, "Tiles", tiles);
+    AppendKeyRawJSONPair(json, LevelKeys::SegmentTiles, tiles);
     json += '}';
     return json;
 }
 
 std::string BuildTilesText(std::span<const TileFileRecord> tiles) {
     std::string json = "{";
-    AppendKeyValueJSONPair(json, "FileName", "TileDataFile");
+    AppendKeyValueJSONPair(json, LevelKeys::FileTypeKey, LevelKeys::FileTypeValueTiles);
     std::string array = "[";
     for (const TileFileRecord& tile : tiles) AppendJSONElement(array, TileJSONString(tile));
     array += ']';
-    AppendKeyRawJSONPair(json, "Tiles", array);
+    AppendKeyRawJSONPair(json, LevelKeys::TileNode, array);
     json += '}';
     return json;
 }
 
 std::string BuildSegmentsText(std::span<const SegmentFileRecord> segments) {
     std::string json = "{";
-    AppendKeyValueJSONPair(json, "FileName", "SegmentDataFile");
+    AppendKeyValueJSONPair(json, LevelKeys::FileTypeKey, LevelKeys::FileTypeValueSegments);
     std::string array = "[";
     for (const SegmentFileRecord& segment : segments) AppendJSONElement(array, SegmentJSONString(segment));
     array += ']';
-    AppendKeyRawJSONPair(json, "Segments", array);
+    AppendKeyRawJSONPair(json, LevelKeys::SegmentNode, array);
     json += '}';
     return json;
 }

@@ -84,11 +84,51 @@ TEST(LevelFileParserMalformed, ABadTileIsReportedByNameAndTheRestStillLoads) {
     EXPECT_TRUE(Mentions(tiles.problems, "tile \"Good\"", "used by an earlier tile"));
     EXPECT_TRUE(Mentions(tiles.problems, "tile #3", "has no Name"));
     EXPECT_TRUE(Mentions(tiles.problems, "tile \"BadPosition\"", "\"3.00;0.40\" is not a position"));
+    EXPECT_TRUE(Mentions(tiles.problems, "tile \"BadPosition\"", "entry skipped"));
     EXPECT_EQ(tiles.problems.size(), 3u);
-    EXPECT_EQ(tiles.dictionary.size(), 2u);
+    // The tile with the bad obstacle stays, without that obstacle.
+    EXPECT_EQ(tiles.dictionary.size(), 3u);
+    ASSERT_TRUE(tiles.dictionary.count("BadPosition"));
+    EXPECT_TRUE(tiles.dictionary.at("BadPosition")->obstacleData.empty());
     EXPECT_TRUE(tiles.dictionary.count("AfterTheBadOnes"));
     EXPECT_EQ(tiles.dictionary.at("Good")->groundData.size(), 1u);  // the first "Good" is kept
     for (const auto& p : tiles.problems) EXPECT_EQ(p.file, "LevelData_Tiles.json");
+}
+
+// Each malformed entry spoils only itself: the tile, its other items and the
+// segments naming it all stay.
+TEST(LevelFileParserMalformed, ABadEntrySkipsOnlyThatEntry) {
+    struct Case {
+        const char* label;
+        const char* items;  // the members of one tile besides its name
+        size_t grounds, obstacles, runs;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"position not numbers", R"("Ground": [{"GroundType": "GroundFull", "GroundPosition": "abc"},
+                                               {"GroundType": "GroundFull", "GroundPosition": "1.00,0.00"}])",
+         1, 0, 0, "ground 1: GroundPosition \"abc\" is not a position"},
+        {"rotation a string", R"("Obstacles": [{"ObstacleType": "Jump", "ObstaclePosition": "1.00,0.00",
+                                                "ObstacleRotation": "ninety"}],
+                                 "Ground": [{"GroundType": "GroundFull", "GroundPosition": "1.00,0.00"}])",
+         1, 0, 0, "obstacle 1: ObstacleRotation \"ninety\" is not a number"},
+        {"sweet point broken", R"("GummyBearsGameData": [{"GummyType": "GummyBear", "GummyAllPosition": ["1.00,x"]},
+                                                         {"GummyType": "GummyBear", "GummyAllPosition": ["1.00,1.00"]}])",
+         0, 0, 1, "sweet run 1: point 1 \"1.00,x\" is not a position"},
+        {"entry not an object", R"("Ground": [7, {"GroundType": "GroundFull", "GroundPosition": "1.00,0.00"}])", 1, 0,
+         0, "ground 1 is not an object"},
+    };
+    for (const Case& c : cases) {
+        std::string text = std::string(R"({"Tiles": [{"Name": "T", )") + c.items + "}]}";
+        TilesParseResult tiles = ParseTilesText(text);
+        ASSERT_EQ(tiles.dictionary.count("T"), 1u) << c.label;
+        const TileData& t = *tiles.dictionary.at("T");
+        EXPECT_EQ(t.groundData.size(), c.grounds) << c.label;
+        EXPECT_EQ(t.obstacleData.size(), c.obstacles) << c.label;
+        EXPECT_EQ(t.gummyData.size(), c.runs) << c.label;
+        ASSERT_EQ(tiles.problems.size(), 1u) << c.label;
+        EXPECT_TRUE(Mentions(tiles.problems, "tile \"T\"", c.problem)) << c.label << ": " << tiles.problems[0].ToString();
+    }
 }
 
 TEST(LevelFileParserMalformed, ASegmentNamingAMissingTileIsLeftOutWhole) {

@@ -102,6 +102,27 @@ TEST_F(LevelLoaders, MalformedEntriesAreLoggedAndTheGoodOnesPlay) {
     EXPECT_EQ(segments->SegmentsOf(EnvironmentType::City, SegmentType::Endless).size(), 1u);
 }
 
+// One position that is not a number used to drop its whole tile, and with it every
+// segment naming the tile.
+TEST_F(LevelLoaders, ABadEntrySkipsOnlyItselfWithOneLineNamingIt) {
+    engine::LogCapture log;
+    Boot(FixtureDir("bad_entry"));
+    LoadBoth();
+    ASSERT_TRUE(StepUntil([&] { return !segments->Segments.empty(); }, 10));
+    ASSERT_EQ(tiles->TilesDictionary.count("Mixed"), 1u);
+    const TileData& mixed = *tiles->TilesDictionary.at("Mixed");
+    EXPECT_EQ(mixed.groundData.size(), 1u);
+    EXPECT_EQ(mixed.obstacleData.size(), 1u);
+    EXPECT_EQ(mixed.gummyData.size(), 1u);
+    const auto& endless = segments->SegmentsOf(EnvironmentType::Park, SegmentType::Endless);
+    ASSERT_EQ(endless.size(), 1u);
+    EXPECT_EQ(endless[0].Tiles.size(), 2u);
+    EXPECT_EQ(log.Count("TileLoader:: GenerateData: LevelData_Tiles.json: tile \"Mixed\": ground 2: GroundPosition "
+                        "\"abc\" is not a position"),
+              1);
+    EXPECT_EQ(log.Count("LevelData_"), 1);
+}
+
 TEST_F(LevelLoaders, ALaterLoadStartsAfresh) {
     Boot(FixtureDir("good"));
     LoadBoth();
