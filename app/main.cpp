@@ -10,7 +10,6 @@
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/platform/files.hpp"
-#include "engine/platform/os.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "engine/storage/settings.hpp"
 #include "game/core/command_line.hpp"
@@ -118,7 +117,7 @@ int main(int argc, char** argv) {
                            " is in use by another copy of the game. Close that copy first, or give this one "
                            "another --data folder.";
         std::fprintf(stderr, "cranky-nanu: %s\n", text.c_str());
-        if (!cl.headless) engine::OS::ShowErrorBox("Cranky Nanu Frenzy", text);
+        if (!cl.headless) engine::App::ShowErrorBox("Cranky Nanu Frenzy", text);
         engine::Log::CloseFile();
         return 1;
     }

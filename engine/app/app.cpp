@@ -145,6 +145,13 @@ void App::Render(bool captureScreenshot) {
     if (captureScreenshot) backend_->SaveScreenshot(config_.screenshotPath);
 }
 
+void App::ShowErrorBox(const std::string& title, const std::string& text) {
+    // Works before SDL's video is started; without a display it only logs.
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) != 0) {
+        Log::Warning("App:: Cannot show a message box: " + std::string(SDL_GetError()));
+    }
+}
+
 int App::Run() {
     // The first scene may have been requested before the loop started.
     SceneManager::Instance().ApplyPendingLoad();

@@ -1,6 +1,5 @@
 #include "engine/platform/os.hpp"
 
-#include <SDL.h>
 #include <spawn.h>
 #include <sys/utsname.h>
 #include <sys/wait.h>
@@ -66,16 +65,5 @@ std::string OS::OperatingSystem() {
 }
 
 std::string OS::AppVersion() { return "1.0.0"; }
-
-void OS::ShowErrorBox(const std::string& title, const std::string& text) {
-    if (dryRun) {
-        lastOpened = "message box: " + title + ": " + text;
-        return;
-    }
-    // Works before SDL's video is started; without a display it only logs.
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) != 0) {
-        Log::Warning("OS:: Cannot show a message box: " + std::string(SDL_GetError()));
-    }
-}
 
 }  // namespace engine

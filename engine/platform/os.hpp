@@ -13,8 +13,6 @@ public:
     static std::string DeviceModel();
     static std::string OperatingSystem();
     static std::string AppVersion();
-    // A message box of the system's own, before or without the game's screens.
-    static void ShowErrorBox(const std::string& title, const std::string& text);
     // Tests and headless runs record what would have been opened instead.
     static void SetDryRun(bool dryRun);
     static const std::string& LastOpened();
