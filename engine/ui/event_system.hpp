@@ -141,7 +141,7 @@ I* HandlerOn(const GameObject* object) {
     if (!object) return nullptr;
     for (auto& c : object->components()) {
         if (!c->isActiveAndEnabled()) continue;
-        if (auto* h = dynamic_cast<I*>(c.get())) return h;
+        if (auto* h = ComponentAs<I>(c.get())) return h;
     }
     return nullptr;
 }
