@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <sstream>
 
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
@@ -43,12 +44,21 @@ void ResetGlobals() {
     SaveData::ResetKWSaveClasses();
 }
 
-std::string GameCommand() {
+std::vector<std::string> GameArgv() {
+    std::vector<std::string> words;
 #ifdef CRANKY_GAME_LAUNCHER
-    return std::string(CRANKY_GAME_LAUNCHER) + " " + CRANKY_GAME_BINARY;
-#else
-    return CRANKY_GAME_BINARY;
+    // The emulator and its options, separated by spaces.
+    std::istringstream launcher(CRANKY_GAME_LAUNCHER);
+    for (std::string word; launcher >> word;) words.push_back(word);
 #endif
+    words.push_back(CRANKY_GAME_BINARY);
+    return words;
+}
+
+std::string GameCommand() {
+    std::string command;
+    for (const auto& word : GameArgv()) command += (command.empty() ? "" : " ") + word;
+    return command;
 }
 
 TempDir::TempDir() {
