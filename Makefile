@@ -7,7 +7,7 @@ GAME       := $(BUILD_DIR)/cranky-nanu
 PREFIX     ?= /usr/local
 
 .PHONY: all deps configure build run test test-asan bench install package package-check clean \
-        deps-arm64 build-arm64 test-arm64
+        deps-arm64 build-arm64 test-arm64 test-arm64-ci compare-arm64
 
 all: build
 
@@ -48,6 +48,15 @@ build-arm64: deps-arm64
 
 test-arm64: build-arm64
 	@cd $(ARM64_DIR) && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ctest --output-on-failure -j $(JOBS)
+
+# The part CI runs under the emulator: the engine's tests and the run's.
+test-arm64-ci: build-arm64
+	@cd $(ARM64_DIR) && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+	  ctest --output-on-failure --no-tests=error -j $(JOBS) -R "$$(bash $(CURDIR)/tools/arm64-ci-tests.sh)"
+
+# Three autoplay runs on both processors, summaries side by side.
+compare-arm64: build build-arm64
+	@bash tools/compare-arm64.sh $(GAME) $(ARM64_DIR)/cranky-nanu
 
 bench:
 	@$(MAKE) --no-print-directory build BUILD_TYPE=Release
