@@ -29,6 +29,7 @@ const char* CommandLine::Usage() {
            "  --start endless|stages[:N]  start a run straight from the main scene\n"
            "  --env NAME            the environment of --start (Park, City, ...)\n"
            "  --autoplay            a built-in player plays the game\n"
+           "  --editor              open the level editor on the content folder (see --content)\n"
            "  --check-content [DIR] check the level files and exit (0 clean, 1 problems)\n"
            "  --help                this text\n";
 }
@@ -118,6 +119,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             cl.startEnvironment = *environment;
+        } else if (a == "--editor") {
+            cl.scene = "LevelEditor";
         } else if (a == "--autoplay") {
             cl.autoplay = true;
         } else if (a == "--check-content") {

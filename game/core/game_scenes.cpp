@@ -6,6 +6,9 @@
 #include "engine/render/texture.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "game/core/game_controller.hpp"
+#include "game/core/temp_data.hpp"
+#include "game/editor/le_scene.hpp"
+#include "game/editor/le_test_run.hpp"
 #include "game/core/preloader.hpp"
 #include "game/level/segment_loader.hpp"
 #include "game/level/tile_loader.hpp"
@@ -136,9 +139,12 @@ void BuildMainScene(Scene& scene) {
     auto& game = world.runController->AddComponent<GameController>();
     static_cast<RunSceneControls&>(game) = world.controls;
     game.menuManager = &menus;
+    // An editor test run starts itself and goes back to the editor at its end.
+    TempData::levelEditorTestRun = TempData::fromLevelEditor;
+    if (TempData::levelEditorTestRun) scene.CreateObject("LETestRunReturn").AddComponent<LETestRunReturn>();
 }
 
-void BuildLevelEditorScene(Scene& scene) { scene.CreateObject("Editor Camera"); }
+void BuildLevelEditorScene(Scene& scene) { LEScene::Build(scene); }
 
 }  // namespace
 
