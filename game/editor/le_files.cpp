@@ -35,7 +35,12 @@ bool BackUp(const std::string& folder, const std::string& backupRoot, std::strin
     const std::string segments = Join(folder, LevelJson::SegmentsFileName);
     if (!engine::Files::Exists(tiles) && !engine::Files::Exists(segments)) return true;
     std::string target = Join(backupRoot, Timestamp());
-    for (int n = 2; engine::Files::Exists(target); ++n) target = Join(backupRoot, Timestamp() + "-" + std::to_string(n));
+    // Two saves in one millisecond: a suffix that still sorts in order.
+    for (int n = 2; engine::Files::Exists(target); ++n) {
+        char suffix[16];
+        std::snprintf(suffix, sizeof suffix, "-%04d", n);
+        target = Join(backupRoot, Timestamp() + suffix);
+    }
     if (!engine::Files::EnsureDirectory(target)) {
         error = "cannot create the backup folder " + target;
         return false;
