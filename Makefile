@@ -4,8 +4,9 @@ BUILD_TYPE ?= Release
 BUILD_DIR  ?= build/$(BUILD_TYPE)
 JOBS       ?= $(shell nproc)
 GAME       := $(BUILD_DIR)/cranky-nanu
+PREFIX     ?= /usr/local
 
-.PHONY: all deps configure build run test test-asan bench clean
+.PHONY: all deps configure build run test test-asan bench install package package-check clean
 
 all: build
 
@@ -35,6 +36,18 @@ test-asan:
 bench:
 	@$(MAKE) --no-print-directory build BUILD_TYPE=Release
 	@for b in $(BUILD_DIR)/bench/bench_*; do $$b; done
+
+# The game, its content, desktop entry, icon and AppStream metadata under PREFIX
+# (DESTDIR is honoured); `make package` builds the Debian package in the build folder.
+install: build
+	@DESTDIR=$(DESTDIR) cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+package: build
+	@cd $(BUILD_DIR) && cpack -G DEB
+
+# The package installed into a fresh dpkg root, run there, and removed.
+package-check: package
+	@bash dist/check-package.sh $(BUILD_DIR)/cranky-nanu_*.deb
 
 clean:
 	rm -rf build

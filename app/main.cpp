@@ -13,8 +13,8 @@
 #include "engine/scene/scene_manager.hpp"
 #include "engine/storage/settings.hpp"
 #include "game/core/command_line.hpp"
-#include "game/core/game_scenes.hpp"
-#include "game/core/run_summary.hpp"
+#include "game/run/game_scenes.hpp"
+#include "game/run/run_summary.hpp"
 #include "game/demo/autoplay.hpp"
 #include "game/demo/first_launch_autoplay.hpp"
 #include "game/demo/run_starter.hpp"
@@ -22,6 +22,12 @@
 
 #ifndef CRANKY_CONTENT_DIR
 #define CRANKY_CONTENT_DIR "content"
+#endif
+#ifndef CRANKY_INSTALLED_CONTENT
+#define CRANKY_INSTALLED_CONTENT "../share/cranky-nanu/content"
+#endif
+#ifndef CRANKY_VERSION
+#define CRANKY_VERSION "0"
 #endif
 
 namespace {
@@ -31,6 +37,18 @@ bool IsReadableDirectory(const std::string& dir) {
     if (!std::filesystem::is_directory(dir, ec)) return false;
     std::filesystem::directory_iterator it(dir, ec);
     return !ec;
+}
+
+// An installed game keeps its content beside its program (prefix/share/...), found
+// from the program's own folder so that a moved prefix or a package root still works;
+// a program run from the build uses the project's content folder.
+std::string DefaultContentDir() {
+    std::string exeDir = engine::Files::ExecutableDir();
+    if (!exeDir.empty()) {
+        auto installed = (std::filesystem::path(exeDir) / CRANKY_INSTALLED_CONTENT).lexically_normal();
+        if (IsReadableDirectory(installed.string())) return installed.string();
+    }
+    return CRANKY_CONTENT_DIR;
 }
 
 int ChooseFirstScene(const CommandLine& cl) {
@@ -61,8 +79,12 @@ int main(int argc, char** argv) {
         std::fputs(CommandLine::Usage(), stdout);
         return 0;
     }
+    if (cl.version) {
+        std::printf("cranky-nanu %s\n", CRANKY_VERSION);
+        return 0;
+    }
 
-    std::string content = cl.contentDir.empty() ? std::string(CRANKY_CONTENT_DIR) : cl.contentDir;
+    std::string content = cl.contentDir.empty() ? DefaultContentDir() : cl.contentDir;
     if (cl.checkContent) {
         engine::Log::SetQuiet(true);
         return RunContentCheck(cl.checkContentDir.empty() ? content : cl.checkContentDir, std::cout);
@@ -73,6 +95,7 @@ int main(int argc, char** argv) {
     }
     engine::Files::SetContentDir(content);
 
+    engine::Files::SetAppName("cranky-nanu");
     std::string data = cl.dataDir.empty() ? engine::Files::DefaultUserDataDir() : cl.dataDir;
     if (!engine::Files::EnsureDirectory(data)) {
         std::fprintf(stderr, "cranky-nanu: cannot create the data folder %s\n", data.c_str());
@@ -80,6 +103,7 @@ int main(int argc, char** argv) {
     }
     engine::Files::SetUserDataDir(data);
     engine::Log::OpenFile(engine::Files::UserDataPath("cranky-nanu.log"));
+    engine::Log::Info("cranky-nanu:: version " CRANKY_VERSION ", content from " + content);
     engine::Settings::OpenDefault();
 
     if (cl.seed) engine::Random::Shared().Seed(*cl.seed);
@@ -121,6 +145,7 @@ int main(int argc, char** argv) {
     config.screenshotPath = cl.screenshot;
     config.backend.width = cl.width;
     config.backend.height = cl.height;
+    config.backend.title = "Cranky Nanu Frenzy";
     config.renderEveryFrame = !cl.headless;  // headless: only the screenshot frame is drawn
     engine::App app(config);
     if (!app.Init()) {

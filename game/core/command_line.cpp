@@ -21,7 +21,8 @@ const char* CommandLine::Usage() {
            "  --dt SECONDS          the fixed frame time of a headless run (default 1/120)\n"
            "  --scene NAME|INDEX    the first scene (default 0, the loading scene)\n"
            "  --data DIR            the user data folder (settings, logs, exports)\n"
-           "  --content DIR         the content folder (default: the shipped content)\n"
+           "  --content DIR         the content folder (default: the installed content, or the\n"
+           "                        project's content folder when run from the build)\n"
            "  --seed N              the random seed\n"
            "  --summary             print one JSON line describing the run at exit\n"
            "  --screenshot FILE     write the last frame as a PNG\n"
@@ -31,6 +32,7 @@ const char* CommandLine::Usage() {
            "  --autoplay            a built-in player plays the game\n"
            "  --editor              open the level editor on the content folder (see --content)\n"
            "  --check-content [DIR] check the level files and exit (0 clean, 1 problems)\n"
+           "  --version             print the version and exit\n"
            "  --help                this text\n";
 }
 
@@ -126,6 +128,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         } else if (a == "--check-content") {
             cl.checkContent = true;
             if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) cl.checkContentDir = args[++i];
+        } else if (a == "--version") {
+            cl.version = true;
         } else if (a == "--help" || a == "-h") {
             cl.help = true;
         } else {

@@ -19,6 +19,7 @@ struct CommandLine {
     int width = 1280;  // --size
     int height = 720;
     bool help = false;
+    bool version = false;
     bool checkContent = false;
     std::string checkContentDir;
     // --start: the mode of the run to start (None: no run), its stage counted from 1,

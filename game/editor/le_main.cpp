@@ -11,7 +11,6 @@
 #include "engine/scene/scene_manager.hpp"
 #include "engine/ui/label.hpp"
 #include "engine/ui/button.hpp"
-#include "game/core/game_scenes.hpp"
 #include "game/core/temp_data.hpp"
 #include "game/editor/le_panels.hpp"
 #include "game/level/level_file_parser.hpp"
@@ -589,7 +588,7 @@ bool LEMain::StartTestRun() {
         savedView = CaptureView();
         TempData::fromLevelEditor = true;
         engine::Log::Info("LEMain:: test run of " + CountOf(count, "segment", "segments"));
-        engine::SceneManager::Instance().LoadScene(GameScenes::MainScene);
+        engine::SceneManager::Instance().LoadScene("MainScene");
     });
     return true;
 }

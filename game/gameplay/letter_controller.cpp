@@ -103,10 +103,26 @@ engine::Routine LetterController::StartBonusTimeTimer() {
         co_await engine::WaitForNextFrame{};
     }
     --runningTimers_;
-    if (owner && ownGeneration == bonusGeneration_ && TempData::bonusTimeActive) {
-        TempData::bonusTimeActive = false;
-        auto* player = PlayerController::Instance();
-        if (player && player->currentCharacter) player->currentCharacter->isFlappyBird = false;
-        if (auto* tiles = TileController::Instance()) tiles->EndBonusTime();
+    if (owner && ownGeneration == bonusGeneration_ && TempData::bonusTimeActive) EndBonusTime();
+}
+
+void LetterController::EndBonusTime() {
+    TempData::bonusTimeActive = false;
+    if (auto* player = PlayerController::Instance()) player->EndBonusTime();
+    if (auto* tiles = TileController::Instance()) tiles->EndBonusTime();
+}
+
+void LetterController::ResetForNewRun() {
+    // The old timers must not end the new run's bonus time, nor hand it the tiles
+    // the old level set aside.
+    StopAllRoutines();
+    runningTimers_ = 0;
+    ++bonusGeneration_;
+    TempData::bonusTimeActive = false;
+    if (auto* tiles = TileController::Instance()) tiles->tilesForAfterBonusTime.clear();
+    if (resetBonusWord) {
+        resetBonusWord();
+    } else {
+        bonusWord.ResetBonusTime();
     }
 }

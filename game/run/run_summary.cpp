@@ -1,12 +1,14 @@
-#include "game/core/run_summary.hpp"
+#include "game/run/run_summary.hpp"
 
 #include <nlohmann/json.hpp>
 
 #include "engine/scene/scene_manager.hpp"
-#include "game/core/game_controller.hpp"
+#include "game/run/game_controller.hpp"
 #include "game/progression/character_data.hpp"
 #include "game/progression/player_inventory.hpp"
 #include "game/core/temp_data.hpp"
+#include "game/ui/imenu.hpp"
+#include "game/ui/imenu_manager.hpp"
 
 namespace RunSummary {
 
@@ -30,6 +32,12 @@ std::string Line(long long frames) {
     // Units run in the last run: the heroine starts three tenths into the first tile.
     j["distance"] = TempData::CurrentGameMode == GameMode::None ? 0.0f : TempData::playerCurrentPosition.x;
     j["stagesCompleted"] = GameController::LevelEndsReached();
+    // The panel of the screen on top of the menu stack ("" with no menus).
+    std::string menu;
+    if (auto* manager = IMenuManager::Instance(); manager && !manager->MenuStack().empty()) {
+        if (auto* top = manager->MenuStack().back(); top && top->Panel) menu = top->Panel->name();
+    }
+    j["menu"] = menu;
     return j.dump();
 }
 

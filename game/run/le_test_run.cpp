@@ -1,12 +1,12 @@
-#include "game/editor/le_test_run.hpp"
+#include "game/run/le_test_run.hpp"
 
 #include "engine/core/log.hpp"
 #include "engine/input/input.hpp"
 #include "engine/scene/scene_manager.hpp"
-#include "game/core/game_controller.hpp"
-#include "game/core/game_scenes.hpp"
+#include "game/run/game_controller.hpp"
+#include "game/run/game_scenes.hpp"
 #include "game/core/temp_data.hpp"
-#include "game/demo/run_starter.hpp"
+#include "game/run/run_choice.hpp"
 #include "game/level/segment_loader.hpp"
 #include "game/level/tile_loader.hpp"
 
@@ -29,7 +29,7 @@ engine::Routine LETestRunReturn::IRun() {
     mode = first.type == SegmentType::Stages ? GameMode::Stages : GameMode::Endless;
     environment = first.environment;
     stageNumber = first.data.StageNumber + 1;
-    RunStarter::ChooseRun(mode, environment, stageNumber - 1);
+    RunChoice::ChooseRun(mode, environment, stageNumber - 1);
     engine::Log::Info("LETestRunReturn:: test run of " + std::to_string(tested.size()) + " segment(s) in " +
                       EnumName(environment));
     game->RestartGame();
