@@ -490,6 +490,8 @@ void Build(engine::Scene& scene, IMenuManager& menus) {
     GameObject& hudCanvas = engine::ui::CreateCanvas("HUDCanvas", 0, &scene);
     MenuHUD* hud = nullptr;
     BuildHUD(hudCanvas, hud);
+    // The run's buttons are pressed with their keys, not walked to.
+    for (auto* s : hudCanvas.GetComponentsInChildren<engine::ui::Selectable>(true)) s->navigable = false;
     GameObject& pauseCanvas = engine::ui::CreateCanvas("PauseCanvas", 5, &scene);
     MenuPause* pause = nullptr;
     BuildPause(pauseCanvas, pause);
