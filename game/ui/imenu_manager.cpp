@@ -5,6 +5,7 @@
 #include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
 #include "engine/platform/os.hpp"
+#include "engine/ui/button.hpp"
 #include "engine/ui/event_system.hpp"
 #include "game/core/temp_data.hpp"
 #include "game/online/kw_adverts.hpp"
@@ -187,7 +188,18 @@ void IMenuManager::OnUpdate() {
             current->OnBackButtonPressed();
         }
     }
-    if (!menuStack_.empty() && menuStack_.back()) menuStack_.back()->OnUpdate();
+    if (!menuStack_.empty() && menuStack_.back()) {
+        IMenu* top = menuStack_.back();
+        // A pad's shoulders turn the screen's pages, as its arrow buttons do.
+        auto turn = [](engine::ui::Button* button) {
+            if (button && button->IsInteractable() && button->gameObject().activeInHierarchy()) button->onClick.Invoke();
+        };
+        if (!KWMsgBox::IsShowingDialog() && top->IsPanelShowing()) {
+            if (engine::Input::GetPadButtonDown(engine::PadButton::LeftShoulder)) turn(top->previousPageButton);
+            if (engine::Input::GetPadButtonDown(engine::PadButton::RightShoulder)) turn(top->nextPageButton);
+        }
+        top->OnUpdate();
+    }
 }
 
 void IMenuManager::DisplayHUD() { Push(menuHUD, "menuHUD"); }
