@@ -13,8 +13,8 @@
 #include "engine/scene/scene_manager.hpp"
 #include "engine/storage/settings.hpp"
 #include "game/core/command_line.hpp"
-#include "game/core/game_scenes.hpp"
-#include "game/core/run_summary.hpp"
+#include "game/run/game_scenes.hpp"
+#include "game/run/run_summary.hpp"
 #include "game/demo/autoplay.hpp"
 #include "game/demo/first_launch_autoplay.hpp"
 #include "game/demo/run_starter.hpp"
@@ -94,7 +94,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     engine::Files::SetContentDir(content);
+    if (cl.startMode == GameMode::Stages) {
+        if (auto bad = cl.CheckStartStage(CountStageSegments(content, cl.startEnvironment))) {
+            std::fprintf(stderr, "%s\n", bad->c_str());
+            return 2;
+        }
+    }
 
+    engine::Files::SetAppName("cranky-nanu");
     std::string data = cl.dataDir.empty() ? engine::Files::DefaultUserDataDir() : cl.dataDir;
     if (!engine::Files::EnsureDirectory(data)) {
         std::fprintf(stderr, "cranky-nanu: cannot create the data folder %s\n", data.c_str());
@@ -102,8 +109,19 @@ int main(int argc, char** argv) {
     }
     engine::Files::SetUserDataDir(data);
     engine::Log::OpenFile(engine::Files::UserDataPath("cranky-nanu.log"));
+    // One copy of the game owns a data folder's progress; a second one must not
+    // write over it. The level editor uses Settings::UseWithoutSaving() instead.
+    auto opened = engine::Settings::OpenDefault();
+    if (opened.state == engine::Settings::Opened::InUse) {
+        std::string text = "The progress in " + data +
+                           " is in use by another copy of the game. Close that copy first, or give this one "
+                           "another --data folder.";
+        std::fprintf(stderr, "cranky-nanu: %s\n", text.c_str());
+        if (!cl.headless) engine::App::ShowErrorBox("Cranky Nanu Frenzy", text);
+        engine::Log::CloseFile();
+        return 1;
+    }
     engine::Log::Info("cranky-nanu:: version " CRANKY_VERSION ", content from " + content);
-    engine::Settings::OpenDefault();
 
     if (cl.seed) engine::Random::Shared().Seed(*cl.seed);
 
@@ -144,6 +162,7 @@ int main(int argc, char** argv) {
     config.screenshotPath = cl.screenshot;
     config.backend.width = cl.width;
     config.backend.height = cl.height;
+    config.backend.title = "Cranky Nanu Frenzy";
     config.renderEveryFrame = !cl.headless;  // headless: only the screenshot frame is drawn
     engine::App app(config);
     if (!app.Init()) {

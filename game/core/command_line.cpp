@@ -14,6 +14,14 @@ bool ParseNumber(const std::string& text, T& out) {
 
 }  // namespace
 
+std::optional<std::string> CommandLine::CheckStartStage(int stagesInEnvironment) const {
+    if (startMode != GameMode::Stages || startStage <= stagesInEnvironment) return std::nullopt;
+    std::string env = EnumName(startEnvironment);
+    if (stagesInEnvironment <= 0) return "cranky-nanu: bad value for --start: " + env + " has no stages";
+    return "cranky-nanu: bad value for --start: " + env + " has stages 1 to " + std::to_string(stagesInEnvironment) +
+           ", not " + std::to_string(startStage);
+}
+
 const char* CommandLine::Usage() {
     return "usage: cranky-nanu [options]\n"
            "  --headless            no window and no audio; every frame lasts --dt seconds\n"
@@ -52,8 +60,9 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             cl.headless = true;
         } else if (a == "--frames") {
             if (!value(v)) return std::nullopt;
-            if (!ParseNumber(v, cl.frames) || cl.frames < 0) {
-                error = "cranky-nanu: bad value for --frames: " + v;
+            // Zero frames would still run one; a run of none is no run.
+            if (!ParseNumber(v, cl.frames) || cl.frames < 1) {
+                error = "cranky-nanu: bad value for --frames (a whole number, at least 1): " + v;
                 return std::nullopt;
             }
         } else if (a == "--dt") {
@@ -66,8 +75,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             } catch (...) {
                 d = -1;
             }
-            if (!(d > 0 && d <= 1 && std::isfinite(d))) {
-                error = "cranky-nanu: bad value for --dt: " + v;
+            // Below a ten-thousandth of a second the run would stand still (1e-50
+            // is 0 as a float).
+            if (!(d >= kMinFrameTime && d <= kMaxFrameTime)) {
+                error = "cranky-nanu: bad value for --dt (0.0001 to 1 seconds): " + v;
                 return std::nullopt;
             }
             cl.dt = static_cast<float>(d);

@@ -29,7 +29,13 @@ struct CommandLine {
     EnvironmentType startEnvironment = EnvironmentType::Park;
     bool autoplay = false;
 
+    static constexpr double kMinFrameTime = 0.0001;
+    static constexpr double kMaxFrameTime = 1.0;
+
     // Parses argv; on a bad option, error names it and the result is empty.
     static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);
     static const char* Usage();
+    // A --start stage past the environment's stages (none in an environment
+    // without stages): the one-line error; none when the start can be played.
+    std::optional<std::string> CheckStartStage(int stagesInEnvironment) const;
 };

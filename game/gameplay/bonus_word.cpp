@@ -14,7 +14,10 @@ bool BonusWord::UpdateBonusTime(LetterType type) {
     for (auto& letter : letters_) {
         if (letter.type == type) letter.collected = true;
     }
-    return IsComplete();
+    if (!IsComplete()) return false;
+    // Its bonus time starts now; the next word starts empty.
+    ResetBonusTime();
+    return true;
 }
 
 void BonusWord::ResetBonusTime() {

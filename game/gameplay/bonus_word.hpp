@@ -1,6 +1,7 @@
 #pragma once
 // The bonus word's letters and which of them are lit. One pickup lights every
-// place of its letter; the word is complete when every place is lit.
+// place of its letter; the word is complete when every place is lit, and then it
+// starts again empty.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,7 +19,7 @@ public:
     // Letters A-Z of the text; anything else is skipped.
     explicit BonusWord(std::string_view word);
 
-    // Lights every place of the letter; true when the whole word is lit.
+    // Lights every place of the letter; true when that completes the word (which is cleared).
     bool UpdateBonusTime(LetterType type);
     void ResetBonusTime();
     bool IsComplete() const;

@@ -6,6 +6,7 @@
 #include "engine/core/time.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "game/core/game_constants.hpp"
+#include "game/core/saturating.hpp"
 #include "game/core/temp_data.hpp"
 #include "game/gameplay/letter.hpp"
 #include "game/gameplay/player.hpp"
@@ -66,7 +67,7 @@ void LetterController::CollectLetter(Letter* letter, float scoreModifier, float)
     bool complete = updateBonusTime ? updateBonusTime(letter->type) : bonusWord.UpdateBonusTime(letter->type);
     if (complete) StartBonusTime();
     // Letters are worth the same in bonus time: its 1.5 applies to sweets only.
-    TempData::SetScoreThisRun(TempData::ScoreThisRun() + static_cast<int>(LetterScore * scoreModifier));
+    TempData::SetScoreThisRun(SaturatingAdd(TempData::ScoreThisRun(), static_cast<int>(LetterScore * scoreModifier)));
     letter->gameObject().SetActive(false);
 }
 
@@ -103,10 +104,26 @@ engine::Routine LetterController::StartBonusTimeTimer() {
         co_await engine::WaitForNextFrame{};
     }
     --runningTimers_;
-    if (owner && ownGeneration == bonusGeneration_ && TempData::bonusTimeActive) {
-        TempData::bonusTimeActive = false;
-        auto* player = PlayerController::Instance();
-        if (player && player->currentCharacter) player->currentCharacter->isFlappyBird = false;
-        if (auto* tiles = TileController::Instance()) tiles->EndBonusTime();
+    if (owner && ownGeneration == bonusGeneration_ && TempData::bonusTimeActive) EndBonusTime();
+}
+
+void LetterController::EndBonusTime() {
+    TempData::bonusTimeActive = false;
+    if (auto* player = PlayerController::Instance()) player->EndBonusTime();
+    if (auto* tiles = TileController::Instance()) tiles->EndBonusTime();
+}
+
+void LetterController::ResetForNewRun() {
+    // The old timers must not end the new run's bonus time, nor hand it the tiles
+    // the old level set aside.
+    StopAllRoutines();
+    runningTimers_ = 0;
+    ++bonusGeneration_;
+    TempData::bonusTimeActive = false;
+    if (auto* tiles = TileController::Instance()) tiles->tilesForAfterBonusTime.clear();
+    if (resetBonusWord) {
+        resetBonusWord();
+    } else {
+        bonusWord.ResetBonusTime();
     }
 }

@@ -22,10 +22,11 @@ public:
     // The sprite of each letter, by LetterType.
     std::array<std::string, 26> letterSprites;
 
-    // The bonus word's progress; the HUD shows it and clears it when it is shown.
+    // The bonus word's progress when there is no HUD to hold it.
     BonusWord bonusWord;
-    // The HUD's UpdateBonusTime when there is a HUD; the word above otherwise.
+    // The HUD's UpdateBonusTime and ResetBonusTime when there is a HUD; the word above otherwise.
     std::function<bool(LetterType)> updateBonusTime;
+    std::function<void()> resetBonusWord;
 
     static constexpr int InitialPoolSize = 30;
     static constexpr int PoolGrowth = 4;
@@ -49,10 +50,13 @@ public:
     void DestroyLetter(Letter* letter);
     // Starts a bonus-time timer (the word was completed).
     void StartBonusTime();
+    // A new run: the last run's bonus time and its timers end, and the word starts empty.
+    void ResetForNewRun();
     int RunningBonusTimers() const { return runningTimers_; }
 
 private:
     engine::Routine StartBonusTimeTimer();
+    void EndBonusTime();
     bool poolsBuilt_ = false;
     int runningTimers_ = 0;
     // Bumped by each timer that begins a bonus time; only that timer ends it.

@@ -40,11 +40,22 @@ int PetDummy::SweetBonusForLevel(int level) {
     return static_cast<int>(CharacterData::DuzoRazMissilePoints[static_cast<size_t>(level - 1)]);
 }
 
+float PetDummy::MissileIntervalForLevel(int level) {
+    if (level < 1 || level > static_cast<int>(CharacterData::DuzoRazMissileSeconds.size())) level = 1;
+    return CharacterData::DuzoRazMissileSeconds[static_cast<size_t>(level - 1)];
+}
+
+float PetDummy::AbilityActivateTime() const {
+    return MissileIntervalForLevel(CharacterData::Instance ? CharacterData::Instance->dummy.Level() : 1);
+}
+
 int PetDummy::ScoreAdditionFromAbility() const {
     return SweetBonusForLevel(CharacterData::Instance ? CharacterData::Instance->dummy.Level() : 1);
 }
 
 void PetDummy::OnCreate() {
+    // Beside her from the start, not on her until the first volley ends.
+    Pet::OnCreate();
     engine::GameObject* source = dummyMissileTemplate.Get();
     if (!source) return;
     for (int i = 0; i < StartingMissiles; ++i) {

@@ -1,5 +1,5 @@
 #pragma once
-// Duzo Raz: every 19 s, and at the start of the run, it rises and fires a 5-s
+// Duzo Raz: every 19 s (less at higher levels), and at the start of the run, it rises and fires a 5-s
 // volley of missiles that destroy obstacles and burst into gummy bears. It adds
 // its level's points to every sweet at all times.
 #include <vector>
@@ -46,7 +46,9 @@ public:
     PetDummy(const PetDummy& other) : Pet(other), dummyMissileTemplate(other.dummyMissileTemplate) {}
     std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<PetDummy>(*this); }
 
-    float AbilityActivateTime() const override { return 19; }
+    // The interval its upgrade text promises: 19 s at level 1 down to 13 s at level 7.
+    float AbilityActivateTime() const override;
+    static float MissileIntervalForLevel(int level);
     float AbilityMaxTime() const override { return 5; }
     int ScoreAdditionFromAbility() const override;
     // 3740 at level 1 .. 5780 at level 7; any other level gets level 1's.

@@ -60,6 +60,8 @@ public:
     virtual void OnJump(bool force);
     virtual void OnSlide();
     virtual void OnActivateBonusTime();
+    // Her floating ends and her gravity is the normal one again.
+    virtual void OnEndBonusTime();
     virtual void OnActivateAbility();
     virtual void DeactivateAbility();
     virtual void MainAbilityAction() {}

@@ -59,6 +59,7 @@ public:
     void JumpPlayer(bool force);
     void SlidePlayer();
     void ActivateBonusTime();
+    void EndBonusTime();
     void ActivateMagnet();
     void SetActiveSprint(bool on);
     void ActivateGiant();

@@ -7,6 +7,7 @@
 #include "game/core/game_constants.hpp"
 #include "game/core/temp_data.hpp"
 #include "game/gameplay/one_shot_effect.hpp"
+#include "game/level/template_catalog.hpp"
 #include "game/level/tile.hpp"
 #include "game/progression/character_data.hpp"
 #include "game/progression/objectives_manager.hpp"
@@ -84,10 +85,18 @@ void PlayerSuperNanu::OnActivateAbility() {
 }
 
 void PlayerSuperNanu::DeactivateAbility() {
-    if (playerRigidBody) playerRigidBody->SetGravityScale(GameConstants::StandardGravity);
-    isFlappyBird = false;
+    // Bonus time floats her too: its floating stays until its own end.
+    if (!TempData::bonusTimeActive) {
+        if (playerRigidBody) playerRigidBody->SetGravityScale(GameConstants::StandardGravity);
+        isFlappyBird = false;
+    }
     StartRoutine(IActivateAbility(false));
     Player::DeactivateAbility();
+}
+
+void PlayerSuperNanu::OnEndBonusTime() {
+    // A flight still going keeps her floating until it ends.
+    if (!abilityActive()) Player::OnEndBonusTime();
 }
 
 engine::Routine PlayerSuperNanu::IActivateAbility(bool activate) {
@@ -130,7 +139,10 @@ bool PlayerSuperNanu::CheckLaserRaycast() {
     if (playerRigidBody) origin = {playerRigidBody->position().x, playerRigidBody->position().y, 0};
     laserRayOrigin = origin;
     laserColliders.fill({});
-    auto hits = engine::Physics::RaycastAll({origin.x, origin.y}, {1, 0}, LaserLength);
+    // Obstacles only: the pickups' triggers in front of one would fill the hit buffer.
+    uint32_t obstacles = TemplateCatalog::Shared().LayerMask("Obstacle");
+    if (obstacles == 0) obstacles = engine::Physics::kAllLayers;
+    auto hits = engine::Physics::RaycastAll({origin.x, origin.y}, {1, 0}, LaserLength, obstacles);
     size_t count = std::min(hits.size(), laserColliders.size());
     for (size_t i = 0; i < count; ++i) laserColliders[i] = hits[i];
     for (size_t i = 0; i < count; ++i) {

@@ -39,6 +39,7 @@ public:
     void OnSlide() override;
     void OnActivateAbility() override;
     void DeactivateAbility() override;
+    void OnEndBonusTime() override;
     void MainAbilityAction() override;
     engine::Vec3 GetMagnetPosition() override;
     void OnResetCharacter() override;

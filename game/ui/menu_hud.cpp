@@ -15,6 +15,7 @@
 #include "game/gameplay/letter_controller.hpp"
 #include "game/gameplay/player.hpp"
 #include "game/gameplay/player_controller.hpp"
+#include "game/gameplay/player_keyboard_controls.hpp"
 #include "game/level/segment_manager.hpp"
 #include "game/progression/character_data.hpp"
 #include "game/progression/kw_remote_config_data.hpp"
@@ -69,6 +70,16 @@ void MenuHUD::BonusTimeLetter::SetIsCollected(bool value) {
     if (image) image->color = {1, 1, 1, value ? 1.0f : kUncollectedLetterAlpha};
 }
 
+void MenuHUD::Awake() {
+    // The keys press the buttons of the HUD that is up, as a finger would.
+    PlayerKeyboardControls::SetTouchButtons(
+        PlayerKeyboardControls::TouchHud::Run, []() -> std::optional<PlayerKeyboardControls::TouchButtons> {
+            MenuHUD* hud = MenuHUD::Instance();
+            if (!hud || !hud->IsPanelShowing() || !hud->JumpButton() || !hud->SlideButton()) return std::nullopt;
+            return PlayerKeyboardControls::TouchButtons{hud->JumpButton(), hud->SlideButton()};
+        });
+}
+
 void MenuHUD::Start() {
     scoreToken_ = TempData::scoreUpdated.Subscribe([this] { UpdateScore(); });
     coinsToken_ = TempData::coinsUpdated.Subscribe([this] { UpdateCoinsText(); });
@@ -79,6 +90,7 @@ void MenuHUD::Start() {
     }
     if (auto* letters = LetterController::Instance()) {
         letters->updateBonusTime = [this](LetterType letter) { return UpdateBonusTime(letter); };
+        letters->resetBonusWord = [this] { ResetBonusTime(); };
     }
     if (auto* player = PlayerController::Instance(); player && !player->abilitySlider) {
         player->abilitySlider = abilitySlider;
@@ -88,7 +100,10 @@ void MenuHUD::Start() {
 void MenuHUD::OnDestroy() {
     TempData::scoreUpdated.Unsubscribe(scoreToken_);
     TempData::coinsUpdated.Unsubscribe(coinsToken_);
-    if (auto* letters = LetterController::Instance()) letters->updateBonusTime = nullptr;
+    if (auto* letters = LetterController::Instance()) {
+        letters->updateBonusTime = nullptr;
+        letters->resetBonusWord = nullptr;
+    }
     if (auto* player = PlayerController::Instance(); player && player->abilitySlider == abilitySlider) {
         player->abilitySlider = nullptr;
     }
@@ -131,7 +146,7 @@ void MenuHUD::Show(bool animate) {
     if (ExtendedButton* slide = SlideButton()) slide->AddDownStateListener([this] { SlideOnHold(); });
 
     if (bonusTimeTextAnimation) bonusTimeTextAnimation->gameObject().SetActive(false);
-    ResetBonusTime();
+    // The word's letters stay across a pause; a new run clears them.
     UpdateScore();
     // The coins line too, so a new run never shows the last run's count.
     UpdateCoinsText();
@@ -176,6 +191,8 @@ bool MenuHUD::UpdateBonusTime(LetterType letter) {
         if (entry._type == letter) entry.SetIsCollected(true);
     }
     if (!ShouldActivateBonusTime()) return false;
+    // Its bonus time starts now; the next word starts empty.
+    ResetBonusTime();
     if (bonusTimeTextAnimation) {
         bonusTimeTextAnimation->gameObject().SetActive(true);
         bonusTimeTextAnimation->Play("BonusTime");

@@ -2,7 +2,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/ui/ui.hpp"
-#include "game/core/game_controller.hpp"
+#include "game/core/irun_controller.hpp"
 #include "game/core/temp_data.hpp"
 #include "game/level/segment_loader.hpp"
 #include "game/online/kw_adverts.hpp"
@@ -56,7 +56,7 @@ void MenuLevelSummary::Start() {
     on(stagesPassedMapButton, toMap);
     on(stagesFailedMapButton, toMap);
     on(stagesFailedRetryButton, [] {
-        if (auto* game = GameController::Instance()) game->RestartGame();
+        if (auto* game = IRunController::Current()) game->RestartGame();
     });
     on(CharacterLevelUpButton, [this] { LevelUpCharacter(); });
     on(PetLevelUpButton, [this] { LevelUpPet(); });
@@ -266,7 +266,7 @@ void MenuLevelSummary::ContinueOnClick() {
         auto& c = CharacterData::Instance->GetCharacterFromEnvironment(TempData::currentEnvironment);
         if (auto* figure = c.menuRenderObject.Get()) figure->SetActive(false);
     }
-    if (auto* game = GameController::Instance()) game->ExitGame();
+    if (auto* game = IRunController::Current()) game->ExitGame();
 }
 
 void MenuLevelSummary::DoubleCoinsOnClick(Button* pressed) {
@@ -275,7 +275,7 @@ void MenuLevelSummary::DoubleCoinsOnClick(Button* pressed) {
         [this] {
             if (coinsDoubled_) return;
             coinsDoubled_ = true;
-            PlayerInventory::coins.Set(PlayerInventory::coins.Get() + TempData::CoinsThisRun());
+            PlayerInventory::Add(PlayerInventory::coins, TempData::CoinsThisRun());
             SetText(totalCoinsText, FormatN0(PlayerInventory::coins.Get()));
             SetShown(endlessDoubleCoinsButton, false);
             // The stage panels keep their buttons, dead: the run's coins are paid once.
@@ -329,8 +329,8 @@ bool TryLevelUp(Record& record, bool isPet) {
         KWMsgBox::Show(PlayerInventory::kCantAffordTitle, PlayerInventory::kCantAffordText);
         return false;
     }
-    PlayerInventory::coins.Set(PlayerInventory::coins.Get() - record.CoinUpgradeCost());
-    tokens.Set(tokens.Get() - record.TokenUpgradeCost());
+    PlayerInventory::Add(PlayerInventory::coins, -static_cast<long long>(record.CoinUpgradeCost()));
+    PlayerInventory::Add(tokens, -static_cast<long long>(record.TokenUpgradeCost()));
     record.SetLevel(record.Level() + 1);
     return true;
 }

@@ -41,6 +41,9 @@ TEST(CommandLineParse, RejectsBadOptionsNamingThem) {
         {{"--dt", "0"}, "0"},
         {{"--dt", "nan"}, "nan"},
         {{"--dt", "0.01x"}, "0.01x"},
+        {{"--dt", "1e-50"}, "1e-50"},
+        {{"--dt", "0.00001"}, "0.00001"},
+        {{"--frames", "0"}, "0"},
         {{"--seed", "-1"}, "-1"},
         {{"--start", "forever"}, "forever"},
         {{"--start", "stages:0"}, "stages:0"},
@@ -71,3 +74,31 @@ TEST(CommandLineParse, CheckContentTakesAnOptionalFolder) {
 }
 
 }  // namespace
+
+TEST(CommandLineParse, AStartStageMustBeOneOfTheEnvironmentsStages) {
+    struct Case {
+        std::vector<std::string> args;
+        int stages;  // the environment's Stages segments
+        bool accepted;
+    };
+    const Case cases[] = {
+        {{"--start", "stages:10"}, 10, true},
+        {{"--start", "stages:11"}, 10, false},
+        {{"--start", "stages:99"}, 10, false},
+        {{"--start", "stages:5", "--env", "City"}, 5, true},
+        {{"--start", "stages:6", "--env", "City"}, 5, false},
+        {{"--start", "stages", "--env", "Snow"}, 0, false},
+        {{"--start", "endless", "--env", "Snow"}, 0, true},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        auto cl = CommandLine::Parse(c.args, error);
+        ASSERT_TRUE(cl.has_value()) << error;
+        auto bad = cl->CheckStartStage(c.stages);
+        EXPECT_EQ(!bad.has_value(), c.accepted) << c.args[1];
+        if (bad) {
+            EXPECT_EQ(bad->find('\n'), std::string::npos) << *bad;
+            EXPECT_NE(bad->find(EnumName(cl->startEnvironment)), std::string::npos) << *bad;
+        }
+    }
+}

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/render/sprite_renderer.hpp"
+#include "game/core/game_constants.hpp"
 #include "game/level/tile_controller.hpp"
 #include "gameplay_test_scene.hpp"
 
@@ -20,11 +23,14 @@ TEST(BonusWordTest, ARepeatedLetterLightsEveryPlaceOfIt) {
     EXPECT_FALSE(word.UpdateBonusTime(LetterType::Z)) << "a letter not in the word lights nothing";
     EXPECT_FALSE(word.UpdateBonusTime(LetterType::A));
     EXPECT_TRUE(word.UpdateBonusTime(LetterType::U));
-    // Complete until the HUD clears it: every further letter completes it again.
-    EXPECT_TRUE(word.UpdateBonusTime(LetterType::Q));
-    word.ResetBonusTime();
+    // Completing it clears it: a further letter starts the next word.
     EXPECT_FALSE(word.IsComplete());
+    EXPECT_FALSE(word.UpdateBonusTime(LetterType::U));
+    EXPECT_TRUE(word.letters()[3].collected);
+    word.ResetBonusTime();
+    EXPECT_FALSE(word.letters()[3].collected);
     EXPECT_FALSE(BonusWord("").IsComplete());
+    EXPECT_FALSE(BonusWord("").UpdateBonusTime(LetterType::A));
 }
 
 class LetterControllerTest : public GameplayTest {
@@ -69,16 +75,54 @@ TEST_F(LetterControllerTest, CompletingTheWordStartsTwentySecondsOfBonusTime) {
     EXPECT_TRUE(TempData::bonusTimeActive);
     EXPECT_TRUE(heroine->isFlappyBird);
     EXPECT_TRUE(TempData::isInvincible);
-    // A letter is worth 30000 also in bonus time.
+    EXPECT_FLOAT_EQ(heroine->playerRigidBody->gravityScale(), 0.5f);
+    // A letter is worth 30000 also in bonus time, and starts the next word.
     TempData::SetScoreThisRun(0);
-    letters->bonusWord.ResetBonusTime();
     Collect(LetterType::A);
     EXPECT_EQ(TempData::ScoreThisRun(), 30000);
+    EXPECT_EQ(letters->RunningBonusTimers(), 1) << "the completed word was cleared";
     Step(19 * 120);
     EXPECT_TRUE(TempData::bonusTimeActive);
     Step(2 * 120);
     EXPECT_FALSE(TempData::bonusTimeActive);
     EXPECT_FALSE(heroine->isFlappyBird);
+    EXPECT_FLOAT_EQ(heroine->playerRigidBody->gravityScale(), GameConstants::StandardGravity)
+        << "her own gravity again, not only at her next jump";
+}
+
+TEST_F(LetterControllerTest, WonderNanusFlightEndingInBonusTimeLeavesHerFloating) {
+    StartRun(EnvironmentType::City);
+    driver->speed = 0;
+    ASSERT_TRUE(controller->IsAbilityActive()) << "she flies from the start";
+    Collect(LetterType::N);
+    Collect(LetterType::A);
+    Collect(LetterType::U);
+    ASSERT_TRUE(TempData::bonusTimeActive);
+    ASSERT_TRUE(StepUntil([this] { return !controller->IsAbilityActive(); }, 8 * 120));
+    EXPECT_TRUE(heroine->isFlappyBird);
+    EXPECT_FLOAT_EQ(heroine->playerRigidBody->gravityScale(), 0.5f);
+    // The HUD sends the forced jump every frame while the button is held.
+    float highest = -100;
+    for (int frame = 0; frame < 120; ++frame) {
+        controller->JumpPlayer(true);
+        Step();
+        highest = std::max(highest, heroine->transform().localPosition().y);
+    }
+    EXPECT_LT(highest, 1.5f) << "floating lifts her only below the ceiling";
+
+    // A flight still going when bonus time ends keeps her floating.
+    ASSERT_TRUE(StepUntil([] { return !TempData::bonusTimeActive; }, 20 * 120));
+    Collect(LetterType::N);
+    Collect(LetterType::A);
+    Collect(LetterType::U);
+    ASSERT_TRUE(TempData::bonusTimeActive);
+    Step(15 * 120);
+    if (!controller->IsAbilityActive()) heroine->OnActivateAbility();
+    Step(5 * 120 + 5);
+    ASSERT_FALSE(TempData::bonusTimeActive);
+    ASSERT_TRUE(controller->IsAbilityActive());
+    EXPECT_TRUE(heroine->isFlappyBird);
+    EXPECT_FLOAT_EQ(heroine->playerRigidBody->gravityScale(), 0.5f);
 }
 
 TEST_F(LetterControllerTest, LettersAfterACompletedWordKeepTheTilesSetAsideForAfterwards) {
@@ -93,7 +137,10 @@ TEST_F(LetterControllerTest, LettersAfterACompletedWordKeepTheTilesSetAsideForAf
     TempData::tileSpawnList.push_back(Queued("Bonus"));
 
     Step(10 * 120);
-    Collect(LetterType::N);  // the word is still complete: a second timer
+    Collect(LetterType::N);  // the word completed again: a second timer
+    Collect(LetterType::A);
+    EXPECT_EQ(letters->RunningBonusTimers(), 1);
+    Collect(LetterType::U);
     EXPECT_EQ(letters->RunningBonusTimers(), 2);
     ASSERT_EQ(tiles->tilesForAfterBonusTime.size(), 2u);
     EXPECT_EQ(tiles->tilesForAfterBonusTime[0].Name, "Before 1");

@@ -166,6 +166,36 @@ TEST_F(PetTest, AMissileHittingASlideObstacleOnAChildColliderHidesTheWholeObstac
     EXPECT_FALSE(second->isDestroyed);
 }
 
+TEST_F(PetTest, TheRobotRunsBesideHerFromTheStart) {
+    StartRun(EnvironmentType::City);
+    driver->speed = 0;
+    auto* robot = dynamic_cast<PetDummy*>(heroine->petControl);
+    ASSERT_NE(robot, nullptr);
+    ASSERT_TRUE(robot->abilityIsActive()) << "its first volley runs";
+    EXPECT_EQ(robot->followOffset(), Pet::followMainOffset);
+    Step(120);
+    EXPECT_NEAR(robot->transform().position().x - heroine->transform().position().x, Pet::followMainOffset.x, 0.05f);
+}
+
+TEST_F(PetTest, TheRobotsMissileIntervalFollowsItsLevelAsItsTextSays) {
+    struct Case {
+        int level;
+        float seconds;
+    };
+    for (Case c : {Case{1, 19}, Case{2, 18}, Case{4, 16}, Case{7, 13}, Case{0, 19}, Case{8, 19}}) {
+        EXPECT_FLOAT_EQ(PetDummy::MissileIntervalForLevel(c.level), c.seconds) << c.level;
+    }
+    CharacterData::Instance->dummy.SetLevel(7);
+    EXPECT_NE(CharacterData::Instance->dummy.FormattedAbilityDescription().find("every 13 sec"), std::string::npos)
+        << CharacterData::Instance->dummy.FormattedAbilityDescription();
+    StartRun(EnvironmentType::City);
+    driver->speed = 0;
+    Pet* robot = heroine->petControl;
+    ASSERT_TRUE(StepUntil([robot] { return !robot->abilityIsActive(); }, 6 * 120));
+    // The next volley after 13 s of charge, not 19.
+    ASSERT_TRUE(StepUntil([robot] { return robot->abilityIsActive(); }, 9 * 120));
+}
+
 TEST_F(PetTest, ThePetChargesOnlyOutsideBonusTime) {
     StartRun();
     driver->speed = 0;

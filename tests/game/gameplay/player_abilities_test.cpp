@@ -20,6 +20,13 @@ protected:
         gummy->transform().SetPosition({TempData::playerCurrentPosition.x + 15, 3, 0});
         heroine->PlayerOnCollision(*gummy->gameObject().GetComponent<engine::Collider>());
     }
+    // The robot's missiles, fired beside her, would destroy obstacles of their own.
+    void WithoutThePet() {
+        Pet* pet = heroine->petControl;
+        ASSERT_NE(pet, nullptr);
+        pet->ResetPet();
+        pet->gameObject().SetActive(false);
+    }
 };
 
 TEST_F(AbilityTest, The175thSweetStartsFrenzyAndCoinsNeverCount) {
@@ -136,6 +143,7 @@ TEST_F(AbilityTest, InFlightSheLiftsIgnoresSlidesAndLeavesPowerupsAlone) {
 TEST_F(AbilityTest, ALaserCheckDestroysOnlyTheNearestObstacle) {
     StartRun(EnvironmentType::City);
     driver->speed = 0;
+    WithoutThePet();
     auto& destroyed = TrackMission(MissionType::DestroyObstacles);
     auto* nanu = dynamic_cast<PlayerSuperNanu*>(heroine);
     float y = nanu->playerRigidBody->position().y;
@@ -152,6 +160,26 @@ TEST_F(AbilityTest, ALaserCheckDestroysOnlyTheNearestObstacle) {
     EXPECT_FALSE(far.activeSelf());
     EXPECT_EQ(destroyed.progress, 2);
     EXPECT_FALSE(nanu->CheckLaserRaycast()) << "nothing left to hit";
+}
+
+TEST_F(AbilityTest, TheLaserSeesAnObstacleBehindARowOfSweets) {
+    StartRun(EnvironmentType::City);
+    driver->speed = 0;
+    WithoutThePet();
+    auto* nanu = dynamic_cast<PlayerSuperNanu*>(heroine);
+    float y = nanu->playerRigidBody->position().y;
+    float x = heroine->transform().position().x;
+    std::vector<Gummy*> row;
+    for (int i = 0; i < 6; ++i) {
+        Gummy* gummy = GummyController::Instance()->SpawnGummy(GummyType::GummyBear);
+        ASSERT_NE(gummy, nullptr);
+        gummy->transform().SetPosition({x + 1.5f + 0.4f * static_cast<float>(i), y, 0});
+        row.push_back(gummy);
+    }
+    auto& obstacle = MakeObstacle("Jump", x + 5, {0.8f, 0.8f}, y - 0.4f);
+    EXPECT_TRUE(nanu->CheckLaserRaycast());
+    EXPECT_FALSE(obstacle.activeSelf());
+    for (Gummy* gummy : row) EXPECT_TRUE(gummy->gameObject().activeSelf()) << "the sweets stay for her";
 }
 
 }  // namespace

@@ -17,8 +17,8 @@
 #include "engine/ui/slider.hpp"
 #include "engine/ui/ui_driver.hpp"
 #include "game/core/game_constants.hpp"
-#include "game/core/game_controller.hpp"
-#include "game/core/game_scenes.hpp"
+#include "game/run/game_controller.hpp"
+#include "game/run/game_scenes.hpp"
 #include "game/core/temp_data.hpp"
 #include "game/gameplay/player.hpp"
 #include "game/gameplay/player_controller.hpp"
@@ -274,11 +274,13 @@ TEST_F(MenuHUDTest, TheBonusWordLightsEachLetterOnceAndCompletesWithTheLastOne) 
     }
     EXPECT_TRUE(hud->UpdateBonusTime(distinct.back()));
     EXPECT_TRUE(hud->bonusTimeTextAnimation->gameObject().activeSelf()) << "the banner plays";
+    for (auto& entry : hud->bonusTimeLetters) EXPECT_FALSE(entry.IsCollected()) << "the completed word is cleared";
+    EXPECT_FALSE(hud->UpdateBonusTime(distinct.back())) << "the next letter starts the next word";
     Step(300);
     EXPECT_FALSE(hud->bonusTimeTextAnimation->gameObject().activeSelf()) << "and goes away";
 }
 
-TEST_F(MenuHUDTest, PausingAndResumingClearsTheLettersButTheDistanceBarKeepsCounting) {
+TEST_F(MenuHUDTest, PausingAndResumingKeepsTheLettersAndTheDistanceBarKeepsCounting) {
     StartStageRun();
     ASSERT_GT(hud->totalDistanceOfStage, 0);
     const int tiles = static_cast<int>(SegmentManager::stageSegment.Tiles.size());
@@ -291,10 +293,12 @@ TEST_F(MenuHUDTest, PausingAndResumingClearsTheLettersButTheDistanceBarKeepsCoun
     ASSERT_TRUE(ui.Click("PauseButton"));
     EXPECT_FLOAT_EQ(hud->totalDistanceOfStage, 0) << "a hidden HUD holds no stage length";
     ASSERT_TRUE(ui.Click("ResumeButton"));
-    EXPECT_FALSE(hud->bonusTimeLetters[0].IsCollected());
+    EXPECT_TRUE(hud->bonusTimeLetters[0].IsCollected()) << "a pause keeps the word's letters";
     Step();
     EXPECT_FLOAT_EQ(hud->stagesProgressSlider->maxValue, (tiles - 5) * GameConstants::TileWidth);
     EXPECT_GE(hud->stagesProgressSlider->value(), 3.5f * GameConstants::TileWidth);
+    GameController::Instance()->RestartGame();
+    EXPECT_FALSE(hud->bonusTimeLetters[0].IsCollected()) << "a new run starts the word empty";
 }
 
 // Nothing on the HUD or the pause screen spills out of its rect, and every control

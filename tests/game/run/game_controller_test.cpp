@@ -1,13 +1,15 @@
-#include "game/core/game_controller.hpp"
+#include "game/run/game_controller.hpp"
 
 #include <gtest/gtest.h>
 
 #include "engine/core/log.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "game/core/game_constants.hpp"
-#include "game/core/game_scenes.hpp"
+#include "game/run/game_scenes.hpp"
 #include "game/core/temp_data.hpp"
+#include "game/gameplay/letter_controller.hpp"
 #include "game/level/segment_loader.hpp"
+#include "game/level/tile_controller.hpp"
 #include "game/level/tile.hpp"
 #include "game/level/tile_loader.hpp"
 #include "test_support.hpp"
@@ -113,6 +115,32 @@ TEST_F(GameControllerTest, BonusTimeHaltsTheDrain) {
     TempData::bonusTimeActive = false;
     Step(121);
     EXPECT_EQ(TempData::CurrentPlayerState, PlayerState::Dead);
+}
+
+TEST_F(GameControllerTest, ARestartEndsTheLastRunsBonusTimeAndForgetsWhatItSetAside) {
+    StartRun();
+    auto* letters = LetterController::Instance();
+    auto* tiles = TileController::Instance();
+    ASSERT_NE(letters, nullptr);
+    ASSERT_NE(tiles, nullptr);
+    letters->StartBonusTime();
+    Step();
+    ASSERT_TRUE(TempData::bonusTimeActive);
+    ASSERT_FALSE(tiles->tilesForAfterBonusTime.empty());
+    std::string oldTile = tiles->tilesForAfterBonusTime.front().Name;
+
+    StartRun();  // pause, Restart
+    EXPECT_FALSE(TempData::bonusTimeActive);
+    EXPECT_TRUE(tiles->tilesForAfterBonusTime.empty());
+    EXPECT_EQ(letters->RunningBonusTimers(), 0);
+    float energy = TempData::currentPlayerEnergy;
+    Step(120);
+    EXPECT_LT(TempData::currentPlayerEnergy, energy - 0.5f) << "energy drains again";
+    // Past the old timer's end the new run's queue is its own.
+    TempData::tileSpawnList.clear();
+    Step(20 * 120);
+    for (const TileData& queued : TempData::tileSpawnList) EXPECT_NE(queued.Name, oldTile);
+    EXPECT_FALSE(TempData::bonusTimeActive);
 }
 
 TEST_F(GameControllerTest, PausedRunsStandStill) {

@@ -1,4 +1,4 @@
-#include "game/core/game_controller.hpp"
+#include "game/run/game_controller.hpp"
 
 #include <cstdio>
 #include <string>
@@ -8,6 +8,7 @@
 #include "game/core/game_constants.hpp"
 #include "game/core/temp_data.hpp"
 #include "game/gameplay/gummy_controller.hpp"
+#include "game/gameplay/letter_controller.hpp"
 #include "game/gameplay/player_controller.hpp"
 #include "game/gameplay/powerup_controller.hpp"
 #include "engine/render/animator.hpp"
@@ -25,10 +26,12 @@
 void GameController::Awake() {
     KWAnalytics::Create(KWRemoteConfigData::Instance());
     instance_ = this;
+    SetCurrent(this);
 }
 
 void GameController::OnDestroy() {
     if (instance_ == this) instance_ = nullptr;
+    if (Current() == this) SetCurrent(nullptr);
 }
 
 void GameController::Start() { StartRunScene(); }
@@ -83,6 +86,8 @@ void GameController::RestartGame() {
         ObjectivesManager::Instance->ResetMissionProgress();
     }
     if (environmentControl) environmentControl->ResetEnvironment();
+    // Before the new level: the last run's bonus time must not outlive it.
+    if (auto* letters = LetterController::Instance()) letters->ResetForNewRun();
     if (tileControl) tileControl->CreateNewLevel();
     if (gummyControl) gummyControl->ClearGameGummies();
     TempData::tileTimer = 0.3f;
