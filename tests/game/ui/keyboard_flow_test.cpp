@@ -10,7 +10,7 @@
 #include "engine/input/input.hpp"
 #include "engine/ui/focus_navigator.hpp"
 #include "engine/ui/ui.hpp"
-#include "game/core/game_scenes.hpp"
+#include "game/run/game_scenes.hpp"
 #include "game/core/temp_data.hpp"
 #include "game/level/segment_loader.hpp"
 #include "game/ui/imenu.hpp"
