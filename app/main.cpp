@@ -147,6 +147,7 @@ int main(int argc, char** argv) {
             runStarter.mode = cl.startMode;
             runStarter.environment = cl.startEnvironment;
             runStarter.stageNumber = cl.startStage;
+            runStarter.level = cl.startLevel;
         }
     });
     int first = ChooseFirstScene(cl);

@@ -37,6 +37,7 @@ const char* CommandLine::Usage() {
            "  --size WxH            the window's (or headless screen's) size in pixels (default 1280x720)\n"
            "  --start endless|stages[:N]  start a run straight from the main scene\n"
            "  --env NAME            the environment of --start (Park, City, ...)\n"
+           "  --level N|top         --start's heroine and pet at level N (top: their last), saved\n"
            "  --autoplay            a built-in player plays the game\n"
            "  --check-content [DIR] check the level files and exit (0 clean, 1 problems)\n"
            "  --version             print the version and exit\n"
@@ -131,6 +132,17 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             cl.startEnvironment = *environment;
+        } else if (a == "--level") {
+            if (!value(v)) return std::nullopt;
+            int level = 0;
+            if (v == "top") {
+                cl.startLevel = CommandLine::TopLevel;
+            } else if (ParseNumber(v, level) && level >= 1) {
+                cl.startLevel = level;
+            } else {
+                error = "cranky-nanu: bad value for --level (a number from 1, or top): " + v;
+                return std::nullopt;
+            }
         } else if (a == "--autoplay") {
             cl.autoplay = true;
         } else if (a == "--check-content") {

@@ -27,6 +27,10 @@ struct CommandLine {
     GameMode startMode = GameMode::None;
     int startStage = 1;
     EnvironmentType startEnvironment = EnvironmentType::Park;
+    // --level: the heroine's and pet's level for --start (0: as saved); above
+    // their last level counts as their last.
+    static constexpr int TopLevel = 1000;
+    int startLevel = 0;
     bool autoplay = false;
 
     static constexpr double kMinFrameTime = 0.0001;

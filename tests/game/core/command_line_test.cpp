@@ -8,7 +8,7 @@ TEST(CommandLineParse, ReadsEveryOption) {
     std::string error;
     auto cl = CommandLine::Parse({"--headless", "--frames", "300", "--dt", "0.0166", "--scene", "MainScene", "--data",
                                   "/tmp/x", "--content", "c", "--seed", "42", "--summary", "--screenshot", "s.png",
-                                  "--start", "stages:3", "--env", "City", "--autoplay", "--size", "1560x720"},
+                                  "--start", "stages:3", "--env", "City", "--autoplay", "--size", "1560x720", "--level", "4"},
                                  error);
     ASSERT_TRUE(cl) << error;
     EXPECT_TRUE(cl->headless);
@@ -26,6 +26,10 @@ TEST(CommandLineParse, ReadsEveryOption) {
     EXPECT_TRUE(cl->autoplay);
     EXPECT_EQ(cl->width, 1560);
     EXPECT_EQ(cl->height, 720);
+    EXPECT_EQ(cl->startLevel, 4);
+    auto top = CommandLine::Parse({"--level", "top"}, error);
+    ASSERT_TRUE(top) << error;
+    EXPECT_EQ(top->startLevel, CommandLine::TopLevel);
 }
 
 TEST(CommandLineParse, RejectsBadOptionsNamingThem) {
@@ -48,6 +52,8 @@ TEST(CommandLineParse, RejectsBadOptionsNamingThem) {
         {{"--start", "forever"}, "forever"},
         {{"--start", "stages:0"}, "stages:0"},
         {{"--env", "Mars"}, "Mars"},
+        {{"--level", "0"}, "0"},
+        {{"--level", "max"}, "max"},
         {{"--size", "1560"}, "1560"},
         {{"--size", "10x10"}, "10x10"},
         {{"--size", "1560x720x3"}, "1560x720x3"},
