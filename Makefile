@@ -58,9 +58,15 @@ test-arm64-ci: build-arm64
 compare-arm64: build build-arm64
 	@bash tools/compare-arm64.sh $(GAME) $(ARM64_DIR)/cranky-nanu
 
+# Each figure beside its baseline measured in the same run, and their ratio.
 bench:
 	@$(MAKE) --no-print-directory build BUILD_TYPE=Release
-	@for b in $(BUILD_DIR)/bench/bench_*; do $$b; done
+	@$(BUILD_DIR)/bench/bench_ratios
+
+# The finer benchmarks of single parts (Google Benchmark tables).
+bench-detail:
+	@$(MAKE) --no-print-directory build BUILD_TYPE=Release
+	@for b in $(BUILD_DIR)/bench/bench_*; do [ "$$b" = $(BUILD_DIR)/bench/bench_ratios ] || $$b; done
 
 # The game, its content, desktop entry, icon and AppStream metadata under PREFIX
 # (DESTDIR is honoured); `make package` builds the Debian package in the build folder.

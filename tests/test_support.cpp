@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <sstream>
 
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
@@ -16,15 +15,13 @@
 #include "engine/storage/memory_settings_store.hpp"
 #include "engine/storage/settings.hpp"
 #include "engine/ui/event_system.hpp"
-#include "game/run/game_scenes.hpp"
-#include "game/core/temp_data.hpp"
-#include "game/online/kw_adverts.hpp"
-#include "game/online/kw_analytics.hpp"
-#include "game/online/kw_consent.hpp"
-#include "game/progression/save_data.hpp"
-#include "game/level/tile_data.hpp"
 
 namespace testing_support {
+
+GameHooks& Game() {
+    static GameHooks hooks;
+    return hooks;
+}
 
 void ResetGlobals() {
     engine::SceneManager::Instance().Reset();
@@ -32,33 +29,11 @@ void ResetGlobals() {
     engine::Time::Reset();
     engine::Input::Reset();
     engine::Physics::ResetStepDigest();
-    TempData::ResetAllForTests();
-    TempData::tileSpawnList.clear();
-    KWAnalytics::ResetForTests();
-    KWAdverts::ResetForTests();
-    KWConsent::ResetForTests();
     engine::OS::SetDryRun(true);
     engine::ui::EventSystem::Current().ResetForTests();
     // Each test starts on a fresh install: an empty store and no cached holder.
     engine::Settings::Use(std::make_unique<engine::MemorySettingsStore>());
-    SaveData::ResetKWSaveClasses();
-}
-
-std::vector<std::string> GameArgv() {
-    std::vector<std::string> words;
-#ifdef CRANKY_GAME_LAUNCHER
-    // The emulator and its options, separated by spaces.
-    std::istringstream launcher(CRANKY_GAME_LAUNCHER);
-    for (std::string word; launcher >> word;) words.push_back(word);
-#endif
-    words.push_back(CRANKY_GAME_BINARY);
-    return words;
-}
-
-std::string GameCommand() {
-    std::string command;
-    for (const auto& word : GameArgv()) command += (command.empty() ? "" : " ") + word;
-    return command;
+    if (Game().resetGlobals) Game().resetGlobals();
 }
 
 TempDir::TempDir() {
@@ -97,7 +72,7 @@ void HeadlessTest::TearDown() {
 }
 
 void HeadlessTest::LoadGameScene(int buildIndex) {
-    GameScenes::RegisterAll();
+    if (Game().registerScenes) Game().registerScenes();
     engine::SceneManager::Instance().LoadScene(buildIndex);
     engine::SceneManager::Instance().ApplyPendingLoad();
 }

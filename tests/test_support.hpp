@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -23,8 +24,16 @@ namespace testing_support {
 // time, services), so that each test starts like a fresh process.
 void ResetGlobals();
 
-// The words that start the game program built beside the tests (a cross build's
-// under its emulator), and the same as a shell command.
+// The engine's tests and the game's are two programs; the game's adds its own
+// records to the reset and its scenes to LoadGameScene (tests/game/game_test_support.cpp).
+struct GameHooks {
+    std::function<void()> resetGlobals;    // after the engine's, once the store is fresh
+    std::function<void()> registerScenes;
+};
+GameHooks& Game();
+
+// The game tests' words that start the game program built beside them (a cross
+// build's under its emulator), and the same as a shell command.
 std::vector<std::string> GameArgv();
 std::string GameCommand();
 

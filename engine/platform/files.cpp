@@ -1,6 +1,7 @@
 #include "engine/platform/files.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -60,19 +61,82 @@ std::string Files::ContentPath(const std::string& relative) { return Join(Conten
 std::string Files::UserDataPath(const std::string& relative) { return Join(UserDataDir(), relative); }
 
 std::optional<std::string> Files::ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return ss.str();
+    std::string why;
+    return ReadText(path, why);
 }
 
-bool Files::WriteTextAtomic(const std::string& path, const std::string& text) {
+namespace {
+// Opens a regular file only; O_NONBLOCK so that a FIFO cannot hold up open().
+int OpenRegular(const std::string& path, int flags, std::string& why) {
+    int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        int error = errno;
+        std::error_code ec;
+        if (error == EISDIR || fs::is_directory(path, ec)) {
+            why = "it is a directory, not a file";
+        } else if (error == ENXIO) {
+            why = "it is not a regular file";
+        } else if (error == ENOENT) {
+            why = fs::is_symlink(fs::symlink_status(path, ec)) ? "it is a link to nothing" : "it does not exist";
+        } else {
+            why = std::strerror(error);
+        }
+        return -1;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        why = S_ISDIR(info.st_mode) ? "it is a directory, not a file" : "it is not a regular file";
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+}  // namespace
+
+std::optional<std::string> Files::ReadText(const std::string& path, std::string& why) {
+    int fd = OpenRegular(path, O_RDONLY, why);
+    if (fd < 0) return std::nullopt;
+    std::string text;
+    char buffer[65536];
+    while (true) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            why = std::strerror(errno);
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        text.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return text;
+}
+
+bool Files::AppendText(const std::string& path, const std::string& text, std::string& why) {
+    int fd = OpenRegular(path, O_WRONLY | O_APPEND | O_CREAT, why);
+    if (fd < 0) return false;
+    const char* p = text.data();
+    size_t left = text.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            why = std::strerror(errno);
+            ::close(fd);
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return ::close(fd) == 0;
+}
+
+bool Files::WriteTextDurable(const std::string& path, const std::string& text) {
     fs::path target(path);
     if (target.has_parent_path() && !EnsureDirectory(target.parent_path().string())) return false;
-    std::string tmp = path + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return false;
     const char* p = text.data();
     size_t left = text.size();
@@ -81,7 +145,7 @@ bool Files::WriteTextAtomic(const std::string& path, const std::string& text) {
         if (n < 0) {
             if (errno == EINTR) continue;
             ::close(fd);
-            ::unlink(tmp.c_str());
+            ::unlink(path.c_str());
             return false;
         }
         p += n;
@@ -89,7 +153,31 @@ bool Files::WriteTextAtomic(const std::string& path, const std::string& text) {
     }
     bool ok = ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
-    if (!ok || ::rename(tmp.c_str(), path.c_str()) != 0) {
+    if (!ok) ::unlink(path.c_str());
+    return ok;
+}
+
+bool Files::Rename(const std::string& from, const std::string& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0) return false;
+    // The rename itself must reach the disk before the caller goes on.
+    std::string folder = fs::path(to).has_parent_path() ? fs::path(to).parent_path().string() : std::string(".");
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+    return true;
+}
+
+bool Files::Remove(const std::string& path) {
+    std::error_code ec;
+    return fs::remove(path, ec) && !ec;
+}
+
+bool Files::WriteTextAtomic(const std::string& path, const std::string& text) {
+    std::string tmp = path + ".tmp";
+    if (!WriteTextDurable(tmp, text)) return false;
+    if (::rename(tmp.c_str(), path.c_str()) != 0) {
         ::unlink(tmp.c_str());
         return false;
     }
@@ -115,11 +203,12 @@ std::shared_ptr<FileRequest> FileRequest::GetContent(const std::string& relative
     request->path_ = Files::ContentPath(relative);
     // Read now, report in the next frame: callers see the same timing as a web request.
     request->readyFrame_ = Time::frameCount() + 1;
-    if (auto text = Files::ReadText(request->path_)) {
+    std::string why;
+    if (auto text = Files::ReadText(request->path_, why)) {
         request->text_ = std::move(*text);
         request->ok_ = true;
     } else {
-        request->error_ = "Cannot read " + request->path_ + ": " + std::strerror(errno ? errno : ENOENT);
+        request->error_ = "Cannot read " + request->path_ + ": " + why;
     }
     return request;
 }
