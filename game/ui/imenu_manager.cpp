@@ -4,6 +4,7 @@
 #include "engine/core/log.hpp"
 #include "engine/input/input.hpp"
 #include "engine/platform/os.hpp"
+#include "engine/storage/settings.hpp"
 #include "engine/ui/event_system.hpp"
 #include "game/core/temp_data.hpp"
 #include "game/online/kw_adverts.hpp"
@@ -25,9 +26,22 @@ void IMenuManager::Awake() {
 
 void IMenuManager::OnDestroy() {
     if (instance_ == this) instance_ = nullptr;
+    engine::Settings::saveProblemRaised().Unsubscribe(saveProblemToken_);
+}
+
+void IMenuManager::TellSaveProblem() {
+    if (saveProblemTold_ || engine::Settings::saveProblem().empty()) return;
+    saveProblemTold_ = true;
+    KWMsgBox::Show(kProgressNotSavedTitle, kProgressNotSavedText);
 }
 
 void IMenuManager::Start() {
+    saveProblemToken_ = engine::Settings::saveProblemRaised().Subscribe([this](const std::string&) { TellSaveProblem(); });
+    TellSaveProblem();
+    StartMenus();
+}
+
+void IMenuManager::StartMenus() {
     if (!TempData::isFirstPlay) {
         ClearToMainMenu(true);
         return;
