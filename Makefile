@@ -6,7 +6,7 @@ JOBS       ?= $(shell nproc)
 GAME       := $(BUILD_DIR)/cranky-nanu
 PREFIX     ?= /usr/local
 
-.PHONY: all deps configure build run test test-asan bench install package package-check clean \
+.PHONY: all deps configure build run test test-asan fuzz soak soak-short bench install package package-check clean \
         deps-arm64 build-arm64 test-arm64 test-arm64-ci compare-arm64
 
 all: build
@@ -59,6 +59,10 @@ compare-arm64: build build-arm64
 	@bash tools/compare-arm64.sh $(GAME) $(ARM64_DIR)/cranky-nanu
 
 # Each figure beside its baseline measured in the same run, and their ratio.
+# The fuzz targets (clang), FUZZ_SECONDS each (default 15).
+fuzz: deps
+	@JOBS=$(JOBS) bash tools/run-fuzz.sh
+
 bench:
 	@$(MAKE) --no-print-directory build BUILD_TYPE=Release
 	@$(BUILD_DIR)/bench/bench_ratios
