@@ -203,12 +203,7 @@ void MenuHUD::UpdateStageProgressBar() {
                                    TempData::tileTimer * GameConstants::TileWidth);
 }
 
-int MenuHUD::StarsShown(int score, const Stage& stage) {
-    if (score > stage.starThreeScore) return 3;
-    if (score > stage.starTwoScore) return 2;
-    if (score > stage.starOneScore) return 1;
-    return 0;
-}
+int MenuHUD::StarsShown(int score, const Stage& stage) { return stage.StarsForScore(score); }
 
 std::string MenuHUD::StageScoreText(int score, const Stage& stage) {
     const int stars = StarsShown(score, stage);

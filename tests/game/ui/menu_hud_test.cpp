@@ -42,7 +42,7 @@ using engine::ui::UiDriver;
 
 // ---------------------------------------------------------------- stars
 
-TEST(MenuHUDStars, AThresholdCountsOnceTheScoreHasPassedIt) {
+TEST(MenuHUDStars, AThresholdCountsOnceTheScoreHasReachedIt) {
     Stage stage("HudStarsStage", 1000, 2500, 5000);
     struct Case {
         const char* label;
@@ -52,11 +52,12 @@ TEST(MenuHUDStars, AThresholdCountsOnceTheScoreHasPassedIt) {
     } cases[] = {
         {"nothing yet", 0, 0, "0 <color=#F0E90B>/ 1,000</color>"},
         {"just below star one", 999, 0, "999 <color=#F0E90B>/ 1,000</color>"},
-        {"exactly star one is not yet passed", 1000, 0, "1,000 <color=#F0E90B>/ 1,000</color>"},
+        {"exactly star one counts", 1000, 1, "1,000 <color=#F0E90B>/ 2,500</color>"},
         {"past star one", 1001, 1, "1,001 <color=#F0E90B>/ 2,500</color>"},
-        {"exactly star two", 2500, 1, "2,500 <color=#F0E90B>/ 2,500</color>"},
-        {"past star two", 2501, 2, "2,501 <color=#F0E90B>/ 5,000</color>"},
-        {"exactly star three", 5000, 2, "5,000 <color=#F0E90B>/ 5,000</color>"},
+        {"just below star two", 2499, 1, "2,499 <color=#F0E90B>/ 2,500</color>"},
+        {"exactly star two", 2500, 2, "2,500 <color=#F0E90B>/ 5,000</color>"},
+        {"just below star three", 4999, 2, "4,999 <color=#F0E90B>/ 5,000</color>"},
+        {"exactly star three: the score alone", 5000, 3, "5,000"},
         {"past star three: the score alone", 1234567, 3, "1,234,567"},
     };
     for (const Case& c : cases) {

@@ -134,6 +134,11 @@ TEST_F(MenuLevelSummaryTest, StagePassesFromTheFirstStarsThresholdUnlessForcedTo
         EXPECT_EQ(Showing("SummaryStageFailedPanel"), std::string(row.title) == "FAILED!");
         EXPECT_FALSE(Showing("SummaryEndlessPanel"));
         EXPECT_EQ(stage.topScoreAchieved.Get(), row.storedTop);
+        if (std::string(row.title) == "SUCCESS!") {
+            // A pass earns a star: the first threshold reached counts.
+            EXPECT_EQ(engine::ui::FindUiObject("SummaryCentreStar")->GetComponent<engine::ui::Image>()->sprite,
+                      "icon_star_full");
+        }
     }
     // The last row's best score is above the second threshold: two stars, centre and left.
     EXPECT_EQ(engine::ui::FindUiObject("SummaryCentreStar")->GetComponent<engine::ui::Image>()->sprite, "icon_star_full");
