@@ -13,8 +13,8 @@
 #include "engine/scene/scene_manager.hpp"
 #include "engine/storage/settings.hpp"
 #include "game/core/command_line.hpp"
-#include "game/core/game_scenes.hpp"
-#include "game/core/run_summary.hpp"
+#include "game/run/game_scenes.hpp"
+#include "game/run/run_summary.hpp"
 #include "game/demo/autoplay.hpp"
 #include "game/demo/first_launch_autoplay.hpp"
 #include "game/demo/run_starter.hpp"
@@ -95,6 +95,7 @@ int main(int argc, char** argv) {
     }
     engine::Files::SetContentDir(content);
 
+    engine::Files::SetAppName("cranky-nanu");
     std::string data = cl.dataDir.empty() ? engine::Files::DefaultUserDataDir() : cl.dataDir;
     if (!engine::Files::EnsureDirectory(data)) {
         std::fprintf(stderr, "cranky-nanu: cannot create the data folder %s\n", data.c_str());
@@ -144,6 +145,7 @@ int main(int argc, char** argv) {
     config.screenshotPath = cl.screenshot;
     config.backend.width = cl.width;
     config.backend.height = cl.height;
+    config.backend.title = "Cranky Nanu Frenzy";
     config.renderEveryFrame = !cl.headless;  // headless: only the screenshot frame is drawn
     engine::App app(config);
     if (!app.Init()) {

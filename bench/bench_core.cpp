@@ -7,7 +7,7 @@
 #include "engine/routines/routine_scheduler.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/scene_manager.hpp"
-#include "game/core/game_scenes.hpp"
+#include "game/run/game_scenes.hpp"
 
 namespace {
 

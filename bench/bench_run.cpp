@@ -13,7 +13,7 @@
 #include "engine/scene/scene_manager.hpp"
 #include "engine/storage/memory_settings_store.hpp"
 #include "engine/storage/settings.hpp"
-#include "game/core/game_scenes.hpp"
+#include "game/run/game_scenes.hpp"
 #include "game/core/temp_data.hpp"
 #include "game/demo/autoplay.hpp"
 #include "game/demo/run_starter.hpp"

@@ -14,12 +14,13 @@
 #include "engine/storage/memory_settings_store.hpp"
 #include "engine/storage/settings.hpp"
 #include "engine/ui/event_system.hpp"
-#include "game/core/game_scenes.hpp"
+#include "game/run/game_scenes.hpp"
 #include "game/core/temp_data.hpp"
 #include "game/online/kw_adverts.hpp"
 #include "game/online/kw_analytics.hpp"
 #include "game/online/kw_consent.hpp"
 #include "game/progression/save_data.hpp"
+#include "game/level/tile_data.hpp"
 
 namespace testing_support {
 
@@ -29,6 +30,7 @@ void ResetGlobals() {
     engine::Time::Reset();
     engine::Input::Reset();
     TempData::ResetAllForTests();
+    TempData::tileSpawnList.clear();
     KWAnalytics::ResetForTests();
     KWAdverts::ResetForTests();
     KWConsent::ResetForTests();

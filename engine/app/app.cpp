@@ -20,6 +20,7 @@ App::~App() {
     SceneManager::Instance().Reset();
     RoutineScheduler::Instance().Clear();
     ReleaseRenderResources();  // textures die with the renderer
+    if (backend_ && Renderer::Current() == &backend_->renderer()) Renderer::SetCurrent(nullptr);
     backend_.reset();
     Audio::Shutdown();
     IMG_Quit();
@@ -38,6 +39,7 @@ bool App::Init() {
     }
     IMG_Init(IMG_INIT_PNG);
     backend_ = config_.headless ? Backend::CreateHeadless() : Backend::CreateWindow();
+    Renderer::SetCurrent(&backend_->renderer());
     if (!backend_->Init(config_.backend)) return false;
     // Headless runs never open a sound device; a window run without one plays silent.
     Audio::Init(!config_.headless);

@@ -10,7 +10,7 @@ namespace engine {
 struct BackendConfig {
     int width = 1280;
     int height = 720;
-    std::string title = "Cranky Nanu Frenzy";
+    std::string title;  // the window's title bar
 };
 
 class Backend {

@@ -1,5 +1,5 @@
 #pragma once
-// Log lines go to stderr and, once a data folder is known, to cranky-nanu.log in it.
+// Log lines go to stderr and, once a data folder is known, to a log file in it.
 // Game code writes them in the form "ClassName:: what happened".
 #include <functional>
 #include <string>

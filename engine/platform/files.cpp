@@ -23,6 +23,10 @@ std::string& UserDirRef() {
     static std::string dir;
     return dir;
 }
+std::string& AppNameRef() {
+    static std::string name = "engine-app";
+    return name;
+}
 std::string Join(const std::string& dir, const std::string& relative) {
     if (dir.empty()) return relative;
     return (fs::path(dir) / relative).string();
@@ -36,11 +40,13 @@ const std::string& Files::UserDataDir() {
     return UserDirRef();
 }
 void Files::SetUserDataDir(std::string dir) { UserDirRef() = std::move(dir); }
+void Files::SetAppName(std::string name) { AppNameRef() = std::move(name); }
 
 std::string Files::DefaultUserDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return Join(xdg, "cranky-nanu");
-    if (const char* home = std::getenv("HOME"); home && *home) return Join(Join(home, ".local/share"), "cranky-nanu");
-    return "cranky-nanu-data";
+    const std::string& name = AppNameRef();
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return Join(xdg, name);
+    if (const char* home = std::getenv("HOME"); home && *home) return Join(Join(home, ".local/share"), name);
+    return name + "-data";
 }
 
 std::string Files::ExecutableDir() {

@@ -15,7 +15,9 @@ public:
     static void SetContentDir(std::string dir);
     static const std::string& UserDataDir();
     static void SetUserDataDir(std::string dir);
-    // $XDG_DATA_HOME/cranky-nanu, or ~/.local/share/cranky-nanu.
+    // The program's folder name in the user's data home; the program sets it first.
+    static void SetAppName(std::string name);
+    // $XDG_DATA_HOME/<app name>, or ~/.local/share/<app name>.
     static std::string DefaultUserDataDir();
     // The folder of the running program, or empty when the system does not say.
     static std::string ExecutableDir();

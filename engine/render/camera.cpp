@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/app/app.hpp"
+#include "engine/render/renderer.hpp"
 #include "engine/scene/game_object.hpp"
 
 namespace engine {
@@ -62,8 +62,8 @@ Rect Camera::ViewRect(Vec2 screen) const {
 Rect Camera::ViewRect() const { return ViewRect(ScreenSize()); }
 
 Vec2 Camera::ScreenSize() {
-    App* app = App::Current();
-    if (app && app->renderer().valid()) return app->renderer().OutputSize();
+    Renderer* renderer = Renderer::Current();
+    if (renderer && renderer->valid()) return renderer->OutputSize();
     return {1280, 720};
 }
 

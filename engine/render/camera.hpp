@@ -28,7 +28,7 @@ public:
     // Screen pixels (origin top-left, y down) of a world point, for a screen of this size.
     Vec2 WorldToScreen(Vec3 world, Vec2 screenSize) const;
     Vec3 ScreenToWorld(Vec2 screen, Vec2 screenSize) const;
-    // The same for the current App's screen.
+    // The same for the running app's screen.
     Vec2 WorldToScreen(Vec3 world) const;
     Vec3 ScreenToWorld(Vec2 screen) const;
     float PixelsPerUnit(Vec2 screenSize) const;
@@ -40,7 +40,7 @@ public:
     static Camera* Main();
     // Active and enabled cameras, lowest depth first (ties: oldest first).
     static std::vector<Camera*> AllActive();
-    // The current App's screen size (1280 x 720 without an App).
+    // The running app's screen size (1280 x 720 without one).
     static Vec2 ScreenSize();
 
     void OnEnable() override;

@@ -25,6 +25,11 @@ struct DrawOptions {
 class Renderer {
 public:
     explicit Renderer(SDL_Renderer* sdl = nullptr) : sdl_(sdl) {}
+
+    // The running app's renderer, or null between apps. The app sets it; cameras,
+    // canvases and textures read the screen through it without knowing the app.
+    static Renderer* Current() { return current_; }
+    static void SetCurrent(Renderer* renderer) { current_ = renderer; }
     SDL_Renderer* sdl() const { return sdl_; }
     void Attach(SDL_Renderer* sdl) { sdl_ = sdl; }
     bool valid() const { return sdl_ != nullptr; }
@@ -59,6 +64,7 @@ public:
 
 private:
     SDL_Renderer* sdl_;
+    static inline Renderer* current_ = nullptr;
 };
 
 }  // namespace engine

@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "engine/app/app.hpp"
 #include "engine/core/log.hpp"
 #include "engine/platform/files.hpp"
+#include "engine/render/renderer.hpp"
 #include "engine/render/text.hpp"
 
 namespace engine {
@@ -126,9 +126,9 @@ Texture::~Texture() {
 }
 
 std::unique_ptr<Texture> Texture::FromSurface(SDL_Surface* surface, int padding) {
-    App* app = App::Current();
-    if (!surface || !app || !app->renderer().valid()) return nullptr;
-    SDL_Texture* t = SDL_CreateTextureFromSurface(app->renderer().sdl(), surface);
+    Renderer* renderer = Renderer::Current();
+    if (!surface || !renderer || !renderer->valid()) return nullptr;
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer->sdl(), surface);
     if (!t) {
         Log::Error(std::string("Texture:: Cannot create a texture: ") + SDL_GetError());
         return nullptr;

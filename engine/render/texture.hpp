@@ -1,7 +1,7 @@
 #pragma once
 // Textures and sprites. A sprite is a picture by name: "heroine_run_0" is
 // content/art/heroine_run_0.svg. Its SVG is rasterized once per pixel size on the
-// current App's renderer and kept in the cache; a missing file gives one log line
+// running app's renderer and kept in the cache; a missing file gives one log line
 // and a magenta placeholder, never a crash.
 //
 // World size of a sprite: its SVG width and height divided by its pixels per unit,
@@ -34,7 +34,7 @@ public:
     // Transparent border (pixels on each side) around the picture, used by outlines.
     int padding() const { return padding_; }
 
-    // A texture from a surface on the current App's renderer; null without one.
+    // A texture from a surface on the running app's renderer; null without one.
     static std::unique_ptr<Texture> FromSurface(SDL_Surface* surface, int padding = 0);
 
 private:

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/app/app.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/scene_renderer.hpp"
 #include "engine/scene/game_object.hpp"
@@ -105,7 +104,7 @@ float CanvasScaleFor(Vec2 screen, Vec2 reference, ScreenMatchMode mode, float ma
 
 Vec2 Canvas::screenSize() const {
     if (screenSizeOverride) return *screenSizeOverride;
-    if (App* app = App::Current(); app && app->renderer().valid()) return app->renderer().OutputSize();
+    if (Renderer* renderer = Renderer::Current(); renderer && renderer->valid()) return renderer->OutputSize();
     return referenceResolution;
 }
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/app/app.hpp"
 #include "engine/core/time.hpp"
+#include "engine/render/renderer.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/dropdown.hpp"
 #include "engine/ui/graphic.hpp"
@@ -38,7 +38,7 @@ EventSystem& EventSystem::Current() {
 
 void EventSystem::TickOncePerFrame() {
     int64_t frame = Time::frameCount();
-    const void* app = App::Current();
+    const void* app = Renderer::Current();
     double now = Time::realtimeSinceStartup();
     // A new app or time going back (tests reset the clock) is a new frame too.
     if (frame == lastTickFrame_ && app == lastTickApp_ && now >= lastTickTime_) return;

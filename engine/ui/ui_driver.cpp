@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "engine/app/app.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
@@ -82,7 +81,6 @@ bool ReceivesPressAt(const GameObject& object, Vec2 p) {
     return false;
 }
 
-UiDriver::UiDriver(App& app) : step_([&app] { app.Frame(); }) {}
 UiDriver::UiDriver(std::function<void()> step) : step_(std::move(step)) {}
 
 void UiDriver::Frames(int n) {

@@ -15,7 +15,6 @@
 #include "engine/input/input.hpp"
 
 namespace engine {
-class App;
 class GameObject;
 }  // namespace engine
 
@@ -47,8 +46,11 @@ bool ReceivesPressAt(const GameObject& object, Vec2 screenPoint);
 
 class UiDriver {
 public:
-    explicit UiDriver(App& app);
-    // Runs one frame (defaults to app.Frame()).
+    // Steps frames with app.Frame(); the app is above the UI, so it is any type with Frame().
+    template <typename AppT>
+        requires requires(AppT& app) { app.Frame(); }
+    explicit UiDriver(AppT& app) : UiDriver(std::function<void()>([&app] { app.Frame(); })) {}
+    // Runs one frame.
     UiDriver(std::function<void()> step);
 
     // Presses and releases on the named object; false if it is missing or something

@@ -1,9 +1,5 @@
 #include "game/core/temp_data.hpp"
 
-#include "game/level/tile_data.hpp"
-
-std::vector<TileData> TempData::tileSpawnList;
-
 void TempData::SetGummiesCollectedThisRun(int value) {
     gummiesCollectedThisRun_ = value;
     gummyBearCountUpdated.Invoke();
@@ -62,7 +58,6 @@ void TempData::ResetAllForTests() {
     playerStepVec3 = {};
     playerCurrentTile = nullptr;
     tilesPassed = 0;
-    tileSpawnList.clear();
     playerCurrentPosition = currentPetPosition = {};
     currentPlayerEnergy = 0;
     isInvincible = magnetActive = sprintActive = giantActive = bonusTimeActive = false;

@@ -30,7 +30,9 @@ public:
     static inline float tileTimer = 0;
     static inline Tile* playerCurrentTile = nullptr;
     static inline int tilesPassed = 0;
-    static std::vector<TileData> tileSpawnList;  // defined beside the level records
+    // Defined with the level records (game/level/tile_data.cpp), so that a change of
+    // TileData does not rebuild every file that reads the run's record.
+    static std::vector<TileData> tileSpawnList;
     static inline engine::Vec3 playerCurrentPosition{};
     static inline engine::Vec3 currentPetPosition{};
 
@@ -83,7 +85,8 @@ public:
     // The run-start reset.
     static void ResetVariables();
 
-    // Everything back to its process-start value (tests).
+    // Everything back to its process-start value (tests); tileSpawnList is cleared
+    // by the test support, which sees the level records.
     static void ResetAllForTests();
 
 private:

@@ -11,7 +11,7 @@
 #include "engine/physics/rigidbody.hpp"
 #include "engine/scene/game_object.hpp"
 #include "game/core/game_constants.hpp"
-#include "game/core/game_controller.hpp"
+#include "game/run/game_controller.hpp"
 #include "game/core/temp_data.hpp"
 #include "game/gameplay/player.hpp"
 #include "game/gameplay/player_controller.hpp"

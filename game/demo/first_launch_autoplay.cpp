@@ -4,7 +4,7 @@
 #include "engine/scene/scene_manager.hpp"
 #include "engine/ui/ui_driver.hpp"
 #include "game/online/kw_consent.hpp"
-#include "game/tutorial/tutorial_game_controller.hpp"
+#include "game/run/tutorial_game_controller.hpp"
 #include "game/tutorial/tutorial_menus.hpp"
 #include "game/ui/kw_consent_menu.hpp"
 #include "game/ui/widgets/extended_button.hpp"

@@ -1,7 +1,7 @@
 #include "game/demo/run_starter.hpp"
 
 #include "engine/core/log.hpp"
-#include "game/core/game_controller.hpp"
+#include "game/run/game_controller.hpp"
 #include "game/core/temp_data.hpp"
 #include "game/level/segment_loader.hpp"
 #include "game/level/tile_loader.hpp"

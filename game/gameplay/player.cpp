@@ -10,7 +10,7 @@
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/ui/slider.hpp"
 #include "game/core/game_constants.hpp"
-#include "game/core/game_controller.hpp"
+#include "game/core/irun_controller.hpp"
 #include "game/core/temp_data.hpp"
 #include "game/gameplay/gummy.hpp"
 #include "game/gameplay/gummy_controller.hpp"
@@ -26,8 +26,8 @@
 namespace {
 
 uint32_t GroundMask() {
-    if (auto* game = GameController::Instance(); game && game->groundMask != 0) {
-        return static_cast<uint32_t>(game->groundMask);
+    if (auto* game = IRunController::Current(); game && game->GroundMask() != 0) {
+        return static_cast<uint32_t>(game->GroundMask());
     }
     if (auto* controller = PlayerController::Instance(); controller && controller->groundMask != 0) {
         return controller->groundMask;
@@ -47,7 +47,7 @@ void AddMission(MissionType type) {
 
 // Every death goes through the run controller; a scene without one ends the run here.
 void EndRun() {
-    if (auto* game = GameController::Instance()) {
+    if (auto* game = IRunController::Current()) {
         game->SetPlayerDead();
     } else if (auto* controller = PlayerController::Instance()) {
         controller->SetPlayerDead();
@@ -225,7 +225,7 @@ void Player::OnResetCharacter() {
     auto* controller = PlayerController::Instance();
     if (controller && controller->isTutorialScene) {
         if (controller->tutorial.setCameraTarget) controller->tutorial.setCameraTarget(transform());
-    } else if (auto* game = GameController::Instance()) {
+    } else if (auto* game = IRunController::Current()) {
         game->SetCameraTarget(transform());
     }
 }

@@ -4,7 +4,7 @@
 #include "engine/physics/physics.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/render/particle_emitter.hpp"
-#include "game/core/game_controller.hpp"
+#include "game/core/irun_controller.hpp"
 #include "game/core/temp_data.hpp"
 #include "game/gameplay/pet.hpp"
 #include "game/gameplay/player.hpp"
@@ -53,7 +53,7 @@ void PlayerController::OnUpdate(engine::Transform& cameraTransform) {
     cameraTransform.Translate(-TempData::playerStepVec3);
     if (TempData::magnetActive) TempData::currentPetPosition = currentCharacter->GetMagnetPosition();
     if (TempData::playerCurrentPosition.y < -3) {
-        if (auto* game = GameController::Instance()) {
+        if (auto* game = IRunController::Current()) {
             game->SetPlayerDead();
         } else {
             SetPlayerDead();

@@ -6,8 +6,6 @@
 #include "game/gameplay/player.hpp"
 #include "game/gameplay/player_controller.hpp"
 #include "game/gameplay/player_super_nanu.hpp"
-#include "game/tutorial/tutorial_menus.hpp"
-#include "game/ui/menu_hud.hpp"
 #include "game/ui/widgets/extended_button.hpp"
 
 using engine::Input;
@@ -24,6 +22,10 @@ bool PlayerKeyboardControls::JumpKeyHeld() {
 bool PlayerKeyboardControls::SlideKeyHeld() { return Input::GetKey(Key::Down) || Input::GetKey(Key::S); }
 
 bool PlayerKeyboardControls::SlideKeyDown() { return Input::GetKeyDown(Key::Down) || Input::GetKeyDown(Key::S); }
+
+void PlayerKeyboardControls::SetTouchButtons(TouchHud hud, TouchButtonsSource source) {
+    touchSources_[static_cast<size_t>(hud)] = std::move(source);
+}
 
 void PlayerKeyboardControls::PressLikeTouch(ExtendedButton* jump, ExtendedButton* slide) {
     // A hidden button cannot be touched, so its key does nothing either.
@@ -43,13 +45,12 @@ void PlayerKeyboardControls::PressLikeTouch(ExtendedButton* jump, ExtendedButton
 
 void PlayerKeyboardControls::Update() {
     // With a HUD up the keys press its two buttons, so they act exactly as touch does.
-    if (MenuHUD* hud = MenuHUD::Instance(); hud && hud->IsPanelShowing() && hud->JumpButton() && hud->SlideButton()) {
-        PressLikeTouch(hud->JumpButton(), hud->SlideButton());
-        return;
-    }
-    if (TutorialMenus* tutorial = TutorialMenus::Instance(); tutorial && tutorial->IsHUDShowing()) {
-        PressLikeTouch(tutorial->JumpButton().button, tutorial->SlideButton().button);
-        return;
+    for (const TouchButtonsSource& source : touchSources_) {
+        if (!source) continue;
+        if (std::optional<TouchButtons> buttons = source()) {
+            PressLikeTouch(buttons->jump, buttons->slide);
+            return;
+        }
     }
     auto* controller = PlayerController::Instance();
     bool jumpHeld = JumpKeyHeld();

@@ -9,10 +9,11 @@
 #include "game/core/game_constants.hpp"
 #include "game/core/temp_data.hpp"
 #include "game/gameplay/player_controller.hpp"
+#include "game/gameplay/player_keyboard_controls.hpp"
 #include "game/online/kw_analytics.hpp"
 #include "game/progression/character_data.hpp"
 #include "game/progression/kw_remote_config_data.hpp"
-#include "game/tutorial/tutorial_game_controller.hpp"
+#include "game/tutorial/tutorial_run.hpp"
 #include "game/ui/hud_parts.hpp"
 #include "game/ui/menu_theme.hpp"
 #include "game/ui/widgets/extended_button.hpp"
@@ -27,7 +28,7 @@ void SetShown(GameObject* object, bool shown) {
     if (object) object->SetActive(shown);
 }
 
-TutorialGameController* Game() { return TutorialGameController::Instance(); }
+TutorialRun* Game() { return TutorialRun::Current(); }
 
 bool HeroineStopped() { return Game() && Game()->stopped; }
 
@@ -51,7 +52,15 @@ void TutorialMenus::GameButton::SetPressable(bool pressable) {
 
 // ---------------------------------------------------------------- the screen
 
-void TutorialMenus::Awake() { instance_ = this; }
+void TutorialMenus::Awake() {
+    instance_ = this;
+    PlayerKeyboardControls::SetTouchButtons(
+        PlayerKeyboardControls::TouchHud::Tutorial, []() -> std::optional<PlayerKeyboardControls::TouchButtons> {
+            TutorialMenus* tutorial = TutorialMenus::Instance();
+            if (!tutorial || !tutorial->IsHUDShowing()) return std::nullopt;
+            return PlayerKeyboardControls::TouchButtons{tutorial->JumpButton().button, tutorial->SlideButton().button};
+        });
+}
 
 void TutorialMenus::OnDestroy() {
     if (instance_ == this) instance_ = nullptr;
@@ -144,16 +153,16 @@ void TutorialMenus::ShowStopPrompt() {
     SetShown(darkOverlay, true);
     GameButton& jump = JumpButton();
     GameButton& slide = SlideButton();
-    if (TutorialGameController::CurrentTileNameHas("Jump")) {
+    if (TutorialRun::CurrentTileNameHas("Jump")) {
         jump.Show(true);
         jump.SetPressable(true);
         jump.SetTutorialActive(true);
         slide.SetTutorialActive(false);
         if (promptText) {
-            bool second = TutorialGameController::CurrentTileNameHas("Double") && hasStoppedForDoubleJump;
+            bool second = TutorialRun::CurrentTileNameHas("Double") && hasStoppedForDoubleJump;
             promptText->SetText(second ? "Tap again for a double jump!" : "Tap to jump!");
         }
-    } else if (TutorialGameController::CurrentTileNameHas("Slide")) {
+    } else if (TutorialRun::CurrentTileNameHas("Slide")) {
         slide.Show(true);
         slide.SetTutorialActive(true);
         jump.SetTutorialActive(false);
@@ -164,12 +173,12 @@ void TutorialMenus::ShowStopPrompt() {
 void TutorialMenus::JumpOnClick() {
     auto* player = PlayerController::Instance();
     if (player) player->JumpPlayer(false);
-    TutorialGameController* game = Game();
-    if (!game || !game->stopped || !TutorialGameController::CurrentTileNameHas("Jump")) return;
+    TutorialRun* game = Game();
+    if (!game || !game->stopped || !TutorialRun::CurrentTileNameHas("Jump")) return;
     game->stopped = false;
     game->slowtimer = 0;
     if (!waitForCollideRoutine) waitForCollideRoutine = StartRoutine(IWaitForCollide());
-    if (TutorialGameController::CurrentTileNameHas("Double") && !hasStoppedForDoubleJump) {
+    if (TutorialRun::CurrentTileNameHas("Double") && !hasStoppedForDoubleJump) {
         StartRoutine(IDoubleJumpStop());
         hasStoppedForDoubleJump = true;
     } else {
@@ -180,8 +189,8 @@ void TutorialMenus::JumpOnClick() {
 
 void TutorialMenus::SlideOnHold() {
     if (auto* player = PlayerController::Instance()) player->SlidePlayer();
-    TutorialGameController* game = Game();
-    if (!game || !game->stopped || !TutorialGameController::CurrentTileNameHas("Slide")) return;
+    TutorialRun* game = Game();
+    if (!game || !game->stopped || !TutorialRun::CurrentTileNameHas("Slide")) return;
     game->stopped = false;
     game->slowtimer = 0;
     if (!waitForCollideRoutine) waitForCollideRoutine = StartRoutine(IWaitForCollide());

@@ -4,7 +4,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/ui/ui.hpp"
-#include "game/core/game_controller.hpp"
+#include "game/core/irun_controller.hpp"
 #include "game/core/temp_data.hpp"
 #include "game/online/kw_analytics.hpp"
 #include "game/progression/character_data.hpp"
@@ -213,7 +213,7 @@ void MenuEndlessPreGame::PlayButtonOnClick() {
     TempData::CurrentGameMode = GameMode::Endless;  // whatever screen was passed on the way here
     KWAnalytics::LogEvent("LevelStarted",
                           {{"Level", 0}, {"Stage", std::string(EnumName(enviroment)) + "Endless"}});
-    if (auto* game = GameController::Instance()) game->RestartGame();
+    if (auto* game = IRunController::Current()) game->RestartGame();
 }
 
 MenuEndlessPreGame& MenuEndlessPreGame::Build(engine::GameObject& area) {

@@ -15,6 +15,7 @@
 #include "game/gameplay/letter_controller.hpp"
 #include "game/gameplay/player.hpp"
 #include "game/gameplay/player_controller.hpp"
+#include "game/gameplay/player_keyboard_controls.hpp"
 #include "game/level/segment_manager.hpp"
 #include "game/progression/character_data.hpp"
 #include "game/progression/kw_remote_config_data.hpp"
@@ -66,6 +67,16 @@ std::string TokenOf(const CharacterRecord& character) {
 void MenuHUD::BonusTimeLetter::SetIsCollected(bool value) {
     collected_ = value;
     if (image) image->color = {1, 1, 1, value ? 1.0f : kUncollectedLetterAlpha};
+}
+
+void MenuHUD::Awake() {
+    // The keys press the buttons of the HUD that is up, as a finger would.
+    PlayerKeyboardControls::SetTouchButtons(
+        PlayerKeyboardControls::TouchHud::Run, []() -> std::optional<PlayerKeyboardControls::TouchButtons> {
+            MenuHUD* hud = MenuHUD::Instance();
+            if (!hud || !hud->IsPanelShowing() || !hud->JumpButton() || !hud->SlideButton()) return std::nullopt;
+            return PlayerKeyboardControls::TouchButtons{hud->JumpButton(), hud->SlideButton()};
+        });
 }
 
 void MenuHUD::Start() {

@@ -81,6 +81,7 @@ public:
 
     std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<MenuHUD>(*this); }
 
+    void Awake() override;
     void Start() override;
     void OnDestroy() override;
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/ui/ui.hpp"
-#include "game/core/game_controller.hpp"
+#include "game/core/irun_controller.hpp"
 #include "game/core/temp_data.hpp"
 #include "game/level/segment_loader.hpp"
 #include "game/online/kw_adverts.hpp"
@@ -56,7 +56,7 @@ void MenuLevelSummary::Start() {
     on(stagesPassedMapButton, toMap);
     on(stagesFailedMapButton, toMap);
     on(stagesFailedRetryButton, [] {
-        if (auto* game = GameController::Instance()) game->RestartGame();
+        if (auto* game = IRunController::Current()) game->RestartGame();
     });
     on(CharacterLevelUpButton, [this] { LevelUpCharacter(); });
     on(PetLevelUpButton, [this] { LevelUpPet(); });
@@ -266,7 +266,7 @@ void MenuLevelSummary::ContinueOnClick() {
         auto& c = CharacterData::Instance->GetCharacterFromEnvironment(TempData::currentEnvironment);
         if (auto* figure = c.menuRenderObject.Get()) figure->SetActive(false);
     }
-    if (auto* game = GameController::Instance()) game->ExitGame();
+    if (auto* game = IRunController::Current()) game->ExitGame();
 }
 
 void MenuLevelSummary::DoubleCoinsOnClick(Button* pressed) {

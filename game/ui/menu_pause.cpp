@@ -1,6 +1,6 @@
 #include "game/ui/menu_pause.hpp"
 
-#include "game/core/game_controller.hpp"
+#include "game/core/irun_controller.hpp"
 #include "game/core/temp_data.hpp"
 #include "game/online/kw_analytics.hpp"
 #include "game/ui/imenu_manager.hpp"
@@ -24,7 +24,7 @@ void MenuPause::ResumeOnClick() {
 }
 
 void MenuPause::RestartOnClick() {
-    if (auto* game = GameController::Instance()) game->RestartGame();
+    if (auto* game = IRunController::Current()) game->RestartGame();
 }
 
 void MenuPause::ExitOnClick() {
@@ -32,5 +32,5 @@ void MenuPause::ExitOnClick() {
     const std::string environment = EnumName(TempData::currentEnvironment);
     KWAnalytics::LogEvent("LevelAborted", {{"Level", stages ? TempData::currentStageNumber + 1 : 0},
                                            {"Stage", stages ? environment : environment + "Endless"}});
-    if (auto* game = GameController::Instance()) game->ExitGame();
+    if (auto* game = IRunController::Current()) game->ExitGame();
 }

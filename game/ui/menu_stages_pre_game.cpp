@@ -2,7 +2,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/ui/ui.hpp"
-#include "game/core/game_controller.hpp"
+#include "game/core/irun_controller.hpp"
 #include "game/core/temp_data.hpp"
 #include "game/online/kw_analytics.hpp"
 #include "game/progression/character_data.hpp"
@@ -134,7 +134,7 @@ void MenuStagesPreGame::PlayButtonOnClick() {
     TempData::CurrentGameMode = GameMode::Stages;
     KWAnalytics::LogEvent("LevelStarted", {{"Level", std::to_string(stageNumber + 1)},
                                            {"Stage", std::string(EnumName(TempData::currentEnvironment))}});
-    if (auto* game = GameController::Instance()) game->RestartGame();
+    if (auto* game = IRunController::Current()) game->RestartGame();
 }
 
 MenuStagesPreGame& MenuStagesPreGame::Build(engine::GameObject& area) {

@@ -1,7 +1,7 @@
 #include "game/ui/menu_tutorial_level_failed.hpp"
 
 #include "engine/ui/ui.hpp"
-#include "game/core/game_controller.hpp"
+#include "game/core/irun_controller.hpp"
 #include "game/core/temp_data.hpp"
 #include "game/online/kw_adverts.hpp"
 #include "game/progression/character_data.hpp"
@@ -16,7 +16,7 @@ void MenuTutorialLevelFailed::Start() {
     wired_ = true;
     if (retryButton) {
         retryButton->onClick.Subscribe([] {
-            if (auto* game = GameController::Instance()) game->RestartGame();
+            if (auto* game = IRunController::Current()) game->RestartGame();
         });
     }
     if (doubleCoinsButton) doubleCoinsButton->onClick.Subscribe([this] { DoubleCoinsOnClick(); });

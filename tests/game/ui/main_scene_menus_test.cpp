@@ -8,7 +8,7 @@
 #include "engine/scene/scene_manager.hpp"
 #include "engine/storage/settings.hpp"
 #include "engine/ui/ui.hpp"
-#include "game/core/game_scenes.hpp"
+#include "game/run/game_scenes.hpp"
 #include "game/core/temp_data.hpp"
 #include "game/online/kw_adverts.hpp"
 #include "game/online/kw_analytics.hpp"

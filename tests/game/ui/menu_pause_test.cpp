@@ -8,7 +8,7 @@
 #include "engine/platform/files.hpp"
 #include "engine/ui/label.hpp"
 #include "engine/ui/ui_driver.hpp"
-#include "game/core/game_controller.hpp"
+#include "game/run/game_controller.hpp"
 #include "game/core/temp_data.hpp"
 #include "game/online/kw_analytics.hpp"
 #include "game/ui/menu_hud.hpp"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/ui.hpp"
-#include "game/core/game_scenes.hpp"
+#include "game/run/game_scenes.hpp"
 #include "game/core/temp_data.hpp"
 #include "game/progression/character_data.hpp"
 #include "game/progression/level_objective_data.hpp"

@@ -2,7 +2,7 @@
 #include "game/ui/progress_screens.hpp"
 
 #include "engine/scene/scene.hpp"
-#include "game/core/game_controller.hpp"
+#include "game/run/game_controller.hpp"
 #include "game/demo/autoplay.hpp"
 #include "game/ui/menu_level_summary.hpp"
 #include "game/ui/menu_main.hpp"

@@ -10,7 +10,7 @@
 #include "engine/platform/files.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "engine/ui/ui.hpp"
-#include "game/core/game_scenes.hpp"
+#include "game/run/game_scenes.hpp"
 #include "game/core/temp_data.hpp"
 #include "game/level/segment_loader.hpp"
 #include "game/online/kw_adverts.hpp"

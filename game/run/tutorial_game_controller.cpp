@@ -1,4 +1,4 @@
-#include "game/tutorial/tutorial_game_controller.hpp"
+#include "game/run/tutorial_game_controller.hpp"
 
 #include <algorithm>
 #include <string>
@@ -9,8 +9,8 @@
 #include "engine/physics/rigidbody.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "game/core/game_constants.hpp"
-#include "game/core/game_controller.hpp"
-#include "game/core/game_scenes.hpp"
+#include "game/run/game_controller.hpp"
+#include "game/run/game_scenes.hpp"
 #include "game/core/temp_data.hpp"
 #include "game/gameplay/gummy_controller.hpp"
 #include "game/gameplay/player.hpp"
@@ -39,6 +39,7 @@ void TutorialGameController::Awake() {
     }
     TempData::isFirstPlay = true;
     instance_ = this;
+    SetCurrent(this);
     TempData::currentEnvironment = EnvironmentType::Park;
     canCollide = true;
     // The heroine asks the scene's run controller through these while she is in the tutorial.
@@ -58,16 +59,12 @@ void TutorialGameController::Awake() {
 void TutorialGameController::OnDestroy() {
     if (instance_ != this) return;
     instance_ = nullptr;
+    SetCurrent(nullptr);
     if (auto* player = PlayerController::Instance()) player->tutorial = {};
 }
 
 void TutorialGameController::Start() {
     if (!redirected_) StartRunScene();
-}
-
-bool TutorialGameController::CurrentTileNameHas(const char* word) {
-    const Tile* tile = TempData::playerCurrentTile;
-    return tile && tile->Data.Name.find(word) != std::string::npos;
 }
 
 void TutorialGameController::Update() {

@@ -1,12 +1,12 @@
-#include "game/core/game_scenes.hpp"
+#include "game/run/game_scenes.hpp"
 
 #include "engine/render/camera.hpp"
 #include "engine/render/animator.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/render/texture.hpp"
 #include "engine/scene/scene_manager.hpp"
-#include "game/core/game_controller.hpp"
-#include "game/core/preloader.hpp"
+#include "game/run/game_controller.hpp"
+#include "game/run/preloader.hpp"
 #include "game/level/segment_loader.hpp"
 #include "game/level/tile_loader.hpp"
 #include "game/progression/character_data.hpp"
@@ -31,7 +31,7 @@
 #include "game/ui/menus_scene.hpp"
 #include "game/ui/progress_screens.hpp"
 #include "game/ui/menu_hud.hpp"
-#include "game/tutorial/tutorial_game_controller.hpp"
+#include "game/run/tutorial_game_controller.hpp"
 #include "game/tutorial/tutorial_menus.hpp"
 
 namespace GameScenes {

@@ -6,29 +6,26 @@
 #include "engine/routines/routine.hpp"
 #include "engine/scene/component.hpp"
 #include "engine/scene/game_object.hpp"
-#include "game/core/run_scene_controls.hpp"
+#include "game/run/run_scene_controls.hpp"
+#include "game/tutorial/tutorial_run.hpp"
 
-class TutorialGameController : public engine::Behaviour<TutorialGameController>, public RunSceneControls {
+class TutorialGameController : public engine::Behaviour<TutorialGameController>, public RunSceneControls,
+                               public TutorialRun {
 public:
     static TutorialGameController* Instance() { return instance_; }
 
     engine::RoutineHandle tutorialFadeRoutine;
 
-    bool hitFirstStop = false;
-    bool stopped = false;
-    bool canCollide = true;
-    float slowtimer = 0;
+    // hitFirstStop, stopped, canCollide and slowtimer are the screens' part (TutorialRun).
     float tutorialSpeedMultiplier = 1;
     // Seconds a failed run stays on screen before the pre-game panel comes back.
     float failedRunPause = 1.5f;
 
-    void StopPlayer(bool stop);
-    void RestartGame();
+    void StopPlayer(bool stop) override;
+    void RestartGame() override;
     void EndTutorial();
     void SetCameraTarget(engine::Transform& target);
 
-    // Whether the heroine's current tile has this word in its name.
-    static bool CurrentTileNameHas(const char* word);
     // A run is under way (started from the pre-game panel and not ended).
     bool IsRunning() const { return running_; }
 

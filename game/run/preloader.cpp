@@ -1,4 +1,4 @@
-#include "game/core/preloader.hpp"
+#include "game/run/preloader.hpp"
 
 #include "engine/app/app.hpp"
 #include "engine/core/log.hpp"

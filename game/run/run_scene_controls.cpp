@@ -1,4 +1,4 @@
-#include "game/core/run_scene_controls.hpp"
+#include "game/run/run_scene_controls.hpp"
 
 #include "engine/core/time.hpp"
 #include "game/core/temp_data.hpp"

@@ -1,9 +1,9 @@
-#include "game/core/run_summary.hpp"
+#include "game/run/run_summary.hpp"
 
 #include <nlohmann/json.hpp>
 
 #include "engine/scene/scene_manager.hpp"
-#include "game/core/game_controller.hpp"
+#include "game/run/game_controller.hpp"
 #include "game/progression/character_data.hpp"
 #include "game/progression/player_inventory.hpp"
 #include "game/core/temp_data.hpp"

@@ -1,4 +1,4 @@
-#include "game/core/game_controller.hpp"
+#include "game/run/game_controller.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include "engine/platform/files.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "game/core/game_constants.hpp"
-#include "game/core/game_scenes.hpp"
+#include "game/run/game_scenes.hpp"
 #include "game/core/temp_data.hpp"
 #include "game/gameplay/letter_controller.hpp"
 #include "game/level/segment_loader.hpp"

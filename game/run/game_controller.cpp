@@ -1,4 +1,4 @@
-#include "game/core/game_controller.hpp"
+#include "game/run/game_controller.hpp"
 
 #include <cstdio>
 #include <string>
@@ -26,10 +26,12 @@
 void GameController::Awake() {
     KWAnalytics::Create(KWRemoteConfigData::Instance());
     instance_ = this;
+    SetCurrent(this);
 }
 
 void GameController::OnDestroy() {
     if (instance_ == this) instance_ = nullptr;
+    if (Current() == this) SetCurrent(nullptr);
 }
 
 void GameController::Start() { StartRunScene(); }

@@ -7,11 +7,12 @@
 #include "engine/routines/routine.hpp"
 #include "engine/scene/component.hpp"
 #include "engine/scene/game_object.hpp"
-#include "game/core/run_scene_controls.hpp"
+#include "game/core/irun_controller.hpp"
+#include "game/run/run_scene_controls.hpp"
 
 class IMenuManager;
 
-class GameController : public engine::Behaviour<GameController>, public RunSceneControls {
+class GameController : public engine::Behaviour<GameController>, public RunSceneControls, public IRunController {
 public:
     static GameController* Instance() { return instance_; }
 
@@ -20,10 +21,11 @@ public:
     bool isFadingTutorial = false;
     std::chrono::system_clock::time_point timeStartedLevel{};
 
-    void RestartGame();
-    void SetPlayerDead();
-    void ExitGame();
-    void SetCameraTarget(engine::Transform& target);
+    void RestartGame() override;
+    void SetPlayerDead() override;
+    void ExitGame() override;
+    void SetCameraTarget(engine::Transform& target) override;
+    int GroundMask() const override { return groundMask; }
 
     // The run's speed this frame: flight, then sprint, then the normal run.
     static float CurrentRunSpeed(bool wonderNanuFlying, bool sprintActive);
