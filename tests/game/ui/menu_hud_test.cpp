@@ -111,9 +111,11 @@ TEST_F(MenuHUDTest, AStageRunShowsStarsAgainstTheStageThresholdsAndTheStageLayou
 
     EXPECT_TRUE(engine::Sprite(hud->stageSliderCharacterImage->sprite).exists()) << "the heroine's token";
 
-    TempData::SetScoreThisRun(stage->starTwoScore);
+    TempData::SetScoreThisRun(stage->starTwoScore - 1);
     EXPECT_EQ(hud->leftStarImage->sprite, hud->goldStarSprite);
-    EXPECT_EQ(hud->centerStarImage->sprite, hud->emptyStarSprite) << "star two is earned past its threshold";
+    EXPECT_EQ(hud->centerStarImage->sprite, hud->emptyStarSprite);
+    TempData::SetScoreThisRun(stage->starTwoScore);
+    EXPECT_EQ(hud->centerStarImage->sprite, hud->goldStarSprite) << "star two is earned at its threshold";
     EXPECT_EQ(hud->rightStarImage->sprite, hud->emptyStarSprite);
     EXPECT_EQ(hud->stagesScoreText->text, MenuHUD::StageScoreText(stage->starTwoScore, *stage));
 
