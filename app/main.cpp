@@ -94,6 +94,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     engine::Files::SetContentDir(content);
+    if (cl.startMode == GameMode::Stages) {
+        if (auto bad = cl.CheckStartStage(CountStageSegments(content, cl.startEnvironment))) {
+            std::fprintf(stderr, "%s\n", bad->c_str());
+            return 2;
+        }
+    }
 
     engine::Files::SetAppName("cranky-nanu");
     std::string data = cl.dataDir.empty() ? engine::Files::DefaultUserDataDir() : cl.dataDir;
@@ -103,8 +109,19 @@ int main(int argc, char** argv) {
     }
     engine::Files::SetUserDataDir(data);
     engine::Log::OpenFile(engine::Files::UserDataPath("cranky-nanu.log"));
+    // One copy of the game owns a data folder's progress; a second one must not
+    // write over it. The level editor uses Settings::UseWithoutSaving() instead.
+    auto opened = engine::Settings::OpenDefault();
+    if (opened.state == engine::Settings::Opened::InUse) {
+        std::string text = "The progress in " + data +
+                           " is in use by another copy of the game. Close that copy first, or give this one "
+                           "another --data folder.";
+        std::fprintf(stderr, "cranky-nanu: %s\n", text.c_str());
+        if (!cl.headless) engine::App::ShowErrorBox("Cranky Nanu Frenzy", text);
+        engine::Log::CloseFile();
+        return 1;
+    }
     engine::Log::Info("cranky-nanu:: version " CRANKY_VERSION ", content from " + content);
-    engine::Settings::OpenDefault();
 
     if (cl.seed) engine::Random::Shared().Seed(*cl.seed);
 
@@ -130,6 +147,7 @@ int main(int argc, char** argv) {
             runStarter.mode = cl.startMode;
             runStarter.environment = cl.startEnvironment;
             runStarter.stageNumber = cl.startStage;
+            runStarter.level = cl.startLevel;
         }
     });
     int first = ChooseFirstScene(cl);

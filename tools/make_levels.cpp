@@ -1,16 +1,23 @@
-// Builds the shipped level content from code: content/templates.json,
+// Built the first level content from code: content/templates.json,
 // content/LevelData_Tiles.json and content/LevelData_Segments.json, written with
-// the same helpers the level editor saves with. Run it after changing a tile here,
-// then `cranky-nanu --check-content` to walk the result.
+// the same helpers the level editor saves with. The shipped files are now the
+// source of the levels and are edited in the level editor; this program rebuilds
+// them from scratch and would throw those edits away, so it only writes when told
+// to overwrite (or into a folder without level files):
 //
-//   make_levels [CONTENT_DIR]
+//   make_levels --overwrite [CONTENT_DIR]
+//   make_levels --into NEW_DIR
+//
+// Then `cranky-nanu --check-content DIR` walks the result and scores its stages.
 //
 // Level units: the ground's top is y 0 (ground pieces are 1.2 tall, centred at
 // -0.6); an obstacle stands on the ground at half its height; a slide obstacle
 // hangs with a 0.5 gap under it, which the sliding heroine (0.4 tall) fits under
 // and the standing one (0.8) does not.
 #include <cstdio>
+#include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -389,27 +396,93 @@ void AddFlightLanding(SegmentFileRecord& s, EnvironmentType environment) {
     if (environment == EnvironmentType::City) s.Tiles.push_back("Calm_Coins");
 }
 
-// A stage: a calm start (about 9 s), then patterns that climb to the stage's
-// top level, a rest after every few, a checkpoint in long stages, then the finish.
+// ---- Stages -----------------------------------------------------------------------
+//
+// Stages score far more than endless runs: their star tables ask up to 15.5 M.
+// A stage plays its own copies of the pattern tiles with richer sweets (a tier
+// raises each small sweet one step: gummy bear, blue, orange), and rests between
+// its intense stretches that hold a run of sweets on the ground and a treasure
+// arc in the air: the heroine who jumps for it earns the third star.
+
+GummyType Richer(GummyType type, int tier) {
+    static const GummyType ladder[] = {G::GummyBear, G::BlueCheesecake, G::OrangeCheesecake};
+    for (int i = 0; i < 3; ++i) {
+        if (ladder[i] == type) return ladder[std::clamp(i + tier, 0, 2)];
+    }
+    return type;
+}
+
+// Tier -1 is leaner: the first stages ask little.
+std::string TierName(const std::string& name, int tier) {
+    return name + (tier < 0 ? "_L" : "_T" + std::to_string(tier));
+}
+
+TileFileRecord Enriched(const TileFileRecord& base, int tier) {
+    TileFileRecord t = base;
+    t.Name = TierName(base.Name, tier);
+    for (GummyRunRecord& run : t.Gummies) run.Type = Richer(run.Type, tier);
+    return t;
+}
+
+// A rest: sweets on the ground, then a treasure arc whose lowest sweets hang
+// above the running heroine's head (1.4): a single jump takes them all.
+Tile Rest(int variant, int tier) {
+    const GummyType ground = Richer(G::GummyBear, tier), better = Richer(G::BlueCheesecake, tier);
+    const GummyType treasure[] = {G::LargeSweetBlue, G::LargeSweetOrange, G::LargeSweetPurple};
+    const GummyType big = treasure[std::clamp(tier, 0, 2)];
+    Tile t(TierName("Rest_" + std::string(1, static_cast<char>('A' + variant)), tier));
+    t.FullFloor();
+    switch (variant) {
+        case 0:
+            t.Row(ground, 0.6f, 0.6f, 11).Arc(big, 5.2f, 1.5f, 3, 2.5f, 0.9f).Row(better, 8.3f, 0.6f, 4);
+            break;
+        case 1:
+            t.Row(better, 0.6f, 0.6f, 8).Arc(ground, 4.1f, 1.5f, 7, 1.6f, 1.0f).Row(ground, 7.6f, 0.6f, 6);
+            break;
+        default:
+            t.Platform(P::PlatformRegular, 4.0f, 1.0f).Row(ground, 0.6f, 0.6f, 8).Row(big, 4.4f, 1.6f, 3, 2.5f)
+                .Row(better, 7.8f, 0.6f, 5);
+            break;
+    }
+    return t;
+}
+
+struct StagePlan {
+    int topLevel;   // the hardest pattern level it plays
+    int intense;    // pattern tiles in a row
+    int rest;       // calm tiles after each intense stretch
+    int cycles;     // intense stretches
+    int patternTier;  // sweet richness of its pattern tiles
+    int restTier;     // ... and of its start and rests
+    bool energy;      // an energy pickup in each rest (long stages)
+};
+
+// A stage: a calm start (about 9 s, longer in the City, where she flies first),
+// then intense stretches of patterns climbing to the stage's top level, each
+// followed by a rest two times its length, then the finish.
 SegmentFileRecord Stage(const Library& library, EnvironmentType environment, const std::string& start, int number,
-                        int topLevel, int patterns, int restEvery) {
+                        const StagePlan& plan) {
     SegmentFileRecord s;
     s.Name = EnumName(environment) + "_Stage_" + (number < 10 ? "0" : "") + std::to_string(number);
     s.Environment = environment;
     s.Type = SegmentType::Stages;
     s.StageNumber = number;
-    s.Tiles = {start, "Calm_Sweets", "Calm_Arc"};
-    AddFlightLanding(s, environment);
+    const int tier = plan.restTier;
+    s.Tiles = {TierName(start, tier), TierName("Calm_Sweets", tier), TierName("Calm_Arc", tier)};
+    if (environment == EnvironmentType::City) s.Tiles.push_back(TierName("Calm_Coins", tier));
     int counter = number * 3;
-    int calm = number;
-    for (int i = 0; i < patterns; ++i) {
-        // The first patterns warm up one level below the top.
-        int level = topLevel;
-        if (i < patterns / 3) level = std::max(1, topLevel - 2);
-        else if (i < 2 * patterns / 3) level = std::max(1, topLevel - 1);
-        s.Tiles.push_back(Pick(library, level, counter));
-        if ((i + 1) % restEvery == 0 && i + 1 < patterns) {
-            s.Tiles.push_back(i + 1 == patterns / 2 && patterns >= 8 ? "Checkpoint_Rest" : Pick(library, 0, calm));
+    int rest = number;
+    for (int c = 0; c < plan.cycles; ++c) {
+        // The first stretches warm up below the top level.
+        int level = plan.topLevel;
+        if (c < plan.cycles / 3) level = std::max(1, plan.topLevel - 2);
+        else if (c < plan.cycles - 1) level = std::max(1, plan.topLevel - 1);
+        for (int i = 0; i < plan.intense; ++i) {
+            s.Tiles.push_back(TierName(Pick(library, level, counter), plan.patternTier));
+        }
+        for (int i = 0; i < plan.rest; ++i) {
+            if (plan.energy && i == 0) s.Tiles.push_back(TierName("Power_Energy", tier));
+            else s.Tiles.push_back(Rest(rest++ % 3, tier).record().Name);
         }
     }
     s.Tiles.push_back("Finish_End");
@@ -458,10 +531,35 @@ SegmentFileRecord Plain(std::string name, EnvironmentType environment, SegmentTy
     return s;
 }
 
+bool HasLevelFiles(const std::string& dir) {
+    for (std::string_view file : {TilesFileName, SegmentsFileName}) {
+        if (engine::Files::ReadText(dir + "/" + std::string(file))) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string dir = argc > 1 ? argv[1] : "content";
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string dir;
+    if (args.size() == 2 && args[0] == "--into") {
+        dir = args[1];
+        if (HasLevelFiles(dir)) {
+            std::fprintf(stderr, "make_levels: %s already holds level files; it writes only into a folder without them\n",
+                         dir.c_str());
+            return 2;
+        }
+    } else if (!args.empty() && args.size() <= 2 && args[0] == "--overwrite") {
+        dir = args.size() == 2 ? args[1] : "content";
+    } else {
+        std::fprintf(stderr,
+                     "make_levels: the shipped level files are the source of the levels and are edited in the level\n"
+                     "editor; this program rebuilds them from scratch and would lose those edits.\n"
+                     "  make_levels --overwrite [CONTENT_DIR]   rebuild them anyway\n"
+                     "  make_levels --into NEW_DIR              write into a folder without level files\n");
+        return 2;
+    }
     std::vector<TileFileRecord> tiles;
     Library library;
     for (Pattern& pattern : Patterns()) {
@@ -469,16 +567,31 @@ int main(int argc, char** argv) {
         tiles.push_back(pattern.tile.record());
     }
     for (Tile& tile : SpecialTiles()) tiles.push_back(tile.record());
+    // What stages may play: richer copies of every tile, and the rests.
+    std::map<std::string, TileFileRecord> stageTiles;
+    for (const TileFileRecord& tile : std::vector<TileFileRecord>(tiles)) {
+        for (int tier = -1; tier <= 2; ++tier) stageTiles.emplace(TierName(tile.Name, tier), Enriched(tile, tier));
+    }
+    for (int tier = -1; tier <= 2; ++tier) {
+        for (int variant = 0; variant < 3; ++variant) {
+            TileFileRecord rest = Rest(variant, tier).record();
+            stageTiles.emplace(rest.Name, rest);
+        }
+    }
 
     using E = EnvironmentType;
     using S = SegmentType;
     std::vector<SegmentFileRecord> segments;
     segments.push_back(Endless(library, E::Park, "Start_Meadow", 26, true));
-    for (int n = 1; n <= 10; ++n) {
-        // Park: from one obstacle per tile at level 1 to level 5 combinations.
-        segments.push_back(Stage(library, E::Park, "Start_Meadow", n, std::min(5, 1 + (n - 1) / 2), 3 + n,
-                                 n <= 4 ? 2 : 3));
-    }
+    // Park: from one obstacle per tile at level 1 to level 5 combinations, longer
+    // stretches and richer sweets as the star tables climb.
+    const StagePlan park[10] = {
+        {1, 1, 2, 2, -1, -1, false}, {1, 1, 2, 3, -1, -1, false}, {2, 1, 2, 3, -1, -1, false},
+        {2, 1, 2, 5, 1, 0, false},   {3, 2, 4, 3, 0, 0, false},   {3, 2, 4, 3, 1, 0, false},
+        {4, 2, 4, 3, 1, 1, false},   {4, 2, 4, 4, 1, 1, false},    {5, 3, 6, 3, 1, 1, true},
+        {5, 3, 6, 3, 2, 1, true},
+    };
+    for (int n = 1; n <= 10; ++n) segments.push_back(Stage(library, E::Park, "Start_Meadow", n, park[n - 1]));
     segments.push_back(Plain("Park_Bonus_Sweets", E::Park, S::BonusTime, {"Bonus_Sweets", "Bonus_Arcs", "Bonus_Sweets"}));
     segments.push_back(Plain("Park_Bonus_Coins", E::Park, S::BonusTime, {"Bonus_Coins", "Bonus_Arcs", "Bonus_Coins"}));
     segments.push_back(Plain("Park_Tutorial", E::Park, S::TutorialOne,
@@ -487,15 +600,27 @@ int main(int argc, char** argv) {
                               "Tutorial_End"}));
 
     segments.push_back(Endless(library, E::City, "Start_Street", 24, true));
-    for (int n = 1; n <= 5; ++n) {
-        segments.push_back(Stage(library, E::City, "Start_Street", n, n, 4 + n, n <= 2 ? 2 : 3));
-    }
+    const StagePlan city[5] = {
+        {1, 1, 2, 3, 1, 1, false}, {2, 1, 2, 4, 1, 1, false}, {3, 2, 4, 2, 1, 1, false},
+        {4, 2, 4, 3, 1, 1, false}, {5, 3, 6, 3, 1, 1, true},
+    };
+    for (int n = 1; n <= 5; ++n) segments.push_back(Stage(library, E::City, "Start_Street", n, city[n - 1]));
     segments.push_back(Plain("City_Bonus_Sweets", E::City, S::BonusTime, {"Bonus_Arcs", "Bonus_Sweets", "Bonus_Arcs"}));
     segments.push_back(Plain("City_Bonus_Coins", E::City, S::BonusTime, {"Bonus_Coins", "Bonus_Sweets", "Bonus_Coins"}));
 
     for (E environment : {E::CityNight, E::Night, E::Snow, E::Suburb, E::Volcano}) {
         segments.push_back(Endless(library, environment,
                                    environment == E::CityNight ? "Start_Street" : "Start_Meadow", 20, false));
+    }
+
+    // The stage tiles follow the others, each once, in the order the stages first play them.
+    std::set<std::string> written;
+    for (const TileFileRecord& tile : tiles) written.insert(tile.Name);
+    for (const SegmentFileRecord& segment : segments) {
+        for (const std::string& name : segment.Tiles) {
+            auto found = stageTiles.find(name);
+            if (found != stageTiles.end() && written.insert(name).second) tiles.push_back(found->second);
+        }
     }
 
     bool ok = engine::Files::WriteTextAtomic(dir + "/templates.json", TemplatesText());

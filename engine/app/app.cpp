@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <signal.h>
+
+#include <csignal>
 
 #include "engine/audio/audio_mixer.hpp"
 #include "engine/core/log.hpp"
@@ -13,6 +16,24 @@
 #include "engine/scene/scene_manager.hpp"
 
 namespace engine {
+
+namespace {
+
+// SIGTERM and SIGINT end the loop in both modes. SDL's own handlers only post a
+// quit event, which a headless run never reads, so the app keeps the signal itself.
+volatile std::sig_atomic_t stopSignal = 0;
+
+extern "C" void OnStopSignal(int signal) { stopSignal = signal; }
+
+void InstallStopHandlers() {
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+}  // namespace
 
 App::App(AppConfig config) : config_(std::move(config)) { current_ = this; }
 
@@ -33,6 +54,9 @@ bool App::Init() {
         // No window and no audio device: nothing of the platform is opened.
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     }
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    stopSignal = 0;
+    InstallStopHandlers();
     if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         Log::Error(std::string("App:: Cannot start SDL: ") + SDL_GetError());
         return false;
@@ -75,6 +99,10 @@ void App::Frame() {
     // The edges of the last frame were cleared when it ended, so input scripted
     // between frames (tests, the autoplay) reaches this one.
     if (!backend_->PollEvents()) quit_ = true;
+    if (stopSignal != 0 && !quit_) {
+        Log::Info(std::string("App:: stopping on ") + (stopSignal == SIGINT ? "SIGINT" : "SIGTERM"));
+        quit_ = true;
+    }
 
     // Fixed physics steps; at most a few per frame so a slow frame cannot snowball.
     float fixed = Time::fixedDeltaTime();
@@ -115,6 +143,13 @@ void App::Render(bool captureScreenshot) {
     r.Clear(Color::FromRGBA8(135, 206, 235));
     if (sceneRenderer_) sceneRenderer_(r);
     if (captureScreenshot) backend_->SaveScreenshot(config_.screenshotPath);
+}
+
+void App::ShowErrorBox(const std::string& title, const std::string& text) {
+    // Works before SDL's video is started; without a display it only logs.
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) != 0) {
+        Log::Warning("App:: Cannot show a message box: " + std::string(SDL_GetError()));
+    }
 }
 
 int App::Run() {

@@ -30,6 +30,8 @@ public:
     App& operator=(const App&) = delete;
 
     static App* Current() { return current_; }
+    // A message box of the system's own, before or without the game's screens.
+    static void ShowErrorBox(const std::string& title, const std::string& text);
 
     bool Init();
     // Runs until the frame limit or the window closes; returns the exit code.

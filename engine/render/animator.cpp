@@ -147,7 +147,7 @@ SpriteRenderer* Animator::FrameTarget() const {
 
 ColorTarget* Animator::ColourTarget() const {
     for (auto& c : gameObject().components()) {
-        if (auto* t = dynamic_cast<ColorTarget*>(c.get())) return t;
+        if (auto* t = ComponentAs<ColorTarget>(c.get())) return t;
     }
     return nullptr;
 }

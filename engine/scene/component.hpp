@@ -2,10 +2,14 @@
 // A component gives a scene object behaviour. Lifecycle, in order: Awake (the object
 // is first active), OnEnable, Start (before its first Update), Update / LateUpdate
 // each frame, OnDisable, OnDestroy.
+#include <array>
+#include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <type_traits>
 #include <string>
+#include <typeinfo>
 
 #include "engine/routines/routine.hpp"
 
@@ -88,5 +92,44 @@ private:
         return mask;
     }
 };
+
+// A component seen as T (a class or an interface it implements), or null. The
+// answer depends only on the component's dynamic type, so it is worked out by
+// dynamic_cast once per type and then found by comparing type ids, without walking
+// the class hierarchy (lookups run many times a frame).
+template <typename T>
+T* ComponentAs(Component* c) {
+    if constexpr (std::is_same_v<std::remove_cv_t<T>, Component>) {
+        return c;
+    } else {
+        if (!c) return nullptr;
+        struct Entry {
+            const std::type_info* type;
+            std::ptrdiff_t offset;  // from the Component to the T, or kNot
+        };
+        static constexpr std::ptrdiff_t kNot = PTRDIFF_MIN;
+        // Open addressing, more slots than the game has component types; scenes live
+        // on the main thread only.
+        static constexpr size_t kSlots = 128;
+        static std::array<Entry, kSlots> cache{};
+        const std::type_info* type = &typeid(*c);
+        size_t slot = (reinterpret_cast<uintptr_t>(type) >> 4) % kSlots;
+        for (size_t probe = 0; probe < kSlots; ++probe, slot = (slot + 1) % kSlots) {
+            const Entry& e = cache[slot];
+            if (e.type == type) {
+                if (e.offset == kNot) return nullptr;
+                return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + e.offset);
+            }
+            if (!e.type) break;
+        }
+        T* t = dynamic_cast<T*>(c);
+        // An object under construction or destruction reports its partial type; that
+        // is still a type whose cast is the same every time.
+        if (!cache[slot].type) {
+            cache[slot] = {type, t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : kNot};
+        }
+        return t;
+    }
+}
 
 }  // namespace engine

@@ -84,6 +84,7 @@ bool GameObject::ComputeActiveInHierarchy() const {
 
 void GameObject::SetActive(bool active) {
     if (active == activeSelf_) return;
+    StructureChanged();
     bool was = activeInHierarchy();
     activeSelf_ = active;
     PropagateActivation(was);
@@ -134,6 +135,7 @@ void GameObject::DeactivateComponents() {
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
     component->owner_ = this;
+    StructureChanged();
     Component* c = component.get();
     components_.push_back(std::move(component));
     if (activeInHierarchy()) {
@@ -149,6 +151,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
 void GameObject::RemoveComponent(Component* component) {
     for (auto it = components_.begin(); it != components_.end(); ++it) {
         if (it->get() != component) continue;
+        StructureChanged();
         if (component->enabledCalled_) component->OnDisable();
         if (component->awoken_) component->OnDestroy();
         components_.erase(it);
@@ -170,6 +173,7 @@ void GameObject::StopAllRoutines() { RoutineScheduler::Instance().StopAll(id_); 
 void GameObject::MarkDestroyed() {
     destroyPending_ = true;
     activeInHierarchy_ = false;
+    StructureChanged();
     // A destroyed object is gone for everyone at once, its routines included.
     RoutineScheduler::Instance().StopAll(id_);
     scene_->hasDestroyed_ = true;
@@ -203,6 +207,7 @@ void GameObject::MoveToSceneOf(const GameObject& other) { MoveToScene(*other.sce
 
 void GameObject::MoveToScene(Scene& target) {
     if (scene_ == &target) return;
+    StructureChanged();
     target.Adopt(scene_->Release(*this));
     scene_ = &target;
     for (auto* child : transform_.children_) child->gameObject().MoveToScene(target);

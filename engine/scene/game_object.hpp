@@ -61,7 +61,7 @@ public:
     template <typename T>
     T* GetComponent() const {
         for (auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = ComponentAs<T>(c.get())) return t;
         }
         return nullptr;
     }
@@ -69,7 +69,7 @@ public:
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
         }
         return out;
     }
@@ -106,6 +106,12 @@ public:
     // Keeps the object (a root) alive across scene changes.
     void DontDestroyOnLoad();
 
+    // Changes with every change of the scene graph's shape: objects created, moved or
+    // destroyed, parents, sibling order, activity, components added, removed, enabled
+    // or disabled. Lists built by walking the graph hold while it stays the same.
+    static uint64_t structureVersion() { return structureVersion_; }
+    static void StructureChanged() { ++structureVersion_; }
+
 private:
     friend class Scene;
     friend class Component;
@@ -141,6 +147,7 @@ private:
     Scene* scene_;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
+    static inline uint64_t structureVersion_ = 1;
 };
 
 // A reference that notices when its object has been destroyed.

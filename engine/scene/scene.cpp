@@ -9,6 +9,7 @@ Scene::Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIn
 Scene::~Scene() { DestroyAll(); }
 
 GameObject& Scene::CreateObject(std::string name) {
+    GameObject::StructureChanged();
     objects_.push_back(std::unique_ptr<GameObject>(new GameObject(std::move(name), *this)));
     return *objects_.back();
 }
@@ -90,6 +91,7 @@ void Scene::FlushDestroyed() {
             for (auto& s : systems_) s->BeforeDestroy(*o);
             o->RunDestroyHooks();
         }
+        GameObject::StructureChanged();
         for (auto* o : doomed) {
             Transform* parent = o->transform().parent();
             if (parent && !parent->gameObject().IsDestroyed()) std::erase(parent->children_, &o->transform());

@@ -4,14 +4,23 @@
 #include "engine/platform/files.hpp"
 #include "engine/storage/memory_settings_store.hpp"
 #include "engine/storage/sqlite_settings_store.hpp"
+#include "engine/storage/store_lock.hpp"
 
 namespace engine {
 
 namespace {
+// Leaked on purpose: saved values may be written while statics are torn down.
 std::unique_ptr<SettingsStore>& Slot() {
-    // Leaked on purpose: saved values may be written while statics are torn down.
     static auto* slot = new std::unique_ptr<SettingsStore>();
     return *slot;
+}
+std::unique_ptr<StoreLock>& LockSlot() {
+    static auto* slot = new std::unique_ptr<StoreLock>();
+    return *slot;
+}
+std::string& Problem() {
+    static auto* problem = new std::string();
+    return *problem;
 }
 }  // namespace
 
@@ -28,19 +37,60 @@ void Settings::Use(std::unique_ptr<SettingsStore> store) {
     auto& slot = Slot();
     if (slot) slot->Flush();
     slot = std::move(store);
+    Problem().clear();
 }
 
-void Settings::Close() { Use(nullptr); }
-
-bool Settings::OpenDefault() {
-    std::string path = Files::UserDataPath(kFileName);
-    if (auto store = SqliteSettingsStore::Open(path)) {
-        Use(std::move(store));
-        return true;
-    }
-    Log::Error("Settings:: settings will not be saved this session");
+void Settings::UseWithoutSaving() {
     Use(std::make_unique<MemorySettingsStore>());
-    return false;
+    LockSlot().reset();
+}
+
+void Settings::Close() {
+    Use(nullptr);
+    LockSlot().reset();
+}
+
+Settings::OpenResult Settings::OpenDefault() {
+    std::string path = Files::UserDataPath(kFileName);
+    std::string why;
+    std::unique_ptr<StoreLock> lock;
+    if (Files::EnsureDirectory(Files::UserDataDir())) {
+        StoreLock::Claim claim = StoreLock::TryClaim(Files::UserDataPath(kLockFileName), lock, why);
+        // The caller says so: it decides whether this copy may run at all.
+        if (claim == StoreLock::Claim::InUse) return {Opened::InUse, why};
+        if (claim == StoreLock::Claim::Owned) {
+            if (auto store = SqliteSettingsStore::Open(path)) {
+                Use(std::move(store));
+                LockSlot() = std::move(lock);
+                return {Opened::Saved, {}};
+            }
+            why = "settings.db cannot be opened for writing";
+            lock.reset();
+        }
+    } else {
+        why = "the folder cannot be created";
+    }
+    // Nothing can be written here; the player still gets what was saved.
+    std::string readWhy;
+    auto copy = SqliteSettingsStore::ReadCopy(path, readWhy);
+    Use(copy ? std::move(copy) : std::make_unique<MemorySettingsStore>());
+    std::string reason = Files::UserDataDir() + " cannot be written (" + why + ")";
+    ReportSaveProblem(copy ? reason + "; the saved progress is loaded" : reason + "; " + readWhy);
+    return {Opened::NotSaved, reason};
+}
+
+const std::string& Settings::saveProblem() { return Problem(); }
+
+Event<const std::string&>& Settings::saveProblemRaised() {
+    static auto* event = new Event<const std::string&>();
+    return *event;
+}
+
+void Settings::ReportSaveProblem(const std::string& why) {
+    if (!Problem().empty()) return;
+    Problem() = why;
+    Log::Error("Settings:: settings will not be saved this session: progress cannot be saved, " + why);
+    saveProblemRaised().Invoke(why);
 }
 
 }  // namespace engine

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <ctime>
 #include <filesystem>
 #include <limits>
@@ -12,6 +15,8 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
+#include "engine/storage/memory_settings_store.hpp"
+#include "engine/storage/settings.hpp"
 
 namespace engine {
 
@@ -39,6 +44,26 @@ std::string LocalTimestamp() {
     char text[32];
     std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &tm);
     return text;
+}
+
+// A stored value as a log line shows it: short, one line.
+std::string Shown(std::string text) {
+    if (text.size() > 60) text = text.substr(0, 57) + "...";
+    for (char& c : text) {
+        if (c == '\n' || c == '\r') c = ' ';
+    }
+    return text;
+}
+
+std::string WriteFailureReason(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_FULL: return "the disk is full";
+        case SQLITE_READONLY: return "the file or its folder is read-only";
+        case SQLITE_CANTOPEN: return "the file cannot be opened for writing";
+        case SQLITE_PERM: return "permission denied";
+        case SQLITE_IOERR: return std::string("a disk error (") + sqlite3_errstr(rc) + ")";
+        default: return sqlite3_errstr(rc);
+    }
 }
 
 void BindKey(sqlite3_stmt* stmt, std::string_view key) {
@@ -77,6 +102,58 @@ std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::Open(const std::string
         return nullptr;
     }
     return store;
+}
+
+std::unique_ptr<SettingsStore> SqliteSettingsStore::ReadCopy(const std::string& path, std::string& why) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) {
+        why = fs::exists(path, ec) ? fs::path(path).filename().string() + " is not a regular file"
+                                   : "no progress was saved there yet";
+        return nullptr;
+    }
+    // Read-only first; a folder that forbids even the lock files of a read-only
+    // reader is read as an immutable file (its write-ahead log is gone after a
+    // clean close).
+    auto copy = std::make_unique<MemorySettingsStore>();
+    for (const char* query : {"?mode=ro", "?immutable=1"}) {
+        sqlite3* db = nullptr;
+        std::string uri = "file:" + path + query;
+        int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        sqlite3_stmt* all = nullptr;
+        if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, "SELECT key, value FROM settings", -1, &all, nullptr);
+        while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+            rc = sqlite3_step(all);
+            if (rc != SQLITE_ROW) break;
+            std::string key(reinterpret_cast<const char*>(sqlite3_column_text(all, 0)),
+                            static_cast<size_t>(sqlite3_column_bytes(all, 0)));
+            switch (sqlite3_column_type(all, 1)) {
+                case SQLITE_INTEGER: {
+                    auto v = sqlite3_column_int64(all, 1);
+                    if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
+                        copy->SetInt(key, static_cast<int>(v));
+                    break;
+                }
+                case SQLITE_FLOAT: {
+                    double d = sqlite3_column_double(all, 1);
+                    if (std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max())
+                        copy->SetFloat(key, static_cast<float>(d));
+                    break;
+                }
+                case SQLITE_TEXT:
+                    copy->SetString(key, std::string(reinterpret_cast<const char*>(sqlite3_column_text(all, 1)),
+                                                     static_cast<size_t>(sqlite3_column_bytes(all, 1))));
+                    break;
+                default: break;
+            }
+        }
+        sqlite3_finalize(all);
+        if (rc != SQLITE_DONE) why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        sqlite3_close(db);
+        if (rc == SQLITE_DONE) return copy;
+        copy = std::make_unique<MemorySettingsStore>();
+    }
+    why = "the saved progress cannot be read: " + why;
+    return nullptr;
 }
 
 SqliteSettingsStore::SqliteSettingsStore(std::string path, Options options)
@@ -191,7 +268,7 @@ std::string SqliteSettingsStore::MoveAside(const std::string& path) {
     return ec ? std::string() : aside;
 }
 
-bool SqliteSettingsStore::Read(std::string_view key, std::optional<SettingValue>& out) {
+bool SqliteSettingsStore::Read(std::string_view key, std::optional<SettingValue>& out, std::string* bad) {
     out.reset();
     if (auto it = pending_.find(key); it != pending_.end()) {
         out = it->second;
@@ -203,12 +280,26 @@ bool SqliteSettingsStore::Read(std::string_view key, std::optional<SettingValue>
         switch (sqlite3_column_type(select_, 0)) {
             case SQLITE_INTEGER: {
                 auto v = sqlite3_column_int64(select_, 0);
-                v = std::clamp<sqlite3_int64>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
-                out = static_cast<int>(v);
+                if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
+                    if (bad) *bad = std::to_string(v) + " (past the 32-bit range)";
+                } else {
+                    out = static_cast<int>(v);
+                }
                 break;
             }
-            case SQLITE_FLOAT:
-                out = static_cast<float>(sqlite3_column_double(select_, 0));
+            case SQLITE_FLOAT: {
+                double d = sqlite3_column_double(select_, 0);
+                if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) {
+                    char text[40];
+                    std::snprintf(text, sizeof text, "%g", d);
+                    if (bad) *bad = std::string(text) + " (past the range of a float)";
+                } else {
+                    out = static_cast<float>(d);
+                }
+                break;
+            }
+            case SQLITE_BLOB:
+                if (bad) *bad = "a blob of " + std::to_string(sqlite3_column_bytes(select_, 0)) + " bytes";
                 break;
             case SQLITE_TEXT: {
                 const char* text = reinterpret_cast<const char*>(sqlite3_column_text(select_, 0));
@@ -221,7 +312,7 @@ bool SqliteSettingsStore::Read(std::string_view key, std::optional<SettingValue>
         rc = SQLITE_DONE;
     }
     bool ok = rc == SQLITE_DONE;
-    if (!ok && !readErrorReported_) {
+    if (!ok && !readErrorReported_ && db_) {
         readErrorReported_ = true;
         Log::Error("SqliteSettingsStore:: cannot read '" + std::string(key) + "': " + sqlite3_errmsg(db_) +
                    "; using the default");
@@ -255,11 +346,7 @@ void SqliteSettingsStore::Write(std::string_view key, Pending value) {
         int rc = WriteOne(key, value);
         if (rc == SQLITE_DONE) return;
         pending_.emplace(std::string(key), std::move(value));
-        std::string reason = sqlite3_errstr(rc);
-        if (IsBusyCode(rc)) reason += " for " + std::to_string(options_.busyTimeoutMs) +
-                                      " ms; is another copy of the game using this data folder?";
-        Log::Warning("SqliteSettingsStore:: could not save '" + std::string(key) + "' (" + reason +
-                     "); keeping it in memory and retrying on the next write");
+        ReportWriteFailure(rc, key);
         return;
     }
     // Later writes keep their order per key: the newest value replaces a kept one.
@@ -273,20 +360,36 @@ void SqliteSettingsStore::Write(std::string_view key, Pending value) {
     RetryPending(false);
 }
 
+void SqliteSettingsStore::ReportWriteFailure(int rc, std::string_view key) {
+    lastError_ = rc;
+    if (IsBusyCode(rc)) {
+        Log::Warning("SqliteSettingsStore:: could not save '" + std::string(key) + "' (" + sqlite3_errstr(rc) +
+                     " for " + std::to_string(options_.busyTimeoutMs) +
+                     " ms; is another copy of the game using this data folder?); keeping it in memory and "
+                     "retrying on the next write");
+        return;
+    }
+    // A full disk or a folder made read-only: every later write fails the same way.
+    Settings::ReportSaveProblem(fs::path(path_).filename().string() + " cannot be written: " +
+                                WriteFailureReason(rc) + "; changes are kept in memory only");
+}
+
 bool SqliteSettingsStore::RetryPending(bool wait) {
     if (pending_.empty()) return true;
     if (!wait) sqlite3_busy_timeout(db_, 0);
-    bool ok = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
-    if (ok) {
+    int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) {
         for (auto& [key, value] : pending_) {
-            if (WriteOne(key, value) != SQLITE_DONE) {
-                ok = false;
-                break;
-            }
+            rc = WriteOne(key, value);
+            if (rc != SQLITE_DONE) break;
+            rc = SQLITE_OK;
         }
-        ok = ok && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
-        if (!ok) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        // A failed commit may have ended the transaction itself.
+        if (rc != SQLITE_OK && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     }
+    bool ok = rc == SQLITE_OK;
+    if (!ok) lastError_ = rc;
     if (!wait) sqlite3_busy_timeout(db_, options_.busyTimeoutMs);
     if (ok) {
         Log::Info("SqliteSettingsStore:: the database is free again; saved " + std::to_string(pending_.size()) +
@@ -296,24 +399,55 @@ bool SqliteSettingsStore::RetryPending(bool wait) {
     return ok;
 }
 
+namespace {
+std::string Describe(const SettingValue& v) {
+    if (const int* i = std::get_if<int>(&v)) return "the integer " + std::to_string(*i);
+    if (const float* f = std::get_if<float>(&v)) {
+        char text[40];
+        std::snprintf(text, sizeof text, "the number %g", static_cast<double>(*f));
+        return text;
+    }
+    return "the text \"" + Shown(std::get<std::string>(v)) + "\"";
+}
+}  // namespace
+
+void SqliteSettingsStore::ReportBadValue(std::string_view key, const std::string& shown, const char* expected) {
+    if (badValuesReported_.count(key)) return;
+    badValuesReported_.emplace(key);
+    std::string aside = path_ + ".damaged-values";
+    Log::Warning("SqliteSettingsStore:: '" + std::string(key) + "' holds " + shown + ", not " + expected +
+                 "; using the default (the stored value is kept in " + fs::path(aside).filename().string() + ")");
+    std::ofstream out(aside, std::ios::app);
+    out << LocalTimestamp() << '\t' << key << '\t' << shown << '\n';
+}
+
 int SqliteSettingsStore::GetInt(std::string_view key, int defaultValue) {
     std::optional<SettingValue> v;
-    Read(key, v);
+    std::string bad;
+    Read(key, v, &bad);
+    if (!bad.empty()) ReportBadValue(key, bad, "an integer");
     const int* i = v ? std::get_if<int>(&*v) : nullptr;
+    if (v && !i) ReportBadValue(key, Describe(*v), "an integer");
     return i ? *i : defaultValue;
 }
 
 float SqliteSettingsStore::GetFloat(std::string_view key, float defaultValue) {
     std::optional<SettingValue> v;
-    Read(key, v);
+    std::string bad;
+    Read(key, v, &bad);
+    if (!bad.empty()) ReportBadValue(key, bad, "a number");
     const float* f = v ? std::get_if<float>(&*v) : nullptr;
+    if (v && !f) ReportBadValue(key, Describe(*v), "a number");
     return f ? *f : defaultValue;
 }
 
 std::string SqliteSettingsStore::GetString(std::string_view key, std::string_view defaultValue) {
     std::optional<SettingValue> v;
-    Read(key, v);
+    std::string bad;
+    Read(key, v, &bad);
+    if (!bad.empty()) ReportBadValue(key, bad, "text");
     const std::string* s = v ? std::get_if<std::string>(&*v) : nullptr;
+    if (v && !s) ReportBadValue(key, Describe(*v), "text");
     return s ? *s : std::string(defaultValue);
 }
 
@@ -333,7 +467,7 @@ void SqliteSettingsStore::DeleteKey(std::string_view key) { Write(key, std::null
 bool SqliteSettingsStore::Flush() {
     if (!RetryPending(true)) {
         Log::Error("SqliteSettingsStore:: flush failed: " + std::to_string(pending_.size()) +
-                   " settings still wait to be saved (" + sqlite3_errmsg(db_) + ")");
+                   " settings still wait to be saved (" + WriteFailureReason(lastError_) + ")");
         return false;
     }
     // A checkpoint syncs the WAL and the database: after it even a power cut keeps them.

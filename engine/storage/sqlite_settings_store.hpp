@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "engine/storage/settings_store.hpp"
@@ -39,6 +40,9 @@ public:
     // fresh one is started. Null only when no database can be had at the path.
     static std::unique_ptr<SqliteSettingsStore> Open(const std::string& path);
     static std::unique_ptr<SqliteSettingsStore> Open(const std::string& path, Options options);
+    // Every value of the file read into a memory store, for a folder that cannot
+    // be written. Null (and why) when there is nothing that can be read.
+    static std::unique_ptr<SettingsStore> ReadCopy(const std::string& path, std::string& why);
     ~SqliteSettingsStore() override;
     SqliteSettingsStore(const SqliteSettingsStore&) = delete;
     SqliteSettingsStore& operator=(const SqliteSettingsStore&) = delete;
@@ -67,8 +71,14 @@ private:
     void Disconnect();
     static std::string MoveAside(const std::string& path);
 
-    // The stored value, or none; false when the database could not be read.
-    bool Read(std::string_view key, std::optional<SettingValue>& out);
+    // The stored value, or none; false when the database could not be read. A
+    // value no holder can use (a blob, a number past its type) is none, and bad
+    // describes it.
+    bool Read(std::string_view key, std::optional<SettingValue>& out, std::string* bad = nullptr);
+    // One log line naming the key and its value, once per key; the value is kept
+    // in <file>.damaged-values, since the holder will write its default over it.
+    void ReportBadValue(std::string_view key, const std::string& shown, const char* expected);
+    void ReportWriteFailure(int rc, std::string_view key);
     void Write(std::string_view key, Pending value);
     int WriteOne(std::string_view key, const Pending& value);
     bool RetryPending(bool wait);
@@ -81,6 +91,8 @@ private:
     sqlite3_stmt* delete_ = nullptr;
     std::map<std::string, Pending, std::less<>> pending_;
     bool readErrorReported_ = false;
+    int lastError_ = 0;  // the code of the last write that failed
+    std::set<std::string, std::less<>> badValuesReported_;
 };
 
 }  // namespace engine

@@ -29,16 +29,15 @@ bool Live(const GameObject& o) { return o.activeSelf() && !o.IsDestroyed(); }
 // Children before parents, so a parent that fits its content sees its children's
 // sizes; a group's children that fit their text are fitted again at the width the
 // group gave them.
-void ApplyLayouts(GameObject& o) {
-    for (Transform* child : o.transform().children()) {
-        if (Live(child->gameObject())) ApplyLayouts(child->gameObject());
-    }
-    auto groups = o.GetComponents<LayoutGroup>();
-    for (auto* g : groups) {
-        if (g->enabled()) g->ApplyLayout();
-    }
+void ApplyLayoutsOf(GameObject& o) {
     bool refit = false;
-    for (auto* g : groups) refit = refit || (g->enabled() && !dynamic_cast<ContentSizeFitter*>(g));
+    for (auto& c : o.components()) {
+        auto* g = ComponentAs<LayoutGroup>(c.get());
+        if (g && g->enabled()) {
+            g->ApplyLayout();
+            refit = refit || !ComponentAs<ContentSizeFitter>(c.get());
+        }
+    }
     if (!refit) return;
     bool changed = false;
     for (Transform* child : o.transform().children()) {
@@ -50,10 +49,57 @@ void ApplyLayouts(GameObject& o) {
         }
     }
     if (changed) {
-        for (auto* g : groups) {
-            if (g->enabled()) g->ApplyLayout();
+        for (auto& c : o.components()) {
+            auto* g = ComponentAs<LayoutGroup>(c.get());
+            if (g && g->enabled()) g->ApplyLayout();
         }
     }
+}
+
+// The objects of a tree that hold a layout group, children before parents.
+void CollectLayoutObjects(GameObject& o, std::vector<GameObject*>& out) {
+    for (Transform* child : o.transform().children()) {
+        if (Live(child->gameObject())) CollectLayoutObjects(child->gameObject(), out);
+    }
+    if (o.GetComponent<LayoutGroup>()) out.push_back(&o);
+}
+
+void ApplyLayouts(GameObject& o) {
+    std::vector<GameObject*> objects;
+    CollectLayoutObjects(o, objects);
+    for (GameObject* g : objects) ApplyLayoutsOf(*g);
+}
+
+// A canvas runs its layouts every pointer pass and every draw; the walk that finds
+// its groups is kept until the scene graph changes shape.
+void ApplyCanvasLayouts(const Canvas& canvas) {
+    struct Cached {
+        const Canvas* canvas = nullptr;
+        uint64_t version = 0;
+        std::vector<GameObject*> objects;
+    };
+    static std::vector<Cached> cache;
+    uint64_t version = GameObject::structureVersion();
+    Cached* entry = nullptr;
+    for (auto& c : cache) {
+        if (c.canvas == &canvas) entry = &c;
+    }
+    if (!entry) {
+        // Entries of canvases gone are stale (the version moved on) and reused.
+        for (auto& c : cache) {
+            if (c.version != version) entry = &c;
+        }
+        if (!entry) entry = &cache.emplace_back();
+        entry->canvas = &canvas;
+        entry->version = 0;
+    }
+    if (entry->version != version) {
+        entry->objects.clear();
+        CollectLayoutObjects(canvas.gameObject(), entry->objects);
+        entry->version = version;
+    }
+    // Layouts only move and size rects, so the list holds through the loop.
+    for (GameObject* o : entry->objects) ApplyLayoutsOf(*o);
 }
 
 Rect MappingToScreen(const Canvas& canvas, const RectMapping& m) {
@@ -157,7 +203,7 @@ void Canvas::DrawAll(Renderer& renderer) {
 }
 
 void Canvas::Draw(Renderer& renderer) {
-    ApplyLayouts(gameObject());
+    ApplyCanvasLayouts(*this);
     UiDrawContext ctx{renderer, *this, scale(), 1, std::nullopt};
     std::optional<Rect> applied;
     renderer.ClearClip();
@@ -190,7 +236,7 @@ void WalkCanvas(const Canvas& canvas, const std::function<void(const UiNode&)>& 
     Visit(canvas, root, canvas.RootMapping(), std::nullopt, 1, true, visit);
 }
 
-void ApplyCanvasLayout(const Canvas& canvas) { ApplyLayouts(canvas.gameObject()); }
+void ApplyCanvasLayout(const Canvas& canvas) { ApplyCanvasLayouts(canvas); }
 
 void ApplyLayoutTree(GameObject& root) { ApplyLayouts(root); }
 

@@ -137,8 +137,15 @@ void EventSystem::ProcessPointer(int id, PointerState& s, bool held, Vec2 positi
     e.pointerId = id;
     e.position = position;
     e.delta = position - s.position;
-    GameObject* hit = Raycast(position);
-    s.hit = hit;
+    // A pointer at rest over an unchanged screen hits what it hit; a held pointer is
+    // tested every pass, since drags follow it.
+    bool moved = !(position == s.position);
+    GameObject* hit = nullptr;
+    if (downEdge || upEdge || held || s.held || scroll != 0 || moved) {
+        hit = Raycast(position);
+        s.hit = hit;
+        s.hitVersion = GameObject::structureVersion();
+    }
     e.hitObject = hit;
 
     if (downEdge) Press(s, e, hit);
@@ -251,12 +258,20 @@ GameObject* EventSystem::Raycast(Vec2 p) const {
 bool EventSystem::IsPointerOverUI(int pointerId) const {
     if (pointerId < 0) return Raycast(Input::mousePosition()) != nullptr;
     auto it = pointers_.find(pointerId);
-    return it != pointers_.end() && it->second.hit.Get() != nullptr;
+    return it != pointers_.end() && HitOf(it->second) != nullptr;
+}
+
+GameObject* EventSystem::HitOf(const PointerState& s) const {
+    if (s.hitVersion != GameObject::structureVersion()) {
+        s.hit = Raycast(s.position);
+        s.hitVersion = GameObject::structureVersion();
+    }
+    return s.hit.Get();
 }
 
 bool EventSystem::IsPointerOver(const GameObject& object) const {
     auto it = pointers_.find(-1);
-    return it != pointers_.end() && IsSelfOrDescendant(it->second.hit.Get(), object);
+    return it != pointers_.end() && IsSelfOrDescendant(HitOf(it->second), object);
 }
 
 bool EventSystem::IsPressing(const GameObject& object) const {

@@ -112,7 +112,11 @@ private:
         ObjectRef drag;
         bool dragging = false;
         bool shift = false;
-        ObjectRef hit;
+        // The top-most target under the pointer: tested again when the pointer moves,
+        // presses, releases or scrolls, or when asked after the scene graph changed
+        // (a panel opened under a pointer at rest).
+        mutable ObjectRef hit;
+        mutable uint64_t hitVersion = 0;
         double lastPressTime = -1;  // real seconds
         Vec2 lastPressPosition;
         int clickCount = 0;
@@ -123,6 +127,7 @@ private:
                         float scroll);
     void Press(PointerState& s, PointerEventData& e, GameObject* hit);
     void Release(PointerState& s, PointerEventData& e, GameObject* hit);
+    GameObject* HitOf(const PointerState& s) const;
 
     std::unordered_map<int, PointerState> pointers_;
     ObjectRef selected_;
@@ -141,7 +146,7 @@ I* HandlerOn(const GameObject* object) {
     if (!object) return nullptr;
     for (auto& c : object->components()) {
         if (!c->isActiveAndEnabled()) continue;
-        if (auto* h = dynamic_cast<I*>(c.get())) return h;
+        if (auto* h = ComponentAs<I>(c.get())) return h;
     }
     return nullptr;
 }

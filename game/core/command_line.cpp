@@ -14,6 +14,14 @@ bool ParseNumber(const std::string& text, T& out) {
 
 }  // namespace
 
+std::optional<std::string> CommandLine::CheckStartStage(int stagesInEnvironment) const {
+    if (startMode != GameMode::Stages || startStage <= stagesInEnvironment) return std::nullopt;
+    std::string env = EnumName(startEnvironment);
+    if (stagesInEnvironment <= 0) return "cranky-nanu: bad value for --start: " + env + " has no stages";
+    return "cranky-nanu: bad value for --start: " + env + " has stages 1 to " + std::to_string(stagesInEnvironment) +
+           ", not " + std::to_string(startStage);
+}
+
 const char* CommandLine::Usage() {
     return "usage: cranky-nanu [options]\n"
            "  --headless            no window and no audio; every frame lasts --dt seconds\n"
@@ -29,6 +37,7 @@ const char* CommandLine::Usage() {
            "  --size WxH            the window's (or headless screen's) size in pixels (default 1280x720)\n"
            "  --start endless|stages[:N]  start a run straight from the main scene\n"
            "  --env NAME            the environment of --start (Park, City, ...)\n"
+           "  --level N|top         --start's heroine and pet at level N (top: their last), saved\n"
            "  --autoplay            a built-in player plays the game\n"
            "  --check-content [DIR] check the level files and exit (0 clean, 1 problems)\n"
            "  --version             print the version and exit\n"
@@ -52,8 +61,9 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             cl.headless = true;
         } else if (a == "--frames") {
             if (!value(v)) return std::nullopt;
-            if (!ParseNumber(v, cl.frames) || cl.frames < 0) {
-                error = "cranky-nanu: bad value for --frames: " + v;
+            // Zero frames would still run one; a run of none is no run.
+            if (!ParseNumber(v, cl.frames) || cl.frames < 1) {
+                error = "cranky-nanu: bad value for --frames (a whole number, at least 1): " + v;
                 return std::nullopt;
             }
         } else if (a == "--dt") {
@@ -66,8 +76,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             } catch (...) {
                 d = -1;
             }
-            if (!(d > 0 && d <= 1 && std::isfinite(d))) {
-                error = "cranky-nanu: bad value for --dt: " + v;
+            // Below a ten-thousandth of a second the run would stand still (1e-50
+            // is 0 as a float).
+            if (!(d >= kMinFrameTime && d <= kMaxFrameTime)) {
+                error = "cranky-nanu: bad value for --dt (0.0001 to 1 seconds): " + v;
                 return std::nullopt;
             }
             cl.dt = static_cast<float>(d);
@@ -120,6 +132,17 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             cl.startEnvironment = *environment;
+        } else if (a == "--level") {
+            if (!value(v)) return std::nullopt;
+            int level = 0;
+            if (v == "top") {
+                cl.startLevel = CommandLine::TopLevel;
+            } else if (ParseNumber(v, level) && level >= 1) {
+                cl.startLevel = level;
+            } else {
+                error = "cranky-nanu: bad value for --level (a number from 1, or top): " + v;
+                return std::nullopt;
+            }
         } else if (a == "--autoplay") {
             cl.autoplay = true;
         } else if (a == "--check-content") {

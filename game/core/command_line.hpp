@@ -27,9 +27,19 @@ struct CommandLine {
     GameMode startMode = GameMode::None;
     int startStage = 1;
     EnvironmentType startEnvironment = EnvironmentType::Park;
+    // --level: the heroine's and pet's level for --start (0: as saved); above
+    // their last level counts as their last.
+    static constexpr int TopLevel = 1000;
+    int startLevel = 0;
     bool autoplay = false;
+
+    static constexpr double kMinFrameTime = 0.0001;
+    static constexpr double kMaxFrameTime = 1.0;
 
     // Parses argv; on a bad option, error names it and the result is empty.
     static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);
     static const char* Usage();
+    // A --start stage past the environment's stages (none in an environment
+    // without stages): the one-line error; none when the start can be played.
+    std::optional<std::string> CheckStartStage(int stagesInEnvironment) const;
 };

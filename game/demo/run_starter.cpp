@@ -1,5 +1,7 @@
 #include "game/demo/run_starter.hpp"
 
+#include <algorithm>
+
 #include "engine/core/log.hpp"
 #include "game/run/game_controller.hpp"
 #include "game/core/temp_data.hpp"
@@ -47,6 +49,12 @@ engine::Routine RunStarter::IStartWhenLevelsAreLoaded() {
         co_return;
     }
     ChooseRun(mode, environment, stageNumber - 1);
+    if (auto* data = CharacterData::Instance; data && level > 0) {
+        auto& character = data->GetCharacterFromEnvironment(environment);
+        auto& pet = data->GetPetFromEnvironment(environment);
+        character.SetLevel(std::min(level, character.maxLevel));
+        pet.SetLevel(std::min(level, pet.maxLevel));
+    }
     engine::Log::Info("RunStarter:: " + EnumName(mode) + " run in " + EnumName(environment) +
                       (mode == GameMode::Stages ? " stage " + std::to_string(stageNumber) : std::string()));
     game->RestartGame();

@@ -10,6 +10,7 @@ public:
     GameMode mode = GameMode::Endless;
     EnvironmentType environment = EnvironmentType::Park;
     int stageNumber = 1;  // counted from 1, as in the segments file
+    int level = 0;        // > 0: the heroine and pet are set to it (within their levels) first
 
     void Start() override;
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/log.hpp"
 #include "game/core/game_constants.hpp"
+#include "game/core/saturating.hpp"
 #include "game/core/temp_data.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "game/gameplay/gummy.hpp"
@@ -157,19 +158,19 @@ void GummyController::CollectGummy(Gummy* gummy, float scoreModifier, float coin
     if (gummy->isFish) {
         int value = CharacterData::Instance ? CharacterData::Instance->CatPickupScoreMultiplier()
                                             : CharacterData::CatPickupScoreMultiplierForLevel(1);
-        TempData::SetScoreThisRun(TempData::ScoreThisRun() + value);
+        TempData::SetScoreThisRun(SaturatingAdd(TempData::ScoreThisRun(), value));
         GameAudioPlayer::PlaySweetPickup();
     } else {
         const GummyRule& rule = RuleOf(gummy->type);
         if (gummy->IsCoin()) {
             int coins = CoinsFor(gummy->type, coinModifier);
-            PlayerInventory::coins.Set(PlayerInventory::coins.Get() + coins);
-            TempData::SetCoinsThisRun(TempData::CoinsThisRun() + coins);
-            TempData::SetScoreThisRun(TempData::ScoreThisRun() + ScoreFor(gummy->type, scoreModifier, 0));
+            PlayerInventory::Add(PlayerInventory::coins, coins);
+            TempData::SetCoinsThisRun(SaturatingAdd(TempData::CoinsThisRun(), coins, 0));
+            TempData::SetScoreThisRun(SaturatingAdd(TempData::ScoreThisRun(), ScoreFor(gummy->type, scoreModifier, 0)));
             AddMission(rule.firstMission);
         } else {
-            TempData::SetScoreThisRun(TempData::ScoreThisRun() +
-                                      ScoreFor(gummy->type, scoreModifier, TempData::CurrentPassiveScoreAddition()));
+            TempData::SetScoreThisRun(SaturatingAdd(
+                TempData::ScoreThisRun(), ScoreFor(gummy->type, scoreModifier, TempData::CurrentPassiveScoreAddition())));
             AddMission(rule.firstMission);
             AddMission(MissionType::CollectSweets);
         }

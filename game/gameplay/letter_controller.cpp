@@ -6,6 +6,7 @@
 #include "engine/core/time.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "game/core/game_constants.hpp"
+#include "game/core/saturating.hpp"
 #include "game/core/temp_data.hpp"
 #include "game/gameplay/letter.hpp"
 #include "game/gameplay/player.hpp"
@@ -66,7 +67,7 @@ void LetterController::CollectLetter(Letter* letter, float scoreModifier, float)
     bool complete = updateBonusTime ? updateBonusTime(letter->type) : bonusWord.UpdateBonusTime(letter->type);
     if (complete) StartBonusTime();
     // Letters are worth the same in bonus time: its 1.5 applies to sweets only.
-    TempData::SetScoreThisRun(TempData::ScoreThisRun() + static_cast<int>(LetterScore * scoreModifier));
+    TempData::SetScoreThisRun(SaturatingAdd(TempData::ScoreThisRun(), static_cast<int>(LetterScore * scoreModifier)));
     letter->gameObject().SetActive(false);
 }
 

@@ -152,6 +152,19 @@ void CheckRunStart(const SegmentFileEntry& segment, const TemplateCatalog& catal
 
 }  // namespace
 
+int CountStageSegments(const std::string& dir, EnvironmentType environment) {
+    auto tilesText = engine::Files::ReadText(JoinPath(dir, kTilesFile));
+    auto segmentsText = engine::Files::ReadText(JoinPath(dir, kSegmentsFile));
+    if (!tilesText || !segmentsText) return 0;
+    TilesParseResult tiles = ParseTilesText(*tilesText);
+    SegmentsParseResult segments = ParseSegmentsText(*segmentsText, tiles.dictionary, false);
+    int count = 0;
+    for (const SegmentFileEntry& segment : segments.segments) {
+        if (segment.environment == environment && segment.type == SegmentType::Stages) ++count;
+    }
+    return count;
+}
+
 std::vector<LevelDataProblem> CheckContent(const std::string& dir) {
     std::vector<LevelDataProblem> problems;
     auto read = [&](const std::string& file) {

@@ -6,9 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "game/core/enums.hpp"
 #include "game/level/level_data_problem.hpp"
 
 std::vector<LevelDataProblem> CheckContent(const std::string& dir);
 
 // Prints the problems and a summary line; the exit code: 0 clean, 1 otherwise.
 int RunContentCheck(const std::string& dir, std::ostream& out);
+
+// The Stages segments of one environment that the game would load from the level
+// files in dir (0 when they cannot be read).
+int CountStageSegments(const std::string& dir, EnvironmentType environment);

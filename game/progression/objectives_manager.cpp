@@ -97,7 +97,7 @@ void ObjectivesManager::RewardPrize(RewardType reward, int amount) {
         case RewardType::SmallChest:
         case RewardType::GreatChest: break;  // chests pay nothing; no table gives one
     }
-    if (holder) holder->Set(holder->Get() + amount);
+    if (holder) PlayerInventory::Add(*holder, amount);
 }
 
 std::string ObjectivesManager::GetRewardString(RewardType type, bool multiple) {

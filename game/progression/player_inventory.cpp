@@ -1,6 +1,7 @@
 #include "game/progression/player_inventory.hpp"
 
 #include "engine/core/log.hpp"
+#include "game/core/saturating.hpp"
 #include "game/core/temp_data.hpp"
 #include "game/progression/character_data.hpp"
 
@@ -9,6 +10,10 @@ SaveData::KWSaveInt PlayerInventory::crankyNanuTokens{"SaveCrankyNanuTokens", 0}
 SaveData::KWSaveInt PlayerInventory::blackCatTokens{"SaveBlackCatTokens", 0};
 SaveData::KWSaveInt PlayerInventory::wonderNanuTokens{"SaveWonderNanuTokens", 0};
 SaveData::KWSaveInt PlayerInventory::duzoRazTokens{"SaveDuzoRazTokens", 0};
+
+void PlayerInventory::Add(SaveData::KWSaveInt& balance, long long amount) {
+    balance.Set(SaturatingAdd(balance.Get(), amount, 0));
+}
 
 SaveData::KWSaveInt& PlayerInventory::GetTokensFromEnvironment(EnvironmentType env, bool isPet) {
     if (env == EnvironmentType::City) return isPet ? duzoRazTokens : wonderNanuTokens;

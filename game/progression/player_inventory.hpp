@@ -20,6 +20,10 @@ public:
     // The tokens that upgrade the heroine (or, with isPet, the pet) of an environment.
     static SaveData::KWSaveInt& GetTokensFromEnvironment(EnvironmentType env, bool isPet);
 
+    // Adds to a balance (a negative amount spends), held between 0 and the top
+    // of its integer: a balance never wraps and never goes below 0.
+    static void Add(SaveData::KWSaveInt& balance, long long amount);
+
     static bool CanAffordCoins(int cost);
     // Calls onBought when the coins suffice (it deducts them); otherwise shows the
     // "Can't Afford!" box with failedTextOverride, or the standard text if empty.

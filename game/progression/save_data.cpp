@@ -1,6 +1,7 @@
 #include "game/progression/save_data.hpp"
 
 #include <cstdio>
+#include <unordered_map>
 
 SaveData::KWSaveBool SaveData::IsSFXMuted{"MusicMuted", false};
 SaveData::KWSaveBool SaveData::IsMusicMuted{"SoundMuted", false};
@@ -18,20 +19,57 @@ void SaveData::SaveAll() { engine::Settings::Current().Flush(); }
 
 void SaveData::ResetKWSaveClasses() { resetIsLoaded().Invoke(); }
 
-SaveData::KWSaveHolder::KWSaveHolder(std::string key) : key_(std::move(key)) { Subscribe(); }
+namespace {
+// Every live holder by key. Never destroyed: static holders leave during the exit.
+std::unordered_multimap<std::string, SaveData::KWSaveHolder*>& Holders() {
+    static auto* holders = new std::unordered_multimap<std::string, SaveData::KWSaveHolder*>();
+    return *holders;
+}
+}  // namespace
+
+SaveData::KWSaveHolder::KWSaveHolder(std::string key) : key_(std::move(key)) {
+    Subscribe();
+    Register();
+}
 
 SaveData::KWSaveHolder::KWSaveHolder(const KWSaveHolder& other) : isLoaded_(other.isLoaded_), key_(other.key_) {
     Subscribe();
+    Register();
 }
 
 SaveData::KWSaveHolder& SaveData::KWSaveHolder::operator=(const KWSaveHolder& other) {
     // The subscription stays this holder's own.
+    if (this == &other) return *this;
+    Unregister();
     key_ = other.key_;
     isLoaded_ = other.isLoaded_;
+    Register();
     return *this;
 }
 
-SaveData::KWSaveHolder::~KWSaveHolder() { resetIsLoaded().Unsubscribe(resetToken_); }
+SaveData::KWSaveHolder::~KWSaveHolder() {
+    resetIsLoaded().Unsubscribe(resetToken_);
+    Unregister();
+}
+
+void SaveData::KWSaveHolder::Register() { Holders().emplace(key_, this); }
+
+void SaveData::KWSaveHolder::Unregister() {
+    auto [first, last] = Holders().equal_range(key_);
+    for (auto it = first; it != last; ++it) {
+        if (it->second == this) {
+            Holders().erase(it);
+            return;
+        }
+    }
+}
+
+void SaveData::KWSaveHolder::Wrote() {
+    auto [first, last] = Holders().equal_range(key_);
+    for (auto it = first; it != last; ++it) {
+        if (it->second != this) it->second->isLoaded_ = false;
+    }
+}
 
 void SaveData::KWSaveHolder::Subscribe() {
     resetToken_ = resetIsLoaded().Subscribe([this] { ResetIsLoaded(); });

@@ -38,12 +38,18 @@ public:
         KWSaveHolder& operator=(const KWSaveHolder& other);
         ~KWSaveHolder();
         static engine::SettingsStore& Store() { return engine::Settings::Current(); }
+        // After a write: other holders of the same key (a record's copy, a second
+        // owner of a counter) read the new value on their next access instead of
+        // answering, and later writing back, their stale cache.
+        void Wrote();
 
         mutable bool isLoaded_ = false;
 
     private:
         void ResetIsLoaded() { isLoaded_ = false; }
         void Subscribe();
+        void Register();
+        void Unregister();
 
         std::string key_;
         engine::Event<>::Token resetToken_ = 0;
@@ -62,6 +68,7 @@ public:
         void Set(int value) {
             thisValue_ = value;
             Store().SetInt(key(), value);
+            Wrote();
         }
         int defaultVal() const { return defaultVal_; }
 
@@ -83,6 +90,7 @@ public:
         void Set(float value) {
             thisValue_ = value;
             Store().SetFloat(key(), value);
+            Wrote();
         }
         float defaultVal() const { return defaultVal_; }
 
@@ -105,6 +113,7 @@ public:
         void Set(bool value) {
             thisValue_ = value;
             Store().SetInt(key(), value ? 1 : 0);
+            Wrote();
         }
         bool defaultVal() const { return defaultVal_; }
 
@@ -127,6 +136,7 @@ public:
         void Set(std::string value) {
             thisValue_ = std::move(value);
             Store().SetString(key(), thisValue_);
+            Wrote();
         }
         const std::string& defaultVal() const { return defaultVal_; }
 
@@ -151,6 +161,7 @@ public:
         void Set(DateTime value) {
             thisValue_ = value;
             Store().SetString(key(), DateTimeToText(value));
+            Wrote();
         }
         DateTime defaultVal() const { return defaultVal_; }
 
@@ -205,6 +216,7 @@ public:
                 _builder += item.empty() ? std::string(" ") : item;
             }
             Store().SetString(key(), _builder);
+            this->Wrote();
         }
 
     private:
@@ -238,6 +250,7 @@ public:
         void Set(const T& value) {
             thisClass_ = value;
             Store().SetString(key(), thisClass_.ToJson());
+            Wrote();
         }
 
     private:

@@ -5,6 +5,7 @@
 #include "engine/scene/scene_manager.hpp"
 #include "game/run/game_controller.hpp"
 #include "game/progression/character_data.hpp"
+#include "game/progression/level_objective_data.hpp"
 #include "game/progression/player_inventory.hpp"
 #include "game/core/temp_data.hpp"
 #include "game/ui/imenu.hpp"
@@ -32,6 +33,12 @@ std::string Line(long long frames) {
     // Units run in the last run: the heroine starts three tenths into the first tile.
     j["distance"] = TempData::CurrentGameMode == GameMode::None ? 0.0f : TempData::playerCurrentPosition.x;
     j["stagesCompleted"] = GameController::LevelEndsReached();
+    // The stars the stage's summary shows: its best score's, once a run has passed it.
+    if (TempData::CurrentGameMode == GameMode::Stages) {
+        const auto& stages = LevelObjectiveData::StagesFor(TempData::currentEnvironment);
+        const int k = TempData::currentStageNumber;
+        j["stageStars"] = k >= 0 && k < static_cast<int>(stages.size()) ? stages[static_cast<size_t>(k)].StarsCollected() : 0;
+    }
     // The panel of the screen on top of the menu stack ("" with no menus).
     std::string menu;
     if (auto* manager = IMenuManager::Instance(); manager && !manager->MenuStack().empty()) {

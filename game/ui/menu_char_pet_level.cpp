@@ -132,9 +132,8 @@ bool Buy(Record& r, const char* event) {
         KWMsgBox::Show(PlayerInventory::kCantAffordTitle, PlayerInventory::kCantAffordText);
         return false;
     }
-    PlayerInventory::coins.Set(PlayerInventory::coins.Get() - r.CoinUpgradeCost());
-    SaveData::KWSaveInt& tokens = Tokens(r);
-    tokens.Set(tokens.Get() - r.TokenUpgradeCost());
+    PlayerInventory::Add(PlayerInventory::coins, -static_cast<long long>(r.CoinUpgradeCost()));
+    PlayerInventory::Add(Tokens(r), -static_cast<long long>(r.TokenUpgradeCost()));
     r.SetLevel(r.Level() + 1);
     KWAnalytics::LogEvent(event, {{"Name", WithoutBlanks(r.name)}, {"Level", std::to_string(r.Level())}});
     return true;
@@ -154,7 +153,7 @@ void MenuCharPetLevel::BuyButtonOnClick() {
 void MenuCharPetLevel::ExtraCoinsOnClick() {
     KWAdverts::ShowRewarded(
         [this] {
-            PlayerInventory::coins.Set(PlayerInventory::coins.Get() + kFreeCoins);
+            PlayerInventory::Add(PlayerInventory::coins, kFreeCoins);
             Shown(extraCoinsButton, false);
             UpdateCoinsDisplay();
         },

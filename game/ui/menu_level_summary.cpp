@@ -275,7 +275,7 @@ void MenuLevelSummary::DoubleCoinsOnClick(Button* pressed) {
         [this] {
             if (coinsDoubled_) return;
             coinsDoubled_ = true;
-            PlayerInventory::coins.Set(PlayerInventory::coins.Get() + TempData::CoinsThisRun());
+            PlayerInventory::Add(PlayerInventory::coins, TempData::CoinsThisRun());
             SetText(totalCoinsText, FormatN0(PlayerInventory::coins.Get()));
             SetShown(endlessDoubleCoinsButton, false);
             // The stage panels keep their buttons, dead: the run's coins are paid once.
@@ -335,8 +335,8 @@ bool TryLevelUp(Record& record, bool isPet) {
         KWMsgBox::Show(PlayerInventory::kCantAffordTitle, PlayerInventory::kCantAffordText);
         return false;
     }
-    PlayerInventory::coins.Set(PlayerInventory::coins.Get() - record.CoinUpgradeCost());
-    tokens.Set(tokens.Get() - record.TokenUpgradeCost());
+    PlayerInventory::Add(PlayerInventory::coins, -static_cast<long long>(record.CoinUpgradeCost()));
+    PlayerInventory::Add(tokens, -static_cast<long long>(record.TokenUpgradeCost()));
     record.SetLevel(record.Level() + 1);
     return true;
 }

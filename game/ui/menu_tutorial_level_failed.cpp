@@ -44,7 +44,7 @@ void MenuTutorialLevelFailed::ShowPortrait(bool show) {
 void MenuTutorialLevelFailed::DoubleCoinsOnClick() {
     KWAdverts::ShowRewarded(
         [this] {
-            PlayerInventory::coins.Set(PlayerInventory::coins.Get() + TempData::CoinsThisRun());
+            PlayerInventory::Add(PlayerInventory::coins, TempData::CoinsThisRun());
             if (doubleCoinsButton) doubleCoinsButton->gameObject().SetActive(false);
         },
         [] { KWMsgBox::Show("Video Failed", "Please Check your connection and try again"); });

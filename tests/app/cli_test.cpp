@@ -55,6 +55,12 @@ TEST(Cli, BadInvocationsExitWithTheirCodes) {
         {"--frames x", 2},
         {"--headless --scene NoSuchScene --frames 1", 2},
         {"--headless --frames 1 --content /nonexistent/content", 1},
+        {"--headless --frames 0", 2},
+        {"--headless --frames 1 --dt 1e-50", 2},
+        {"--headless --frames 1 --start stages:99", 2},
+        {"--headless --frames 1 --start stages:11", 2},
+        {"--headless --frames 1 --start stages:6 --env City", 2},
+        {"--headless --frames 1 --start stages:1 --env Snow", 2},
         {"--help", 0},
     };
     for (const auto& c : cases) EXPECT_EQ(RunGame(c.args).exitCode, c.code) << c.args;

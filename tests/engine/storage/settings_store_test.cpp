@@ -10,6 +10,7 @@
 #include "engine/storage/memory_settings_store.hpp"
 #include "engine/storage/settings.hpp"
 #include "engine/storage/sqlite_settings_store.hpp"
+#include "engine/storage/store_lock.hpp"
 #include "test_support.hpp"
 
 namespace {
@@ -95,7 +96,7 @@ TEST(Settings, OpenDefaultUsesSettingsDbInTheUserDataFolder) {
     testing_support::TempDir dir;
     const std::string previous = engine::Files::UserDataDir();
     engine::Files::SetUserDataDir(dir.path() + "/data");
-    ASSERT_TRUE(engine::Settings::OpenDefault());
+    ASSERT_EQ(engine::Settings::OpenDefault().state, engine::Settings::Opened::Saved);
     engine::Settings::Current().SetInt("PlayerCoins", 42);
     engine::Settings::Close();
     engine::Files::SetUserDataDir(previous);
@@ -114,11 +115,39 @@ TEST(Settings, OpenDefaultFallsBackToMemoryWhenNoFileCanBeMade) {
     const std::string previous = engine::Files::UserDataDir();
     engine::Files::SetUserDataDir(dir.File("blocked"));
     engine::LogCapture log;
-    EXPECT_FALSE(engine::Settings::OpenDefault());
+    EXPECT_EQ(engine::Settings::OpenDefault().state, engine::Settings::Opened::NotSaved);
     engine::Files::SetUserDataDir(previous);
     EXPECT_TRUE(log.Contains("Settings:: settings will not be saved this session"));
     engine::Settings::Current().SetInt("x", 1);
     EXPECT_EQ(engine::Settings::Current().GetInt("x", 0), 1);
+    engine::Settings::Use(std::make_unique<engine::MemorySettingsStore>());
+}
+
+TEST(Settings, TheOpenedStoreIsOwnedAndToolsBesideTheGameLeaveItAlone) {
+    engine::Log::SetQuiet(true);
+    testing_support::TempDir dir;
+    const std::string previous = engine::Files::UserDataDir();
+    engine::Files::SetUserDataDir(dir.path());
+    const std::string lockPath = dir.File(engine::Settings::kLockFileName);
+    std::unique_ptr<engine::StoreLock> lock;
+    std::string why;
+
+    ASSERT_EQ(engine::Settings::OpenDefault().state, engine::Settings::Opened::Saved);
+    EXPECT_EQ(engine::StoreLock::TryClaim(lockPath, lock, why), engine::StoreLock::Claim::InUse);
+    // A second opening while the folder is owned is refused and opens nothing.
+    EXPECT_EQ(engine::Settings::OpenDefault().state, engine::Settings::Opened::InUse);
+
+    // The editor's store: nothing of the folder is written, the claim is given up.
+    engine::Settings::UseWithoutSaving();
+    engine::Settings::Current().SetInt("PlayerCoins", 7);
+    EXPECT_EQ(engine::StoreLock::TryClaim(lockPath, lock, why), engine::StoreLock::Claim::Owned);
+    lock.reset();
+    auto stored = engine::SqliteSettingsStore::Open(dir.File("settings.db"));
+    ASSERT_NE(stored, nullptr);
+    EXPECT_FALSE(stored->HasKey("PlayerCoins"));
+
+    engine::Settings::Close();
+    engine::Files::SetUserDataDir(previous);
     engine::Settings::Use(std::make_unique<engine::MemorySettingsStore>());
 }
 

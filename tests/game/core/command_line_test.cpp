@@ -8,7 +8,7 @@ TEST(CommandLineParse, ReadsEveryOption) {
     std::string error;
     auto cl = CommandLine::Parse({"--headless", "--frames", "300", "--dt", "0.0166", "--scene", "MainScene", "--data",
                                   "/tmp/x", "--content", "c", "--seed", "42", "--summary", "--screenshot", "s.png",
-                                  "--start", "stages:3", "--env", "City", "--autoplay", "--size", "1560x720"},
+                                  "--start", "stages:3", "--env", "City", "--autoplay", "--size", "1560x720", "--level", "4"},
                                  error);
     ASSERT_TRUE(cl) << error;
     EXPECT_TRUE(cl->headless);
@@ -26,6 +26,10 @@ TEST(CommandLineParse, ReadsEveryOption) {
     EXPECT_TRUE(cl->autoplay);
     EXPECT_EQ(cl->width, 1560);
     EXPECT_EQ(cl->height, 720);
+    EXPECT_EQ(cl->startLevel, 4);
+    auto top = CommandLine::Parse({"--level", "top"}, error);
+    ASSERT_TRUE(top) << error;
+    EXPECT_EQ(top->startLevel, CommandLine::TopLevel);
 }
 
 TEST(CommandLineParse, RejectsBadOptionsNamingThem) {
@@ -41,10 +45,15 @@ TEST(CommandLineParse, RejectsBadOptionsNamingThem) {
         {{"--dt", "0"}, "0"},
         {{"--dt", "nan"}, "nan"},
         {{"--dt", "0.01x"}, "0.01x"},
+        {{"--dt", "1e-50"}, "1e-50"},
+        {{"--dt", "0.00001"}, "0.00001"},
+        {{"--frames", "0"}, "0"},
         {{"--seed", "-1"}, "-1"},
         {{"--start", "forever"}, "forever"},
         {{"--start", "stages:0"}, "stages:0"},
         {{"--env", "Mars"}, "Mars"},
+        {{"--level", "0"}, "0"},
+        {{"--level", "max"}, "max"},
         {{"--size", "1560"}, "1560"},
         {{"--size", "10x10"}, "10x10"},
         {{"--size", "1560x720x3"}, "1560x720x3"},
@@ -71,3 +80,31 @@ TEST(CommandLineParse, CheckContentTakesAnOptionalFolder) {
 }
 
 }  // namespace
+
+TEST(CommandLineParse, AStartStageMustBeOneOfTheEnvironmentsStages) {
+    struct Case {
+        std::vector<std::string> args;
+        int stages;  // the environment's Stages segments
+        bool accepted;
+    };
+    const Case cases[] = {
+        {{"--start", "stages:10"}, 10, true},
+        {{"--start", "stages:11"}, 10, false},
+        {{"--start", "stages:99"}, 10, false},
+        {{"--start", "stages:5", "--env", "City"}, 5, true},
+        {{"--start", "stages:6", "--env", "City"}, 5, false},
+        {{"--start", "stages", "--env", "Snow"}, 0, false},
+        {{"--start", "endless", "--env", "Snow"}, 0, true},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        auto cl = CommandLine::Parse(c.args, error);
+        ASSERT_TRUE(cl.has_value()) << error;
+        auto bad = cl->CheckStartStage(c.stages);
+        EXPECT_EQ(!bad.has_value(), c.accepted) << c.args[1];
+        if (bad) {
+            EXPECT_EQ(bad->find('\n'), std::string::npos) << *bad;
+            EXPECT_NE(bad->find(EnumName(cl->startEnvironment)), std::string::npos) << *bad;
+        }
+    }
+}

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "engine/platform/files.hpp"
 #include "test_support.hpp"
@@ -69,30 +71,43 @@ TEST(AutoplayEndless, TheWalletCarriesOverToTheNextLaunch) {
     EXPECT_EQ(second["wallet"].get<int>(), first["wallet"].get<int>() + second["coins"].get<int>());
 }
 
+// Every stage is played to its end by the built-in player, with the heroine and
+// pet at level 1 and at their top level: the first stages of each map must earn a
+// star at level 1 (a new player passes them), every stage at the top level.
 struct StageCase {
     const char* env;
     int stage;
+    const char* level;  // "1" or "top"
+    int leastStars;
 };
 
 class AutoplayStages : public ::testing::TestWithParam<StageCase> {};
 
-TEST_P(AutoplayStages, ReachesTheLevelEnd) {
+TEST_P(AutoplayStages, ReachesTheEndAndEarnsItsStars) {
     testing_support::TempDir data;
     const auto& c = GetParam();
-    auto summary = RunSummary("--start stages:" + std::to_string(c.stage) + " --env " + c.env +
-                              " --frames 9000 --data " + data.path());
+    auto summary = RunSummary("--start stages:" + std::to_string(c.stage) + " --env " + c.env + " --level " + c.level +
+                              " --frames 13000 --data " + data.path());
     ASSERT_TRUE(summary.is_object());
     EXPECT_EQ(summary["stagesCompleted"], 1) << summary.dump();
+    EXPECT_GE(summary["stageStars"].get<int>(), c.leastStars) << summary.dump();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryStage, AutoplayStages,
-    ::testing::Values(StageCase{"Park", 1}, StageCase{"Park", 2}, StageCase{"Park", 3}, StageCase{"Park", 4},
-                      StageCase{"Park", 5}, StageCase{"Park", 6}, StageCase{"Park", 7}, StageCase{"Park", 8},
-                      StageCase{"Park", 9}, StageCase{"Park", 10}, StageCase{"City", 1}, StageCase{"City", 2},
-                      StageCase{"City", 3}, StageCase{"City", 4}, StageCase{"City", 5}),
-    [](const ::testing::TestParamInfo<StageCase>& info) {
-        return std::string(info.param.env) + std::to_string(info.param.stage);
-    });
+std::vector<StageCase> EveryStageAtBothLevels() {
+    std::vector<StageCase> cases;
+    for (auto [env, stages, passedAtLevelOne] : {std::tuple{"Park", 10, 5}, std::tuple{"City", 5, 2}}) {
+        for (int n = 1; n <= stages; ++n) {
+            cases.push_back({env, n, "1", n <= passedAtLevelOne ? 1 : 0});
+            cases.push_back({env, n, "top", 1});
+        }
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryStage, AutoplayStages, ::testing::ValuesIn(EveryStageAtBothLevels()),
+                         [](const ::testing::TestParamInfo<StageCase>& info) {
+                             return std::string(info.param.env) + std::to_string(info.param.stage) + "Level" +
+                                    (std::string(info.param.level) == "top" ? "Top" : "One");
+                         });
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "engine/render/sprite_renderer.hpp"
 #include "game/gameplay/player_super_nanu.hpp"
 #include "game/progression/player_inventory.hpp"
@@ -77,6 +79,16 @@ TEST_F(GummyControllerTest, ACoinGoesToTheWalletAtOnceAndCountsItsMission) {
     EXPECT_EQ(TempData::ScoreThisRun(), 7500);
     EXPECT_EQ(coins.progress, 1);
     EXPECT_EQ(notified, 1);
+}
+
+TEST_F(GummyControllerTest, ACoinOnAFullWalletLeavesItFullNotNegative) {
+    StartRun();
+    PlayerInventory::coins.Set(INT_MAX - 3);
+    TempData::SetScoreThisRun(INT_MAX - 100);
+    GummyController::Instance()->CollectGummy(&Spawn(GummyType::GoldCoin, 30), 1, 1);
+    EXPECT_EQ(PlayerInventory::coins.Get(), INT_MAX);
+    EXPECT_EQ(TempData::ScoreThisRun(), INT_MAX);
+    EXPECT_EQ(TempData::CoinsThisRun(), 10);
 }
 
 TEST_F(GummyControllerTest, ASweetCountsItsKindAndTheSweetsMission) {

@@ -75,7 +75,8 @@ TEST_F(ContentCheck, AnImpossiblePlaceInAShippedTileIsFound) {
             "\"ObstacleType\": \"SlideLong\",\n                    \"ObstaclePosition\": \"5.00,0.80\"");
     bool found = false;
     for (const auto& p : CheckContent(copy.path())) {
-        found |= p.where == "tile \"Slide_Long\" in Park" && p.what.find("cannot be passed") != std::string::npos;
+        // Walked in each environment that plays it.
+        found |= p.where.rfind("tile \"Slide_Long\" in ", 0) == 0 && p.what.find("cannot be passed") != std::string::npos;
     }
     EXPECT_TRUE(found);
 }

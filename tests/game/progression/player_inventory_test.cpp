@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "game/core/temp_data.hpp"
 #include "game/progression/character_data.hpp"
 #include "progression_test_support.hpp"
@@ -62,6 +64,30 @@ TEST_F(PlayerInventoryTest, APurchaseRunsOnlyWhenTheCoinsSufficeAndLeavesTheSpen
     EXPECT_EQ(shown[0].second,
               "You don't have enough coins or tokens for this. Complete missions and goals to get more!");
     EXPECT_EQ(shown[1].second, "Play more!");
+}
+
+TEST_F(PlayerInventoryTest, BalancesStopAtTheTopOfTheirIntegerAndNeverGoBelowZero) {
+    struct Case {
+        int start;
+        long long amount;
+        int expected;
+    };
+    const Case cases[] = {
+        {40, 2, 42},
+        {INT_MAX - 5, 10, INT_MAX},
+        {INT_MAX, INT_MAX, INT_MAX},
+        {INT_MAX, 1LL << 62, INT_MAX},
+        {10, -30, 0},
+        {0, INT_MIN, 0},
+    };
+    for (SaveData::KWSaveInt* balance : {&PlayerInventory::coins, &PlayerInventory::wonderNanuTokens}) {
+        for (const Case& c : cases) {
+            balance->Set(c.start);
+            PlayerInventory::Add(*balance, c.amount);
+            EXPECT_EQ(balance->Get(), c.expected) << balance->key() << " " << c.start << " + " << c.amount;
+            EXPECT_EQ(engine::Settings::Current().GetInt(balance->key()), c.expected) << "stored as shown";
+        }
+    }
 }
 
 }  // namespace

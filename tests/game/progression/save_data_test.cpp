@@ -172,6 +172,31 @@ TYPED_TEST(HolderRules, ACopyIsResetWithTheOthersAndOutlivesItsOriginal) {
     EXPECT_EQ(copy.Get(), TypeParam::B());
 }
 
+TYPED_TEST(HolderRules, TwoHoldersOfOneKeySeeEachOthersWrites) {
+    // Two owners of one counter in one copy of the game: a write through one must
+    // not be undone by the other's stale cache.
+    auto first = TypeParam::Make("K");
+    auto second = TypeParam::Make("K");
+    TypeParam::Put(*this->store, "K", TypeParam::A());
+    EXPECT_EQ(first.Get(), TypeParam::A());
+    EXPECT_EQ(second.Get(), TypeParam::A());
+    second.Set(TypeParam::B());
+    EXPECT_EQ(first.Get(), TypeParam::B());
+    first.Set(TypeParam::A());
+    EXPECT_EQ(second.Get(), TypeParam::A());
+    EXPECT_EQ(TypeParam::Stored(*this->store, "K"), TypeParam::A());
+}
+
+TEST_F(ProgressionTest, ACoinCounterWrittenFromTwoPlacesStaysExact) {
+    SaveData::KWSaveInt other("PlayerCoins", 0);
+    for (int i = 0; i < 10; ++i) {
+        PlayerInventory::Add(PlayerInventory::coins, 3);
+        PlayerInventory::Add(other, 5);
+    }
+    EXPECT_EQ(PlayerInventory::coins.Get(), 80);
+    EXPECT_EQ(store->GetInt("PlayerCoins"), 80);
+}
+
 TEST_F(ProgressionTest, MissingKeysReadAsEachHoldersDefault) {
     EXPECT_EQ(SaveData::KWSaveInt("a", 5).Get(), 5);
     EXPECT_EQ(SaveData::KWSaveFloat("b", 1.5f).Get(), 1.5f);

@@ -1,5 +1,7 @@
 // The run summary in the main scene: interstitial spacing, stage results, double
 // coins and level-ups, pressed through the real buttons.
+#include <climits>
+
 #include "game/ui/menu_level_summary.hpp"
 
 #include "game/ui/menu_rate_me.hpp"
@@ -170,6 +172,18 @@ TEST_F(MenuLevelSummaryTest, DoubleCoinsPaysOneRunsCoinsOnce) {
         EXPECT_EQ(PlayerInventory::coins.Get(), 140);
         EXPECT_EQ(TextOf("SummaryTotalCoins"), "140");
     }
+}
+
+TEST_F(MenuLevelSummaryTest, DoubleCoinsOnAFullWalletLeavesItFull) {
+    CreateAdverts();
+    PlayerInventory::coins.Set(INT_MAX - 10);
+    ChooseParkEndless();
+    TempData::SetCoinsThisRun(40);
+    EndStageRun(0);
+    Press("SummaryEndlessDoubleCoinsButton");
+    Step(3);
+    EXPECT_EQ(PlayerInventory::coins.Get(), INT_MAX);
+    EXPECT_EQ(engine::Settings::Current().GetInt("PlayerCoins"), INT_MAX);
 }
 
 TEST_F(MenuLevelSummaryTest, DoubleCoinsWithoutAReadyAdvertIsGreyAndDead) {
