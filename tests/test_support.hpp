@@ -4,15 +4,28 @@
 
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "engine/app/app.hpp"
+
+namespace engine {
+// A screen size as a test parameter prints as "1280x720", not as its bytes.
+inline void PrintTo(const Vec2& size, std::ostream* os) {
+    *os << static_cast<int>(size.x) << "x" << static_cast<int>(size.y);
+}
+}  // namespace engine
 
 namespace testing_support {
 
 // Resets every process-wide record the game keeps (run record, scenes, routines,
 // time, services), so that each test starts like a fresh process.
 void ResetGlobals();
+
+// Names a test by its screen-size parameter: "1280x720".
+inline std::string ScreenSizeName(const ::testing::TestParamInfo<engine::Vec2>& info) {
+    return std::to_string(static_cast<int>(info.param.x)) + "x" + std::to_string(static_cast<int>(info.param.y));
+}
 
 // A temporary folder removed at the end of the test.
 class TempDir {
@@ -45,7 +58,7 @@ protected:
     // The headless screen; screens of the game are laid out for a phone-sized one.
     virtual engine::Vec2 ScreenSize() const { return {640, 360}; }
     // Pixel tests read every frame; scene tests that look at no pixel skip drawing.
-    virtual bool RenderEveryFrame() const { return true; }
+    virtual bool RenderEveryFrame() const { return false; }
     // Registers the game's scenes and loads one at once, as a launch would.
     void LoadGameScene(int buildIndex);
 

@@ -19,6 +19,7 @@ struct StoreKind {
     const char* label;
     std::function<std::unique_ptr<engine::SettingsStore>(const std::string& dir)> make;
 };
+void PrintTo(const StoreKind& kind, std::ostream* os) { *os << kind.label; }
 
 class SettingsStoreContract : public ::testing::TestWithParam<StoreKind> {
 protected:

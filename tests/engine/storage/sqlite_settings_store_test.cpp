@@ -123,6 +123,8 @@ struct DamageCase {
     std::function<void(const std::string& path)> damage;
     const char* reason;  // a fragment of the log line
 };
+// The label stands for the case in the test's name and in failure messages.
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.label; }
 
 // A real settings file with enough rows for several pages, closed (checkpointed).
 void MakeFilledDatabase(const std::string& path) {

@@ -37,7 +37,10 @@ TEST(CanvasScale, FitsTheReferenceWithoutStretching) {
     }
 }
 
-class CanvasTest : public ui_testing::UiTest {};
+class CanvasTest : public ui_testing::UiTest {
+protected:
+    bool RenderEveryFrame() const override { return true; }  // some cases read pixels
+};
 
 TEST_F(CanvasTest, CanvasSizeFollowsTheWindow) {
     auto& c = *canvas->GetComponent<Canvas>();

@@ -15,6 +15,7 @@ using namespace engine::ui;
 
 class LabelTest : public ui_testing::UiTest {
 protected:
+    bool RenderEveryFrame() const override { return true; }  // reads the drawn text
     void SetUp() override {
         UiTest::SetUp();
         auto& bg = CreatePanel("Bg", *canvas, {0, 0}, Color::Black());

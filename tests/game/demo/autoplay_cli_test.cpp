@@ -80,6 +80,7 @@ struct StageCase {
     const char* level;  // "1" or "top"
     int leastStars;
 };
+void PrintTo(const StageCase& c, std::ostream* os) { *os << c.env << " stage " << c.stage; }
 
 class AutoplayStages : public ::testing::TestWithParam<StageCase> {};
 

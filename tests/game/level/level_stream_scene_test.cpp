@@ -59,6 +59,7 @@ TEST_F(LevelStreamSceneTest, TheMainCameraDrawsTheParkBackground) {
     EXPECT_GT(environment->backgroundLayer.spriteSizeX, 12.8f) << "wider than the view, so the leapfrog is unseen";
 
     // The top of the screen is the picture's sky, not the camera's clear colour.
+    app->RenderNow();  // scene tests draw only when asked
     engine::Color top = app->renderer().ReadPixel(320, 4);
     engine::Color clear = cameraObject->GetComponent<engine::Camera>()->backgroundColor;
     EXPECT_NE(top, clear);

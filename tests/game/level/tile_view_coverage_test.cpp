@@ -22,11 +22,11 @@ struct Screen {
     const char* name;
     engine::Vec2 size;
 };
+void PrintTo(const Screen& screen, std::ostream* os) { *os << screen.name; }
 
 class TileViewCoverageTest : public testing_support::HeadlessTest, public ::testing::WithParamInterface<Screen> {
 protected:
     engine::Vec2 ScreenSize() const override { return GetParam().size; }
-    bool RenderEveryFrame() const override { return false; }
 };
 
 TEST_P(TileViewCoverageTest, TheLiveTilesCoverTheViewAtEveryFrameOfARun) {

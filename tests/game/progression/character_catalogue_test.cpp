@@ -45,6 +45,7 @@ struct BadCase {
     std::function<void(nlohmann::json&)> breakIt;
     const char* error;
 };
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.label; }
 
 class BadCatalogue : public ::testing::TestWithParam<BadCase> {};
 

@@ -34,8 +34,6 @@ constexpr int kFramesPerSecond = 120;
 
 class TutorialTest : public testing_support::HeadlessTest {
 protected:
-    bool RenderEveryFrame() const override { return false; }
-
     void OpenTutorial() {
         LoadGameScene(GameScenes::TutorialScene);
         Step();
@@ -98,6 +96,7 @@ struct JumpSide {
     const char* config;
     bool leftJumps;
 };
+void PrintTo(const JumpSide& side, std::ostream* os) { *os << (side.leftJumps ? "LeftJumps" : "RightJumps"); }
 
 class TutorialJumpSideTest : public TutorialTest, public ::testing::WithParamInterface<JumpSide> {};
 

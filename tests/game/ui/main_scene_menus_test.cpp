@@ -38,7 +38,6 @@ using engine::ui::UiDriver;
 class MainSceneMenusTest : public testing_support::HeadlessTest {
 protected:
     engine::Vec2 ScreenSize() const override { return {1280, 720}; }
-    bool RenderEveryFrame() const override { return false; }
     void SetUp() override {
         HeadlessTest::SetUp();
         MenuLinks::ResetForTests();

@@ -408,4 +408,5 @@ TEST_P(MenuHUDScreenshotTest, AnEndlessRunWithTheHUDUpAndThenPaused) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PhoneAndDesktop, MenuHUDScreenshotTest,
-                         ::testing::Values(engine::Vec2{1280, 720}, engine::Vec2{1920, 1080}));
+                         ::testing::Values(engine::Vec2{1280, 720}, engine::Vec2{1920, 1080}),
+                         testing_support::ScreenSizeName);

@@ -18,7 +18,6 @@ class ScreenBackdropTest : public testing_support::HeadlessTest,
                            public ::testing::WithParamInterface<engine::Vec2> {
 protected:
     engine::Vec2 ScreenSize() const override { return GetParam(); }
-    bool RenderEveryFrame() const override { return false; }
     void SetUp() override {
         HeadlessTest::SetUp();
         LoadGameScene(GameScenes::MainScene);
@@ -74,6 +73,7 @@ TEST_P(ScreenBackdropTest, TheLoadingScreensArtReachesEveryEdge) {
 
 // 16:9, a 19.5:9 phone, a 4:3 tablet.
 INSTANTIATE_TEST_SUITE_P(ScreenShapes, ScreenBackdropTest,
-                         ::testing::Values(engine::Vec2{1280, 720}, engine::Vec2{1560, 720}, engine::Vec2{1024, 768}));
+                         ::testing::Values(engine::Vec2{1280, 720}, engine::Vec2{1560, 720}, engine::Vec2{1024, 768}),
+                         testing_support::ScreenSizeName);
 
 }  // namespace

@@ -33,7 +33,6 @@ namespace progress_test {
 class ProgressSceneTest : public testing_support::HeadlessTest {
 protected:
     engine::Vec2 ScreenSize() const override { return {1280, 720}; }
-    bool RenderEveryFrame() const override { return false; }
     void SetUp() override {
         HeadlessTest::SetUp();
         LevelObjectiveData::ResetTablesForTests();
