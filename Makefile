@@ -33,9 +33,15 @@ test: build
 test-asan:
 	@$(MAKE) --no-print-directory test BUILD_TYPE=Asan
 
+# Each figure beside its baseline measured in the same run, and their ratio.
 bench:
 	@$(MAKE) --no-print-directory build BUILD_TYPE=Release
-	@for b in $(BUILD_DIR)/bench/bench_*; do $$b; done
+	@$(BUILD_DIR)/bench/bench_ratios
+
+# The finer benchmarks of single parts (Google Benchmark tables).
+bench-detail:
+	@$(MAKE) --no-print-directory build BUILD_TYPE=Release
+	@for b in $(BUILD_DIR)/bench/bench_*; do [ "$$b" = $(BUILD_DIR)/bench/bench_ratios ] || $$b; done
 
 # The game, its content, desktop entry, icon and AppStream metadata under PREFIX
 # (DESTDIR is honoured); `make package` builds the Debian package in the build folder.

@@ -50,6 +50,8 @@ public:
     Scene& scene() const { return *scene_; }
     size_t BodyCount() const;
     size_t ColliderCount() const { return colliders_.size(); }
+    // The Box2D world itself (benchmarks step a copy of it to compare against).
+    const b2World& box2d() const { return *world_; }
 
     // Internal: the contact listener's entry points.
     void OnBeginContact(b2Contact* contact);
