@@ -54,6 +54,7 @@ public:
     static MenuCharPetLevel& Build(engine::GameObject& area);
 
 private:
+    bool freeCoinsTaken_ = false;
     void Refresh();
     bool wired_ = false;
 };
