@@ -172,7 +172,10 @@ void MenuHUD::Hide() {
 }
 
 void MenuHUD::OnUpdate() {
-    if (!engine::Input::touches().empty()) engine::Log::Info("Touch Registered");
+    // Once per touch, when the finger goes down, not every frame it stays down.
+    for (const engine::Touch& touch : engine::Input::touches()) {
+        if (touch.phase == engine::Touch::Phase::Began) engine::Log::Info("Touch Registered");
+    }
     if (energySlider) energySlider->SetValue(TempData::currentPlayerEnergy);
     UpdateKeyHints();
     if (TempData::CurrentGameMode == GameMode::Stages) UpdateStageProgressBar();

@@ -257,6 +257,22 @@ TEST_F(MenuHUDTest, HoldingTheSlideButtonSlidesFromTheFourthFrame) {
     EXPECT_FALSE(heroine->isSliding) << "letting go ends the slide";
 }
 
+TEST_F(MenuHUDTest, ATouchIsRegisteredOnceHoweverLongTheFingerStaysDown) {
+    StartEndlessRun();
+    engine::LogCapture log;
+    const engine::Vec2 at{200, 200};
+    engine::Input::SetTouches({{7, at, engine::Touch::Phase::Began}});
+    Step(30);  // held down for a quarter of a second
+    engine::Input::SetTouches({{7, at, engine::Touch::Phase::Ended}});
+    Step(2);
+    EXPECT_EQ(log.Count("Touch Registered"), 1);
+    engine::Input::SetTouches({{8, at, engine::Touch::Phase::Began}, {9, at + engine::Vec2{50, 0}, engine::Touch::Phase::Began}});
+    Step(5);
+    engine::Input::SetTouches({});
+    Step();
+    EXPECT_EQ(log.Count("Touch Registered"), 3) << "two fingers, two touches";
+}
+
 TEST_F(MenuHUDTest, TheBonusWordLightsEachLetterOnceAndCompletesWithTheLastOne) {
     StartEndlessRun();
     ASSERT_GE(hud->bonusTimeLetters.size(), 2u);
