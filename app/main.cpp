@@ -108,7 +108,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     engine::Files::SetUserDataDir(data);
-    engine::Log::OpenFile(engine::Files::UserDataPath("cranky-nanu.log"));
+    std::string logWhy;
+    if (!engine::Log::OpenFile(engine::Files::UserDataPath("cranky-nanu.log"), &logWhy)) {
+        engine::Log::Warning("cranky-nanu:: not logging to " + engine::Files::UserDataPath("cranky-nanu.log") + ": " +
+                             logWhy);
+    }
     // One copy of the game owns a data folder's progress; a second one must not
     // write over it. The level editor uses Settings::UseWithoutSaving() instead.
     auto opened = engine::Settings::OpenDefault();

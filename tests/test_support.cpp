@@ -14,31 +14,24 @@
 #include "engine/storage/memory_settings_store.hpp"
 #include "engine/storage/settings.hpp"
 #include "engine/ui/event_system.hpp"
-#include "game/run/game_scenes.hpp"
-#include "game/core/temp_data.hpp"
-#include "game/online/kw_adverts.hpp"
-#include "game/online/kw_analytics.hpp"
-#include "game/online/kw_consent.hpp"
-#include "game/progression/save_data.hpp"
-#include "game/level/tile_data.hpp"
 
 namespace testing_support {
+
+GameHooks& Game() {
+    static GameHooks hooks;
+    return hooks;
+}
 
 void ResetGlobals() {
     engine::SceneManager::Instance().Reset();
     engine::RoutineScheduler::Instance().Clear();
     engine::Time::Reset();
     engine::Input::Reset();
-    TempData::ResetAllForTests();
-    TempData::tileSpawnList.clear();
-    KWAnalytics::ResetForTests();
-    KWAdverts::ResetForTests();
-    KWConsent::ResetForTests();
     engine::OS::SetDryRun(true);
     engine::ui::EventSystem::Current().ResetForTests();
     // Each test starts on a fresh install: an empty store and no cached holder.
     engine::Settings::Use(std::make_unique<engine::MemorySettingsStore>());
-    SaveData::ResetKWSaveClasses();
+    if (Game().resetGlobals) Game().resetGlobals();
 }
 
 TempDir::TempDir() {
@@ -77,7 +70,7 @@ void HeadlessTest::TearDown() {
 }
 
 void HeadlessTest::LoadGameScene(int buildIndex) {
-    GameScenes::RegisterAll();
+    if (Game().registerScenes) Game().registerScenes();
     engine::SceneManager::Instance().LoadScene(buildIndex);
     engine::SceneManager::Instance().ApplyPendingLoad();
 }

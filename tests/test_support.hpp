@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -21,6 +22,14 @@ namespace testing_support {
 // Resets every process-wide record the game keeps (run record, scenes, routines,
 // time, services), so that each test starts like a fresh process.
 void ResetGlobals();
+
+// The engine's tests and the game's are two programs; the game's adds its own
+// records to the reset and its scenes to LoadGameScene (tests/game/game_test_support.cpp).
+struct GameHooks {
+    std::function<void()> resetGlobals;    // after the engine's, once the store is fresh
+    std::function<void()> registerScenes;
+};
+GameHooks& Game();
 
 // Names a test by its screen-size parameter: "1280x720".
 inline std::string ScreenSizeName(const ::testing::TestParamInfo<engine::Vec2>& info) {

@@ -9,6 +9,7 @@
 #include "engine/audio/audio_mixer.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
+#include "engine/input/gamepads.hpp"
 #include "engine/input/input.hpp"
 #include "engine/render/scene_renderer.hpp"
 #include "engine/render/texture.hpp"
@@ -44,6 +45,7 @@ App::~App() {
     if (backend_ && Renderer::Current() == &backend_->renderer()) Renderer::SetCurrent(nullptr);
     backend_.reset();
     Audio::Shutdown();
+    Gamepads::Stop();
     IMG_Quit();
     SDL_Quit();
     if (current_ == this) current_ = nullptr;

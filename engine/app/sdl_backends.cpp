@@ -4,6 +4,7 @@
 
 #include "engine/app/backend.hpp"
 #include "engine/core/log.hpp"
+#include "engine/input/gamepads.hpp"
 #include "engine/input/input.hpp"
 
 namespace engine {
@@ -74,7 +75,7 @@ bool PumpEvents(Renderer& renderer) {
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Input::Reset();
                 break;
-            default: break;
+            default: Gamepads::HandleEvent(e); break;
         }
     }
     return keepRunning;
@@ -113,7 +114,11 @@ public:
         return true;
     }
     bool headless() const override { return true; }
-    bool PollEvents() override { return true; }  // scripted input only
+    // Scripted input only, and a test's virtual pad when one started the pads.
+    bool PollEvents() override {
+        Gamepads::Poll();
+        return true;
+    }
     void Present() override { SDL_RenderPresent(renderer_.sdl()); }
     bool SaveScreenshot(const std::string& path) override { return SaveRendererPng(renderer_.sdl(), path); }
 
@@ -146,6 +151,7 @@ public:
         }
         renderer_.Attach(r);
         SDL_StartTextInput();
+        Gamepads::Start();  // pads are optional: the game goes on without
         return true;
     }
     bool headless() const override { return false; }

@@ -17,8 +17,9 @@ public:
     static void Error(std::string_view message);
     static void Write(LogLevel level, std::string_view message);
 
-    // Opens (appends to) the log file; earlier lines stay on stderr only.
-    static bool OpenFile(const std::string& path);
+    // Opens (appends to) the log file; earlier lines stay on stderr only. Only a
+    // regular file is taken; otherwise false, and why says so.
+    static bool OpenFile(const std::string& path, std::string* why = nullptr);
     static void CloseFile();
     // Quiet keeps lines off stderr (tests); the file and the sinks still get them.
     static void SetQuiet(bool quiet);

@@ -1,12 +1,22 @@
 #include "engine/input/input.hpp"
 
 #include <array>
+#include <cmath>
 
 namespace engine {
 namespace {
 constexpr size_t kKeys = static_cast<size_t>(Key::Count);
+constexpr size_t kPad = static_cast<size_t>(PadButton::Count);
+// Past this the stick counts as its direction, below the release point it lets go.
+constexpr float kStickPress = 0.5f;
+constexpr float kStickRelease = 0.35f;
 struct InputState {
     std::array<bool, kKeys> held{}, down{}, up{};
+    std::array<bool, kPad> padButton{}, padHeld{}, padDown{}, padUp{};
+    std::array<bool, 4> stickDir{};  // up, down, left, right
+    Vec2 stick;
+    int pads = 0;
+    InputDevice device = InputDevice::Pointer;
     std::array<bool, 3> mouseHeld{}, mouseDown{}, mouseUp{};
     Vec2 mouse;
     float scroll = 0;
@@ -20,7 +30,44 @@ InputState& S() {
 }
 size_t K(Key k) { return static_cast<size_t>(k); }
 size_t M(MouseButton b) { return static_cast<size_t>(b); }
+size_t P(PadButton b) { return static_cast<size_t>(b); }
+
+// The merged state of a pad button: the button itself, or the stick for the d-pad.
+void UpdatePad(InputState& s, size_t b) {
+    bool held = s.padButton[b];
+    if (b >= P(PadButton::DpadUp) && b <= P(PadButton::DpadRight)) held = held || s.stickDir[b - P(PadButton::DpadUp)];
+    if (held == s.padHeld[b]) return;
+    s.padHeld[b] = held;
+    (held ? s.padDown : s.padUp)[b] = true;
+    if (held) s.device = InputDevice::Gamepad;
+}
+
+const char* const kKeyNames[] = {
+    "Unknown", "Space", "Return", "Escape", "Backspace", "Delete", "Tab", "Up", "Down", "Left", "Right", "Home", "End",
+    "LeftShift", "RightShift", "LeftControl", "RightControl",
+    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W",
+    "X", "Y", "Z", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
+    "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"};
+static_assert(std::size(kKeyNames) == kKeys);
+const char* const kPadNames[] = {"A", "B", "X", "Y", "Back", "Guide", "Start", "LeftStick", "RightStick",
+                                 "LB", "RB", "DpadUp", "DpadDown", "DpadLeft", "DpadRight"};
+static_assert(std::size(kPadNames) == kPad);
 }  // namespace
+
+const char* KeyName(Key key) { return key < Key::Count ? kKeyNames[K(key)] : "Unknown"; }
+std::optional<Key> KeyFromName(std::string_view name) {
+    for (size_t i = 1; i < kKeys; ++i) {
+        if (name == kKeyNames[i]) return static_cast<Key>(i);
+    }
+    return std::nullopt;
+}
+const char* PadButtonName(PadButton button) { return button < PadButton::Count ? kPadNames[P(button)] : "?"; }
+std::optional<PadButton> PadButtonFromName(std::string_view name) {
+    for (size_t i = 0; i < kPad; ++i) {
+        if (name == kPadNames[i]) return static_cast<PadButton>(i);
+    }
+    return std::nullopt;
+}
 
 bool Input::GetKey(Key key) { return S().held[K(key)]; }
 bool Input::GetKeyDown(Key key) { return S().down[K(key)]; }
@@ -41,8 +88,23 @@ const std::string& Input::inputString() { return S().text; }
 const std::string& Input::clipboardText() { return S().clipboard; }
 void Input::SetClipboardText(const std::string& text) { S().clipboard = text; }
 
+bool Input::GetPadButton(PadButton b) { return b < PadButton::Count && S().padHeld[P(b)]; }
+bool Input::GetPadButtonDown(PadButton b) { return b < PadButton::Count && S().padDown[P(b)]; }
+bool Input::GetPadButtonUp(PadButton b) { return b < PadButton::Count && S().padUp[P(b)]; }
+bool Input::AnyPadButtonDown() {
+    for (bool d : S().padDown) {
+        if (d) return true;
+    }
+    return false;
+}
+Vec2 Input::padStick() { return S().stick; }
+int Input::padsConnected() { return S().pads; }
+InputDevice Input::lastDevice() { return S().device; }
+
 void Input::BeginFrame() {
     auto& s = S();
+    s.padDown.fill(false);
+    s.padUp.fill(false);
     s.down.fill(false);
     s.up.fill(false);
     s.mouseDown.fill(false);
@@ -59,9 +121,42 @@ void Input::SetKey(Key key, bool down) {
     if (s.held[k] == down) return;
     s.held[k] = down;
     (down ? s.down : s.up)[k] = true;
+    if (down) s.device = InputDevice::Keyboard;
 }
 
-void Input::SetMousePosition(Vec2 position) { S().mouse = position; }
+void Input::SetMousePosition(Vec2 position) {
+    auto& s = S();
+    if (position.x != s.mouse.x || position.y != s.mouse.y) s.device = InputDevice::Pointer;
+    s.mouse = position;
+}
+
+void Input::SetPadButton(PadButton button, bool down) {
+    if (button >= PadButton::Count) return;
+    auto& s = S();
+    s.padButton[P(button)] = down;
+    UpdatePad(s, P(button));
+}
+
+void Input::SetPadStick(Vec2 stick) {
+    auto& s = S();
+    s.stick = stick;
+    const float along[4] = {-stick.y, stick.y, -stick.x, stick.x};
+    for (size_t d = 0; d < 4; ++d) {
+        if (!s.stickDir[d] && along[d] >= kStickPress) s.stickDir[d] = true;
+        if (s.stickDir[d] && along[d] < kStickRelease) s.stickDir[d] = false;
+        UpdatePad(s, P(PadButton::DpadUp) + d);
+    }
+}
+
+void Input::SetPadsConnected(int count) { S().pads = count < 0 ? 0 : count; }
+
+void Input::ReleasePad() {
+    auto& s = S();
+    s.padButton.fill(false);
+    s.stickDir.fill(false);
+    s.stick = {};
+    for (size_t b = 0; b < kPad; ++b) UpdatePad(s, b);
+}
 
 void Input::SetMouseButton(MouseButton button, bool down) {
     auto& s = S();
@@ -69,17 +164,23 @@ void Input::SetMouseButton(MouseButton button, bool down) {
     if (s.mouseHeld[b] == down) return;
     s.mouseHeld[b] = down;
     (down ? s.mouseDown : s.mouseUp)[b] = true;
+    if (down) s.device = InputDevice::Pointer;
 }
 
 void Input::AddScroll(float steps) { S().scroll += steps; }
 void Input::AddText(const std::string& utf8) { S().text += utf8; }
-void Input::SetTouches(std::vector<Touch> touches) { S().touches = std::move(touches); }
+void Input::SetTouches(std::vector<Touch> touches) {
+    if (!touches.empty()) S().device = InputDevice::Pointer;
+    S().touches = std::move(touches);
+}
 
 void Input::Reset() {
     auto& s = S();
     std::string clipboard = s.clipboard;
+    int pads = s.pads;
     s = InputState{};
     s.clipboard = clipboard;
+    s.pads = pads;
 }
 
 }  // namespace engine

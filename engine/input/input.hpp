@@ -1,7 +1,9 @@
 #pragma once
 // Keys, mouse and touch for this frame. Backends feed it; tests script it through
 // the same calls, so a scripted press behaves like a real one.
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/math.hpp"
@@ -18,6 +20,25 @@ enum class Key {
 };
 
 enum class MouseButton { Left = 0, Right = 1, Middle = 2 };
+
+// A gamepad's buttons by position (A is the bottom face button), as SDL's game
+// controller support names them. The left stick pushed past half way counts as the
+// d-pad's direction.
+enum class PadButton {
+    A, B, X, Y, Back, Guide, Start, LeftStick, RightStick, LeftShoulder, RightShoulder,
+    DpadUp, DpadDown, DpadLeft, DpadRight,
+    Count
+};
+
+// What the player touched last: the menus show their focus and the HUD its key
+// hints only for the keyboard and the gamepad.
+enum class InputDevice { Pointer, Keyboard, Gamepad };
+
+// Names for settings files and screens ("Space", "Down", "F5"; "A", "Start").
+const char* KeyName(Key key);
+std::optional<Key> KeyFromName(std::string_view name);
+const char* PadButtonName(PadButton button);
+std::optional<PadButton> PadButtonFromName(std::string_view name);
 
 struct Touch {
     int id = 0;
@@ -44,6 +65,15 @@ public:
     static const std::string& clipboardText();
     static void SetClipboardText(const std::string& text);
 
+    // Any connected gamepad (their buttons are merged).
+    static bool GetPadButton(PadButton button);
+    static bool GetPadButtonDown(PadButton button);
+    static bool GetPadButtonUp(PadButton button);
+    static bool AnyPadButtonDown();
+    static Vec2 padStick();  // the left stick, -1..1 each way, y down
+    static int padsConnected();
+    static InputDevice lastDevice();
+
     // Feeding, by backends and scripted input.
     static void BeginFrame();  // clears the per-frame edges
     static void SetKey(Key key, bool down);
@@ -52,6 +82,11 @@ public:
     static void AddScroll(float steps);
     static void AddText(const std::string& utf8);
     static void SetTouches(std::vector<Touch> touches);
+    static void SetPadButton(PadButton button, bool down);
+    static void SetPadStick(Vec2 stick);
+    static void SetPadsConnected(int count);
+    // Lets go of every pad button (the last pad was unplugged).
+    static void ReleasePad();
     // Everything up, nothing typed (tests, focus loss).
     static void Reset();
 };

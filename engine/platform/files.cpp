@@ -1,6 +1,7 @@
 #include "engine/platform/files.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -60,12 +61,76 @@ std::string Files::ContentPath(const std::string& relative) { return Join(Conten
 std::string Files::UserDataPath(const std::string& relative) { return Join(UserDataDir(), relative); }
 
 std::optional<std::string> Files::ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return ss.str();
+    std::string why;
+    return ReadText(path, why);
+}
+
+namespace {
+// Opens a regular file only; O_NONBLOCK so that a FIFO cannot hold up open().
+int OpenRegular(const std::string& path, int flags, std::string& why) {
+    int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        int error = errno;
+        std::error_code ec;
+        if (error == EISDIR || fs::is_directory(path, ec)) {
+            why = "it is a directory, not a file";
+        } else if (error == ENXIO) {
+            why = "it is not a regular file";
+        } else if (error == ENOENT) {
+            why = fs::is_symlink(fs::symlink_status(path, ec)) ? "it is a link to nothing" : "it does not exist";
+        } else {
+            why = std::strerror(error);
+        }
+        return -1;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        why = S_ISDIR(info.st_mode) ? "it is a directory, not a file" : "it is not a regular file";
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+}  // namespace
+
+std::optional<std::string> Files::ReadText(const std::string& path, std::string& why) {
+    int fd = OpenRegular(path, O_RDONLY, why);
+    if (fd < 0) return std::nullopt;
+    std::string text;
+    char buffer[65536];
+    while (true) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            why = std::strerror(errno);
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        text.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return text;
+}
+
+bool Files::AppendText(const std::string& path, const std::string& text, std::string& why) {
+    int fd = OpenRegular(path, O_WRONLY | O_APPEND | O_CREAT, why);
+    if (fd < 0) return false;
+    const char* p = text.data();
+    size_t left = text.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            why = std::strerror(errno);
+            ::close(fd);
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return ::close(fd) == 0;
 }
 
 bool Files::WriteTextAtomic(const std::string& path, const std::string& text) {
@@ -115,11 +180,12 @@ std::shared_ptr<FileRequest> FileRequest::GetContent(const std::string& relative
     request->path_ = Files::ContentPath(relative);
     // Read now, report in the next frame: callers see the same timing as a web request.
     request->readyFrame_ = Time::frameCount() + 1;
-    if (auto text = Files::ReadText(request->path_)) {
+    std::string why;
+    if (auto text = Files::ReadText(request->path_, why)) {
         request->text_ = std::move(*text);
         request->ok_ = true;
     } else {
-        request->error_ = "Cannot read " + request->path_ + ": " + std::strerror(errno ? errno : ENOENT);
+        request->error_ = "Cannot read " + request->path_ + ": " + why;
     }
     return request;
 }

@@ -25,7 +25,12 @@ public:
     static std::string ContentPath(const std::string& relative);
     static std::string UserDataPath(const std::string& relative);
 
+    // Only regular files are read (a FIFO would block, a directory reads as
+    // nothing); why tells what is wrong with the path.
     static std::optional<std::string> ReadText(const std::string& path);
+    static std::optional<std::string> ReadText(const std::string& path, std::string& why);
+    // Appends to a regular file, creating it; false (and why) for anything else.
+    static bool AppendText(const std::string& path, const std::string& text, std::string& why);
     // Writes a temporary file beside the target, flushes it to disk, then renames
     // it over the target: a crash leaves the old file or the new one, never half.
     static bool WriteTextAtomic(const std::string& path, const std::string& text);

@@ -79,6 +79,10 @@ Settings::OpenResult Settings::OpenDefault() {
     return {Opened::NotSaved, reason};
 }
 
+void SettingsStore::ReportBadValue(std::string_view key, const std::string& shown, const char* expected) {
+    Log::Warning("Settings:: '" + std::string(key) + "' holds " + shown + ", not " + expected + "; using the default");
+}
+
 const std::string& Settings::saveProblem() { return Problem(); }
 
 Event<const std::string&>& Settings::saveProblemRaised() {

@@ -24,6 +24,10 @@ public:
     virtual void DeleteKey(std::string_view key) = 0;
     // Makes every write so far durable; false if some could not be saved.
     virtual bool Flush() = 0;
+    // A stored value its reader cannot use (shown as a log line shows it): one
+    // line naming the key and the value; a store on disk also keeps the value
+    // aside, since the reader's default will be written over it.
+    virtual void ReportBadValue(std::string_view key, const std::string& shown, const char* expected);
 };
 
 }  // namespace engine

@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <ctime>
 #include <filesystem>
 #include <limits>
@@ -15,6 +14,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
+#include "engine/platform/files.hpp"
 #include "engine/storage/memory_settings_store.hpp"
 #include "engine/storage/settings.hpp"
 
@@ -417,8 +417,20 @@ void SqliteSettingsStore::ReportBadValue(std::string_view key, const std::string
     std::string aside = path_ + ".damaged-values";
     Log::Warning("SqliteSettingsStore:: '" + std::string(key) + "' holds " + shown + ", not " + expected +
                  "; using the default (the stored value is kept in " + fs::path(aside).filename().string() + ")");
-    std::ofstream out(aside, std::ios::app);
-    out << LocalTimestamp() << '\t' << key << '\t' << shown << '\n';
+    // The whole value, as an SQL literal (text quoted, a blob in hex), one line per key.
+    std::string stored = shown;
+    sqlite3_stmt* quote = nullptr;
+    if (db_ && sqlite3_prepare_v2(db_, "SELECT quote(value) FROM settings WHERE key = ?1", -1, &quote, nullptr) ==
+                   SQLITE_OK) {
+        BindKey(quote, key);
+        if (sqlite3_step(quote) == SQLITE_ROW && sqlite3_column_text(quote, 0)) {
+            stored.assign(reinterpret_cast<const char*>(sqlite3_column_text(quote, 0)),
+                          static_cast<size_t>(sqlite3_column_bytes(quote, 0)));
+        }
+    }
+    sqlite3_finalize(quote);
+    std::string why;
+    Files::AppendText(aside, LocalTimestamp() + "\t" + std::string(key) + "\t" + stored + "\n", why);
 }
 
 int SqliteSettingsStore::GetInt(std::string_view key, int defaultValue) {

@@ -56,6 +56,8 @@ public:
     bool HasKey(std::string_view key) override;
     void DeleteKey(std::string_view key) override;
     bool Flush() override;
+    // Once per key; the value is kept in <file>.damaged-values.
+    void ReportBadValue(std::string_view key, const std::string& shown, const char* expected) override;
 
     const std::string& path() const { return path_; }
     // Writes the database refused so far and that wait for a retry.
@@ -75,9 +77,6 @@ private:
     // value no holder can use (a blob, a number past its type) is none, and bad
     // describes it.
     bool Read(std::string_view key, std::optional<SettingValue>& out, std::string* bad = nullptr);
-    // One log line naming the key and its value, once per key; the value is kept
-    // in <file>.damaged-values, since the holder will write its default over it.
-    void ReportBadValue(std::string_view key, const std::string& shown, const char* expected);
     void ReportWriteFailure(int rc, std::string_view key);
     void Write(std::string_view key, Pending value);
     int WriteOne(std::string_view key, const Pending& value);

@@ -7,6 +7,7 @@
 #include "engine/render/scene_renderer.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/ui/event_system.hpp"
+#include "engine/ui/focus_navigator.hpp"
 #include "engine/ui/layout_group.hpp"
 
 namespace engine::ui {
@@ -200,6 +201,7 @@ std::vector<Canvas*> Canvas::Roots() {
 
 void Canvas::DrawAll(Renderer& renderer) {
     for (Canvas* c : Roots()) c->Draw(renderer);
+    FocusNavigator::Current().Draw(renderer);
 }
 
 void Canvas::Draw(Renderer& renderer) {

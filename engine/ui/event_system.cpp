@@ -7,6 +7,7 @@
 #include "engine/render/renderer.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/dropdown.hpp"
+#include "engine/ui/focus_navigator.hpp"
 #include "engine/ui/graphic.hpp"
 
 namespace engine::ui {
@@ -61,6 +62,7 @@ void EventSystem::ResetForTests() {
     lastTickApp_ = nullptr;
     lastTickTime_ = -1;
     pressConsumed_ = false;
+    FocusNavigator::Current().ResetForTests();
     dragThreshold = 10;
     doubleClickTime = 0.35f;
 }
@@ -129,6 +131,7 @@ void EventSystem::Tick() {
     if (GameObject* sel = selected_.Get()) {
         if (auto* h = HandlerOn<ISelectHandler>(sel)) h->OnUpdateSelected();
     }
+    FocusNavigator::Current().Tick();
 }
 
 void EventSystem::ProcessPointer(int id, PointerState& s, bool held, Vec2 position, bool downEdge, bool upEdge,

@@ -2,6 +2,7 @@
 
 #include "engine/scene/game_object.hpp"
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/focus_navigator.hpp"
 
 namespace engine::ui {
 
@@ -20,6 +21,8 @@ Selectable::State Selectable::CurrentState() const {
     auto& es = EventSystem::Current();
     if (es.IsPressing(gameObject())) return State::Pressed;
     if (es.IsPointerOver(gameObject())) return State::Highlighted;
+    auto& focus = FocusNavigator::Current();
+    if (focus.visible() && focus.focused() == this) return State::Highlighted;
     return State::Normal;
 }
 

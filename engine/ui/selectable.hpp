@@ -19,6 +19,9 @@ struct ColorBlock {
 class Selectable : public Component {
 public:
     bool interactable = true;
+    // Reached by the keyboard and pad focus (a run's own buttons are not: the keys
+    // that would walk to them jump and slide).
+    bool navigable = true;
     ColorBlock colors;
     // The graphic that shows the state: a child at this path, or (empty) the first
     // graphic on this object.

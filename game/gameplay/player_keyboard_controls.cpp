@@ -6,22 +6,13 @@
 #include "game/gameplay/player.hpp"
 #include "game/gameplay/player_controller.hpp"
 #include "game/gameplay/player_super_nanu.hpp"
+#include "game/services/input_bindings.hpp"
 #include "game/ui/widgets/extended_button.hpp"
 
-using engine::Input;
-using engine::Key;
-
-bool PlayerKeyboardControls::JumpKeyDown() {
-    return Input::GetKeyDown(Key::Space) || Input::GetKeyDown(Key::Up) || Input::GetKeyDown(Key::W);
-}
-
-bool PlayerKeyboardControls::JumpKeyHeld() {
-    return Input::GetKey(Key::Space) || Input::GetKey(Key::Up) || Input::GetKey(Key::W);
-}
-
-bool PlayerKeyboardControls::SlideKeyHeld() { return Input::GetKey(Key::Down) || Input::GetKey(Key::S); }
-
-bool PlayerKeyboardControls::SlideKeyDown() { return Input::GetKeyDown(Key::Down) || Input::GetKeyDown(Key::S); }
+bool PlayerKeyboardControls::JumpKeyDown() { return InputBindings::Pressed(GameAction::Jump); }
+bool PlayerKeyboardControls::JumpKeyHeld() { return InputBindings::Held(GameAction::Jump); }
+bool PlayerKeyboardControls::SlideKeyHeld() { return InputBindings::Held(GameAction::Slide); }
+bool PlayerKeyboardControls::SlideKeyDown() { return InputBindings::Pressed(GameAction::Slide); }
 
 void PlayerKeyboardControls::SetTouchButtons(TouchHud hud, TouchButtonsSource source) {
     touchSources_[static_cast<size_t>(hud)] = std::move(source);

@@ -1,5 +1,6 @@
 #pragma once
-// Keyboard play: Space, Up or W jump; Down or S slide while held. With a HUD up (the
+// Keyboard and gamepad play: the jump key (Space unless remapped), Up or the pad's A
+// jump; the slide key (S), Down, or the pad's B or down slide while held. With a HUD up (the
 // run's or the tutorial's) the keys press its buttons; without one they make the same
 // calls the buttons make. Escape is the menus' back key. The HUDs are screens, above
 // the heroine: they hand their buttons over through SetTouchButtons.

@@ -1,6 +1,9 @@
 #include "game/online/kw_analytics.hpp"
 
+#include <climits>
+#include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
 
@@ -17,6 +20,7 @@ struct AnalyticsState {
     std::map<std::string, nlohmann::json> overrides;
     bool consent = false;
     std::vector<std::function<void()>> pending;
+    std::vector<std::string> toldProblems;  // of the last read of the override file
 };
 
 AnalyticsState& S() {
@@ -24,20 +28,81 @@ AnalyticsState& S() {
     return s;
 }
 
-void LoadOverrides() {
+nlohmann::json DefaultToJson(const RemoteConfigDefault& d) {
+    return std::visit([](const auto& v) { return nlohmann::json(v); }, d);
+}
+
+std::string Shown(std::string text) {
+    if (text.size() > 40) text = text.substr(0, 37) + "...";
+    return text;
+}
+
+// Why a value cannot stand for its key, whose default gives the type; empty if it can.
+std::string Unfit(const RemoteConfigDefault& def, const nlohmann::json& v) {
+    if (std::holds_alternative<int64_t>(def)) {
+        if (!v.is_number_integer()) return "is not a whole number";
+        // An unsigned past int64 reads as a huge value, never as a small one.
+        if (v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(INT32_MAX)) {
+            return "is past the 32-bit range";
+        }
+        int64_t n = v.get<int64_t>();
+        if (n < INT32_MIN || n > INT32_MAX) return "is past the 32-bit range";
+        return {};
+    }
+    if (std::holds_alternative<bool>(def)) return v.is_boolean() ? "" : "is not true or false";
+    if (std::holds_alternative<double>(def)) return v.is_number() ? "" : "is not a number";
+    return v.is_string() ? "" : "is not text";
+}
+
+void LoadOverrides(std::vector<std::string>& problems) {
     auto& s = S();
     s.overrides.clear();
     std::string path = engine::Files::UserDataPath("remote_config.json");
-    if (!engine::Files::Exists(path)) return;
-    auto text = engine::Files::ReadText(path);
-    nlohmann::json doc = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json(nlohmann::json::value_t::discarded);
-    if (doc.is_discarded() || !doc.is_object()) {
-        engine::Log::Warning("KWAnalytics:: " + path + " is not a JSON object; the default remote values stay");
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return;
+    std::string why;
+    auto text = engine::Files::ReadText(path, why);
+    if (!text) {
+        problems.push_back("KWAnalytics:: " + path + " cannot be read (" + why + "); the default remote values stay");
+        return;
+    }
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(*text);
+    } catch (const nlohmann::json::exception& e) {
+        problems.push_back("KWAnalytics:: " + path + " is not valid JSON (" + e.what() +
+                             "); the default remote values stay");
+        return;
+    }
+    if (!doc.is_object()) {
+        problems.push_back("KWAnalytics:: " + path + " holds " + std::string(doc.type_name()) +
+                             ", not a JSON object of values; the default remote values stay");
         return;
     }
     for (auto& [key, value] : doc.items()) {
-        if (value.is_boolean() || value.is_number() || value.is_string()) s.overrides[key] = value;
+        auto def = s.defaults.find(key);
+        if (def == s.defaults.end()) {
+            problems.push_back("KWAnalytics:: " + path + ": no remote value is called \"" + Shown(key) +
+                                 "\"; it is ignored");
+            continue;
+        }
+        if (std::string unfit = Unfit(def->second, value); !unfit.empty()) {
+            problems.push_back("KWAnalytics:: " + path + ": " + key + " = " + Shown(value.dump()) + " " + unfit +
+                                 "; it keeps its default " + DefaultToJson(def->second).dump());
+            continue;
+        }
+        s.overrides[key] = value;
     }
+}
+
+// Every scene start reloads the file; the same problems are told once.
+void LoadOverrides() {
+    std::vector<std::string> problems;
+    LoadOverrides(problems);
+    if (problems != S().toldProblems) {
+        for (const std::string& line : problems) engine::Log::Warning(line);
+    }
+    S().toldProblems = std::move(problems);
 }
 
 RemoteConfigDataFile FromJson(const nlohmann::json& v) {
@@ -54,7 +119,10 @@ RemoteConfigDataFile FromJson(const nlohmann::json& v) {
         out.stringValue = std::to_string(out.longValue);
     } else if (v.is_number()) {
         out.doubleValue = v.get<double>();
-        out.longValue = static_cast<int64_t>(out.doubleValue);
+        // Past int64 the conversion is undefined; such a value has no integer form.
+        if (std::isfinite(out.doubleValue) && std::fabs(out.doubleValue) < 9.2e18) {
+            out.longValue = static_cast<int64_t>(out.doubleValue);
+        }
         out.booleanValue = out.doubleValue != 0;
         out.stringValue = v.dump();
     } else if (v.is_string()) {
@@ -64,20 +132,16 @@ RemoteConfigDataFile FromJson(const nlohmann::json& v) {
     return out;
 }
 
-nlohmann::json DefaultToJson(const RemoteConfigDefault& d) {
-    return std::visit([](const auto& v) { return nlohmann::json(v); }, d);
-}
 
 void Append(const nlohmann::json& line) {
     std::string path = KWAnalytics::LogPath();
-    std::FILE* f = std::fopen(path.c_str(), "a");
-    if (!f) {
-        engine::Log::Warning("KWAnalytics:: Cannot append to " + path);
-        return;
+    std::string why;
+    if (!engine::Files::AppendText(path, line.dump() + "\n", why)) {
+        // Once: every event would say the same.
+        static bool reported = false;
+        if (!reported) engine::Log::Warning("KWAnalytics:: Cannot append to " + path + ": " + why);
+        reported = true;
     }
-    std::string text = line.dump() + "\n";
-    std::fwrite(text.data(), 1, text.size(), f);
-    std::fclose(f);
 }
 
 nlohmann::json ValueToJson(const KWAnalytics::Value& v) {

@@ -242,6 +242,10 @@ public:
             if (!isLoaded_) {
                 std::string text = Store().GetString(key(), "");
                 std::optional<T> record = text.empty() ? std::nullopt : T::FromJson(text);
+                if (!text.empty() && !record) {
+                    std::string shown = text.size() > 60 ? text.substr(0, 57) + "..." : text;
+                    Store().ReportBadValue(key(), "the text \"" + shown + "\"", "a record in JSON");
+                }
                 thisClass_ = record ? std::move(*record) : T{};
                 isLoaded_ = true;
             }

@@ -305,6 +305,8 @@ TutorialMenus& TutorialMenus::Build(engine::Scene& scene) {
     auto& menus = root.AddComponent<TutorialMenus>();
     BuildPreGamePanel(menus, root);
     BuildHUDPanel(menus, root);
+    // The run's buttons are pressed with their keys, not walked to.
+    for (auto* s : menus.HUDPanel->GetComponentsInChildren<engine::ui::Selectable>(true)) s->navigable = false;
     menus.HUDPanel->SetActive(false);
     return menus;
 }

@@ -69,4 +69,14 @@ ExtendedButton& TouchButton(const std::string& name, GameObject& parent, Vec2 an
     return button;
 }
 
+Label& KeyHint(const std::string& name, GameObject& button) {
+    Image& pill = MenuTheme::CreatePanel(name, button, {220, 66}, true);
+    pill.raycastTarget = false;
+    MenuTheme::Place(pill.gameObject(), {0.5f, 1}, {0, 78});
+    Label& text = MenuTheme::CreateText(name + "Text", pill.gameObject(), {200, 56}, "", 36, MenuTheme::kWhite);
+    text.raycastTarget = false;
+    pill.gameObject().SetActive(false);
+    return text;
+}
+
 }  // namespace HudParts

@@ -28,5 +28,7 @@ engine::ui::Slider& Bar(const std::string& name, engine::GameObject& parent, eng
 // A round touch button of kTouchButtonSize; `face` receives its icon image.
 ExtendedButton& TouchButton(const std::string& name, engine::GameObject& parent, engine::Vec2 anchor,
                             engine::Vec2 offset, engine::ui::Image*& face);
+// A dark pill above a touch button for the name of its key; returns the pill's label.
+engine::ui::Label& KeyHint(const std::string& name, engine::GameObject& button);
 
 }  // namespace HudParts

@@ -3,8 +3,15 @@
 #include "engine/scene/component.hpp"
 #include "engine/scene/game_object.hpp"
 
+namespace engine::ui {
+class Button;
+}
+
 class IMenu : public engine::Component {
 public:
+    // The screen's page turners, pressed by a pad's shoulder buttons (set with the scene).
+    engine::ui::Button* previousPageButton = nullptr;
+    engine::ui::Button* nextPageButton = nullptr;
     // The banner advert is shown while this screen is (set with the scene).
     bool showBanner = false;
     // The screen's root; the screen counts as showing while it is active.

@@ -2,8 +2,11 @@
 
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
 #include "engine/platform/os.hpp"
+#include "engine/storage/settings.hpp"
+#include "engine/ui/button.hpp"
 #include "engine/ui/event_system.hpp"
 #include "game/core/temp_data.hpp"
 #include "game/online/kw_adverts.hpp"
@@ -11,6 +14,7 @@
 #include "game/progression/objectives_manager.hpp"
 #include "game/progression/stage.hpp"
 #include "game/services/audio_controller.hpp"
+#include "game/services/input_bindings.hpp"
 #include "game/ui/imenu.hpp"
 #include "game/ui/kw_msg_box.hpp"
 #include "game/ui/menu_main.hpp"
@@ -25,9 +29,22 @@ void IMenuManager::Awake() {
 
 void IMenuManager::OnDestroy() {
     if (instance_ == this) instance_ = nullptr;
+    engine::Settings::saveProblemRaised().Unsubscribe(saveProblemToken_);
+}
+
+void IMenuManager::TellSaveProblem() {
+    if (saveProblemTold_ || engine::Settings::saveProblem().empty()) return;
+    saveProblemTold_ = true;
+    KWMsgBox::Show(kProgressNotSavedTitle, kProgressNotSavedText);
 }
 
 void IMenuManager::Start() {
+    saveProblemToken_ = engine::Settings::saveProblemRaised().Subscribe([this](const std::string&) { TellSaveProblem(); });
+    TellSaveProblem();
+    StartMenus();
+}
+
+void IMenuManager::StartMenus() {
     if (!TempData::isFirstPlay) {
         ClearToMainMenu(true);
         return;
@@ -152,11 +169,28 @@ void IMenuManager::ClearToMainMenu(bool showMainMenu) {
 
 bool IMenuManager::TakeBackKeyPress() {
     auto& events = engine::ui::EventSystem::Current();
-    if (events.KeyUsed(engine::Key::Escape) || !events.KeyPressed(engine::Key::Escape)) return false;
     // An open list or a text field closes on this press in its own update, which
     // may come later in the frame: leave the press to it.
     if (events.keyboardCaptured()) return false;
-    events.UseKey(engine::Key::Escape);
+    if (!events.KeyUsed(engine::Key::Escape) && events.KeyPressed(engine::Key::Escape)) {
+        events.UseKey(engine::Key::Escape);
+        return true;
+    }
+    // In a run the pause key and button pause; B slides there, and goes back in
+    // the menus, as Back does.
+    bool inRun = instance_ && instance_->menuHUD && instance_->menuHUD->IsPanelShowing();
+    engine::Key pauseKey = InputBindings::KeyFor(GameAction::Pause);
+    if (inRun && !events.KeyUsed(pauseKey) && events.KeyPressed(pauseKey)) {
+        events.UseKey(pauseKey);
+        return true;
+    }
+    using engine::Input;
+    using engine::PadButton;
+    bool pad = Input::GetPadButtonDown(InputBindings::ButtonFor(GameAction::Pause)) ||
+               (!inRun && (Input::GetPadButtonDown(PadButton::B) || Input::GetPadButtonDown(PadButton::Back)));
+    static int64_t padUsedFrame = -1;
+    if (!pad || padUsedFrame == engine::Time::frameCount()) return false;
+    padUsedFrame = engine::Time::frameCount();
     return true;
 }
 
@@ -168,7 +202,18 @@ void IMenuManager::OnUpdate() {
             current->OnBackButtonPressed();
         }
     }
-    if (!menuStack_.empty() && menuStack_.back()) menuStack_.back()->OnUpdate();
+    if (!menuStack_.empty() && menuStack_.back()) {
+        IMenu* top = menuStack_.back();
+        // A pad's shoulders turn the screen's pages, as its arrow buttons do.
+        auto turn = [](engine::ui::Button* button) {
+            if (button && button->IsInteractable() && button->gameObject().activeInHierarchy()) button->onClick.Invoke();
+        };
+        if (!KWMsgBox::IsShowingDialog() && top->IsPanelShowing()) {
+            if (engine::Input::GetPadButtonDown(engine::PadButton::LeftShoulder)) turn(top->previousPageButton);
+            if (engine::Input::GetPadButtonDown(engine::PadButton::RightShoulder)) turn(top->nextPageButton);
+        }
+        top->OnUpdate();
+    }
 }
 
 void IMenuManager::DisplayHUD() { Push(menuHUD, "menuHUD"); }

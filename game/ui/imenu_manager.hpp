@@ -107,7 +107,18 @@ public:
     void Start() override;
     void OnDestroy() override;
 
+    // Shown once a scene when the progress cannot be saved (Settings::saveProblem).
+    static constexpr const char* kProgressNotSavedTitle = "Progress Not Saved";
+    static constexpr const char* kProgressNotSavedText =
+        "Your progress cannot be saved on this device right now (the disk may be full or the folder read-only). "
+        "You can play, but coins and levels won't be kept.";
+
 private:
+    void StartMenus();
+    void TellSaveProblem();
+    int saveProblemToken_ = 0;
+    bool saveProblemTold_ = false;
+
     IMenu* CurrentMenu() const;
     // Logs and returns false when the scene has no such screen.
     bool Has(IMenu* menu, const char* field) const;

@@ -25,6 +25,7 @@
 #include "game/ui/imenu_manager.hpp"
 #include "game/ui/menu_pause.hpp"
 #include "game/ui/menu_theme.hpp"
+#include "game/services/input_bindings.hpp"
 
 using engine::Color;
 using engine::GameObject;
@@ -173,6 +174,7 @@ void MenuHUD::Hide() {
 void MenuHUD::OnUpdate() {
     if (!engine::Input::touches().empty()) engine::Log::Info("Touch Registered");
     if (energySlider) energySlider->SetValue(TempData::currentPlayerEnergy);
+    UpdateKeyHints();
     if (TempData::CurrentGameMode == GameMode::Stages) UpdateStageProgressBar();
     if (bonusTimeTextAnimation && bonusTimeTextAnimation->gameObject().activeSelf() &&
         bonusTimeTextAnimation->normalizedTime() >= 1) {
@@ -297,6 +299,19 @@ void MenuHUD::JumpOnHold() {
 
 void MenuHUD::SlideOnHold() {
     if (auto* player = PlayerController::Instance()) player->SlidePlayer();
+}
+
+void MenuHUD::UpdateKeyHints() {
+    auto show = [](engine::ui::Label* hint, GameAction action) {
+        if (!hint) return;
+        std::string text = InputBindings::Hint(action);
+        // The pill behind the text is the label's parent.
+        auto* pill = hint->transform().parent();
+        if (pill) pill->gameObject().SetActive(!text.empty());
+        if (!text.empty() && hint->text != text) hint->SetText(text);
+    };
+    show(leftHintText, jumpOnLeft_ ? GameAction::Jump : GameAction::Slide);
+    show(rightHintText, jumpOnLeft_ ? GameAction::Slide : GameAction::Jump);
 }
 
 ExtendedButton* MenuHUD::JumpButton() const { return jumpOnLeft_ ? leftButton : rightButton; }
@@ -443,6 +458,8 @@ void BuildHUD(GameObject& canvas, MenuHUD*& out) {
     // The touch buttons in the bottom corners.
     hud.leftButton = &TouchButton("LeftButton", panel, {0, 0}, {40, 40}, hud.leftButtonImage);
     hud.rightButton = &TouchButton("RightButton", panel, {1, 0}, {-40, 40}, hud.rightButtonImage);
+    hud.leftHintText = &HudParts::KeyHint("LeftKeyHint", hud.leftButton->gameObject());
+    hud.rightHintText = &HudParts::KeyHint("RightKeyHint", hud.rightButton->gameObject());
 
     // The banner of a completed word.
     Label& banner = HudText("BonusTimeText", panel, 120, true);
@@ -507,6 +524,8 @@ void Build(engine::Scene& scene, IMenuManager& menus) {
     GameObject& hudCanvas = engine::ui::CreateCanvas("HUDCanvas", 0, &scene);
     MenuHUD* hud = nullptr;
     BuildHUD(hudCanvas, hud);
+    // The run's buttons are pressed with their keys, not walked to.
+    for (auto* s : hudCanvas.GetComponentsInChildren<engine::ui::Selectable>(true)) s->navigable = false;
     GameObject& pauseCanvas = engine::ui::CreateCanvas("PauseCanvas", 5, &scene);
     MenuPause* pause = nullptr;
     BuildPause(pauseCanvas, pause);

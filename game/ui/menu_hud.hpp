@@ -71,6 +71,9 @@ public:
     engine::ui::Image* abilitySliderBaseImage = nullptr;
     engine::ui::Image* rightButtonImage = nullptr;
     engine::ui::Image* leftButtonImage = nullptr;
+    // The key or pad button that presses each touch button, shown above it while the
+    // keyboard or a pad was used last.
+    engine::ui::Label *leftHintText = nullptr, *rightHintText = nullptr;
     engine::ui::Image* stageSliderCharacterImage = nullptr;
     engine::ui::Image* leftStarImage = nullptr;
     engine::ui::Image* centerStarImage = nullptr;
@@ -106,6 +109,7 @@ public:
     void SlideOnHold();
     // Which side jumps follows the remote value JumpButtonLeftOrRight (set at Show).
     ExtendedButton* JumpButton() const;
+    void UpdateKeyHints();
     ExtendedButton* SlideButton() const;
 
     // Gold stars for a stage score: a threshold counts once the score passes it,

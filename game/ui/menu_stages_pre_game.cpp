@@ -163,6 +163,8 @@ MenuStagesPreGame& MenuStagesPreGame::Build(engine::GameObject& area) {
     menu.previousStageButton = &CreateRoundButton("StageLobbyPreviousButton", card, "icon_back", 120);
     Place(menu.previousStageButton->gameObject(), {0, 1}, {30, -30});
     menu.nextStageButton = &CreateRoundButton("StageLobbyNextButton", card, "icon_play", 120);
+    menu.previousPageButton = menu.previousStageButton;
+    menu.nextPageButton = menu.nextStageButton;
     Place(menu.nextStageButton->gameObject(), {1, 1}, {-30, -30});
 
     CompanionRow row = BuildCompanionRow(panel, "StageLobby", "LevelButton", "LevelArrow", 110, 590);

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -19,10 +20,12 @@ namespace testing_support {
 class GameProcess {
 public:
     // stderr goes to errPath (empty: /dev/null); stdout to outPath likewise.
+    // beforeExec runs in the child (limits, another user) just before the game starts.
     GameProcess(const std::vector<std::string>& args, const std::string& errPath = {},
-                const std::string& outPath = {}) {
+                const std::string& outPath = {}, const std::function<void()>& beforeExec = {}) {
         pid_ = fork();
         if (pid_ == 0) {
+            if (beforeExec) beforeExec();
             auto redirect = [](const std::string& path, int fd) {
                 int f = open(path.empty() ? "/dev/null" : path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
                 if (f >= 0) dup2(f, fd);

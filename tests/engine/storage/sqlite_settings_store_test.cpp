@@ -66,6 +66,55 @@ TEST_F(SqliteSettingsStoreTest, ValuesSurviveClosingAndReopening) {
     EXPECT_FALSE(store->HasKey("Gone"));
 }
 
+TEST_F(SqliteSettingsStoreTest, AStoredValueOfTheWrongKindIsNamedOnceAndKeptAside) {
+    struct Case {
+        const char* key;
+        const char* sqlValue;  // as another program might have stored it
+        int readAs;            // 0 integer, 1 float, 2 text
+        const char* logged;
+        const char* keptAs;
+    };
+    const Case cases[] = {
+        {"PlayerCoins", "'forty'", 0, "'PlayerCoins' holds the text \"forty\", not an integer", "'forty'"},
+        {"SaveCrankyNanuTokens", "x'00ff'", 0, "holds a blob of 2 bytes, not an integer", "X'00FF'"},
+        {"SaveBlackCatTokens", "1e300", 0, "holds 1e+300 (past the range of a float), not an integer", "1.0e+300"},
+        {"SaveDuzoRazTokens", "4294967296", 0, "holds 4294967296 (past the 32-bit range), not an integer",
+         "4294967296"},
+        {"Volume", "1e300", 1, "holds 1e+300 (past the range of a float), not a number", "1.0e+300"},
+        {"CrankyNanuSaveData", "42", 2, "'CrankyNanuSaveData' holds the integer 42, not text", "42"},
+    };
+    {
+        auto store = SqliteSettingsStore::Open(DbPath());
+        ASSERT_NE(store, nullptr);
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(DbPath().c_str(), &db), SQLITE_OK);
+    for (const Case& c : cases) {
+        std::string sql = std::string("INSERT INTO settings VALUES ('") + c.key + "', " + c.sqlValue + ")";
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    }
+    sqlite3_close(db);
+
+    auto store = SqliteSettingsStore::Open(DbPath());
+    ASSERT_NE(store, nullptr);
+    engine::LogCapture log;
+    for (const Case& c : cases) {
+        for (int twice = 0; twice < 2; ++twice) {
+            switch (c.readAs) {
+                case 0: EXPECT_EQ(store->GetInt(c.key, 7), 7) << c.key; break;
+                case 1: EXPECT_EQ(store->GetFloat(c.key, 0.5f), 0.5f) << c.key; break;
+                default: EXPECT_EQ(store->GetString(c.key, "d"), "d") << c.key; break;
+            }
+        }
+        EXPECT_EQ(log.Count(c.logged), 1) << c.key;
+    }
+    std::string aside = ReadBytes(DbPath() + ".damaged-values");
+    for (const Case& c : cases) {
+        EXPECT_NE(aside.find(std::string("\t") + c.key + "\t" + c.keptAs + "\n"), std::string::npos)
+            << c.key << " in " << aside;
+    }
+}
+
 TEST_F(SqliteSettingsStoreTest, TheFileIsInWalMode) {
     auto store = SqliteSettingsStore::Open(DbPath());
     ASSERT_NE(store, nullptr);

@@ -277,6 +277,14 @@ TEST_F(ProgressionTest, AClassHolderWithNothingStoredGivesAFreshRecordAndWritesN
     EXPECT_EQ(SaveData::KWSaveClass<CharacterSaveRecord>("WonderNanuSaveData").Get(), CharacterSaveRecord{});
 }
 
+TEST_F(ProgressionTest, AClassHolderWhoseTextIsNoRecordSaysSoAndStartsFresh) {
+    store->SetString("CrankyNanuSaveData", "level=3;coins=9");
+    engine::LogCapture log;
+    SaveData::KWSaveClass<CharacterSaveRecord> record("CrankyNanuSaveData");
+    EXPECT_EQ(record.Get().level, 1);
+    EXPECT_EQ(log.Count("'CrankyNanuSaveData' holds the text \"level=3;coins=9\", not a record in JSON"), 1);
+}
+
 TEST_F(ProgressionTest, TheMuteFlagsUseCrossedKeys) {
     SaveData::IsMusicMuted.Set(true);
     EXPECT_EQ(store->GetInt("SoundMuted", -1), 1);

@@ -65,6 +65,22 @@ protected:
     std::unique_ptr<UiDriver> driver;
 };
 
+TEST_F(MainSceneMenusTest, ProgressThatCannotBeSavedIsToldToThePlayerOnce) {
+    Step(40);
+    EXPECT_FALSE(KWMsgBox::IsShowingDialog());
+    engine::Settings::ReportSaveProblem("settings.db cannot be written: the disk is full");
+    engine::Settings::ReportSaveProblem("settings.db cannot be written: the disk is full");
+    Step(40);
+    ASSERT_TRUE(KWMsgBox::IsShowingDialog());
+    auto* box = KWMsgBox::Instance();
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(box->titleLabel, nullptr);
+    EXPECT_EQ(box->titleLabel->text, "PROGRESS NOT SAVED");  // titles are shown in capitals
+    ASSERT_TRUE(driver->Click("MsgBoxOk"));
+    Step(40);
+    EXPECT_FALSE(KWMsgBox::IsShowingDialog()) << "told once";
+}
+
 TEST_F(MainSceneMenusTest, MainMenuToSettingsMuteMusicAndClose) {
     ASSERT_TRUE(manager->mainMenu->IsPanelShowing());
     ASSERT_TRUE(driver->Click("SettingsButton"));
