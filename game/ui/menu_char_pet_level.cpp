@@ -56,7 +56,7 @@ void MenuCharPetLevel::Start() {
 }
 
 void MenuCharPetLevel::Show(bool animate) {
-    if (auto* menus = IMenuManager::Instance()) SetShown(menus->levelCharacter, menus->levelPet);
+    if (IMenuManager::Instance()) SetShown(characterToShow_, petToShow_);
     IMenu::Show(animate);
     Shown(devPlusLevelButton, DevArrows());
     Shown(devMinusLevelButton, DevArrows());

@@ -55,9 +55,9 @@ void MenuEndlessPreGame::Start() {
 }
 
 void MenuEndlessPreGame::Show(bool animate) {
-    if (auto* menus = IMenuManager::Instance()) {
-        enviroment = menus->endlessEnvironment;
-        canBackButton = menus->endlessCanBackButton;
+    if (IMenuManager::Instance()) {
+        enviroment = environmentToShow_;
+        canBackButton = canBackToShow_;
     }
     SetUpEnvironment();
     IMenu::Show(animate);

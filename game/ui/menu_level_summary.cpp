@@ -74,7 +74,7 @@ void MenuLevelSummary::OnDestroy() {
 
 void MenuLevelSummary::Show(bool animate) {
     auto* menus = IMenuManager::Instance();
-    if (menus && !menus->levelSummaryNewRun && shownForRun_) {
+    if (menus && !runEndPending_ && shownForRun_) {
         // Shown again because a screen above it closed (the rate request, the map): the
         // run was counted and its advert offered already, and the show routine may still
         // be waiting for that screen. Only bring the panel back.
@@ -85,8 +85,8 @@ void MenuLevelSummary::Show(bool animate) {
         return;
     }
     if (menus) {
-        forceFail = menus->levelSummaryForceFail;
-        menus->levelSummaryNewRun = false;
+        forceFail = pendingForceFail_;
+        runEndPending_ = false;
     }
     shownForRun_ = true;
     StopAllRoutines();
