@@ -18,21 +18,14 @@
 #include "game/ui/menu_sprites.hpp"
 #include "game/ui/menu_theme.hpp"
 #include "game/ui/progress_screens.hpp"
+#include "game/ui/screen_parts.hpp"
 
 using namespace engine::ui;
 using namespace ProgressScreens;
 
 namespace {
-void SetShown(engine::GameObject* object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-template <typename W>
-void SetShown(W* widget, bool shown) {
-    if (widget) widget->gameObject().SetActive(shown);
-}
-void SetText(Label* label, const std::string& text) {
-    if (label) label->SetText(text);
-}
+using ScreenParts::SetShown;
+using ScreenParts::SetText;
 CharacterRecord* CurrentCharacter() {
     return CharacterData::Instance ? CharacterData::Instance->FindCharacter(TempData::currentCharacter) : nullptr;
 }
