@@ -17,6 +17,7 @@
 #include "game/services/input_bindings.hpp"
 #include "game/ui/imenu.hpp"
 #include "game/ui/kw_msg_box.hpp"
+#include "game/ui/menu_controls.hpp"
 #include "game/ui/menu_main.hpp"
 #include "game/ui/menu_rate_me.hpp"
 #include "game/ui/menu_settings.hpp"
@@ -228,6 +229,7 @@ void IMenuManager::DisplayLevelSummaryMenu(bool stagesForceFail) {
 void IMenuManager::DisplayTutorialLevelFailed() { Push(menuTutorialLevelFailed, "menuTutorialLevelFailed"); }
 void IMenuManager::DisplayPauseMenu() { Push(menuPause, "menuPause"); }
 void IMenuManager::DisplaySettingsMenu() { Overlay(menuSettings, "menuSettings"); }
+void IMenuManager::DisplayControlsMenu() { Overlay(menuControls, "menuControls"); }
 
 void IMenuManager::DisplayStageSelectMenu(std::vector<Stage>* stageArray) {
     stageSelectArray = stageArray;
