@@ -133,11 +133,10 @@ bool Files::AppendText(const std::string& path, const std::string& text, std::st
     return ::close(fd) == 0;
 }
 
-bool Files::WriteTextAtomic(const std::string& path, const std::string& text) {
+bool Files::WriteTextDurable(const std::string& path, const std::string& text) {
     fs::path target(path);
     if (target.has_parent_path() && !EnsureDirectory(target.parent_path().string())) return false;
-    std::string tmp = path + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return false;
     const char* p = text.data();
     size_t left = text.size();
@@ -146,7 +145,7 @@ bool Files::WriteTextAtomic(const std::string& path, const std::string& text) {
         if (n < 0) {
             if (errno == EINTR) continue;
             ::close(fd);
-            ::unlink(tmp.c_str());
+            ::unlink(path.c_str());
             return false;
         }
         p += n;
@@ -154,7 +153,31 @@ bool Files::WriteTextAtomic(const std::string& path, const std::string& text) {
     }
     bool ok = ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
-    if (!ok || ::rename(tmp.c_str(), path.c_str()) != 0) {
+    if (!ok) ::unlink(path.c_str());
+    return ok;
+}
+
+bool Files::Rename(const std::string& from, const std::string& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0) return false;
+    // The rename itself must reach the disk before the caller goes on.
+    std::string folder = fs::path(to).has_parent_path() ? fs::path(to).parent_path().string() : std::string(".");
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+    return true;
+}
+
+bool Files::Remove(const std::string& path) {
+    std::error_code ec;
+    return fs::remove(path, ec) && !ec;
+}
+
+bool Files::WriteTextAtomic(const std::string& path, const std::string& text) {
+    std::string tmp = path + ".tmp";
+    if (!WriteTextDurable(tmp, text)) return false;
+    if (::rename(tmp.c_str(), path.c_str()) != 0) {
         ::unlink(tmp.c_str());
         return false;
     }

@@ -34,6 +34,12 @@ public:
     // Writes a temporary file beside the target, flushes it to disk, then renames
     // it over the target: a crash leaves the old file or the new one, never half.
     static bool WriteTextAtomic(const std::string& path, const std::string& text);
+    // Writes the file in place and flushes it to disk (the first half of a save
+    // that renames several files together).
+    static bool WriteTextDurable(const std::string& path, const std::string& text);
+    // Renames over the target and flushes the folder, so the rename survives a crash.
+    static bool Rename(const std::string& from, const std::string& to);
+    static bool Remove(const std::string& path);
     static bool EnsureDirectory(const std::string& path);
     static bool Exists(const std::string& path);
 };

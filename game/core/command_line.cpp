@@ -39,6 +39,7 @@ const char* CommandLine::Usage() {
            "  --env NAME            the environment of --start (Park, City, ...)\n"
            "  --level N|top         --start's heroine and pet at level N (top: their last), saved\n"
            "  --autoplay            a built-in player plays the game\n"
+           "  --editor              open the level editor on the content folder (see --content)\n"
            "  --check-content [DIR] check the level files and exit (0 clean, 1 problems)\n"
            "  --version             print the version and exit\n"
            "  --help                this text\n";
@@ -132,6 +133,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             cl.startEnvironment = *environment;
+        } else if (a == "--editor") {
+            cl.scene = "LevelEditor";
         } else if (a == "--level") {
             if (!value(v)) return std::nullopt;
             int level = 0;

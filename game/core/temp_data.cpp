@@ -62,7 +62,7 @@ void TempData::ResetAllForTests() {
     currentPlayerEnergy = 0;
     isInvincible = magnetActive = sprintActive = giantActive = bonusTimeActive = false;
     invincibilityTimeLeft = magnetTimeLeft = sprintTimeLeft = giantTimeLeft = 0;
-    fromLevelEditor = isFirstPlay = hasWatchedRewarded = isDevMode = false;
+    fromLevelEditor = levelEditorTestRun = isFirstPlay = hasWatchedRewarded = isDevMode = false;
     devModeInvisible = devModeShowFPS = devModeShowProgressionArrows = false;
     gummyBearCountUpdated.Clear();
     scoreUpdated.Clear();

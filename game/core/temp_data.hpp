@@ -50,6 +50,8 @@ public:
 
     // Process-wide flags.
     static inline bool fromLevelEditor = false;
+    // The main scene is playing the editor's ticked segments and goes back to it.
+    static inline bool levelEditorTestRun = false;
     static inline bool isFirstPlay = false;
     static inline bool hasWatchedRewarded = false;
     static inline bool isDevMode = false;

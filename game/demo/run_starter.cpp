@@ -4,6 +4,7 @@
 
 #include "engine/core/log.hpp"
 #include "game/run/game_controller.hpp"
+#include "game/run/run_choice.hpp"
 #include "game/core/temp_data.hpp"
 #include "game/level/segment_loader.hpp"
 #include "game/level/tile_loader.hpp"
@@ -12,26 +13,7 @@
 #include "game/progression/objectives_manager.hpp"
 
 void RunStarter::ChooseRun(GameMode mode, EnvironmentType environment, int stageIndex) {
-    TempData::CurrentGameMode = mode;
-    TempData::currentEnvironment = environment;
-    if (auto* data = CharacterData::Instance) {
-        TempData::currentCharacter = &data->GetCharacterFromEnvironment(environment);
-        TempData::currentPet = &data->GetPetFromEnvironment(environment);
-    }
-    auto* objectives = ObjectivesManager::Instance;
-    if (!objectives) return;
-    if (mode == GameMode::Stages) {
-        auto& stages = LevelObjectiveData::StagesFor(environment);
-        objectives->currentStageArray = &stages;
-        if (stageIndex >= 0 && stageIndex < static_cast<int>(stages.size())) {
-            objectives->currentStage = &stages[stageIndex];
-        }
-        TempData::currentStageNumber = stageIndex;
-    } else if (auto* character = CharacterData::Instance
-                                     ? CharacterData::Instance->FindCharacter(TempData::currentCharacter)
-                                     : nullptr) {
-        objectives->SetUpEndlessObjectives(*character);
-    }
+    RunChoice::ChooseRun(mode, environment, stageIndex);
 }
 
 void RunStarter::Start() { StartRoutine(IStartWhenLevelsAreLoaded()); }

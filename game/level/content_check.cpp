@@ -1,16 +1,21 @@
 #include "game/level/content_check.hpp"
 
+#include <algorithm>
+#include <cstdio>
 #include <map>
 #include <ostream>
 #include <set>
 
 #include "engine/core/log.hpp"
 #include "engine/platform/files.hpp"
+#include "engine/ui/number_format.hpp"
 #include "game/core/game_constants.hpp"
 #include "game/level/level_file_parser.hpp"
 #include "game/level/level_file_writer.hpp"
 #include "game/level/level_walk.hpp"
 #include "game/level/template_catalog.hpp"
+#include "game/progression/character_catalogue.hpp"
+#include "game/progression/level_objective_data.hpp"
 
 namespace {
 
@@ -165,8 +170,24 @@ int CountStageSegments(const std::string& dir, EnvironmentType environment) {
     return count;
 }
 
-std::vector<LevelDataProblem> CheckContent(const std::string& dir) {
-    std::vector<LevelDataProblem> problems;
+std::string StageScoreLine::ToString() const {
+    auto points = [](int n) { return engine::ui::FormatN0(n); };
+    auto at = [&](const StageScore::Result& r) {
+        return points(r.best) + (r.EnergyLasts() ? std::string() : " (but her energy runs out)");
+    };
+    char seconds[16];
+    std::snprintf(seconds, sizeof seconds, "%.0f", static_cast<double>(top.seconds));
+    return "Stage " + EnumName(environment) + " " + std::to_string(stage) + " (" + segment + ", " +
+           std::to_string(tiles) + " tiles, " + seconds + " s): a flawless run scores " + at(levelOne) +
+           " at level 1, " + at(top) + " at the top levels; stars from " + points(stars[0]) + " / " +
+           points(stars[1]) + " / " + points(stars[2]);
+}
+
+std::vector<LevelDataProblem> CheckContent(const std::string& dir) { return CheckContentReport(dir).problems; }
+
+ContentReport CheckContentReport(const std::string& dir) {
+    ContentReport report;
+    std::vector<LevelDataProblem>& problems = report.problems;
     auto read = [&](const std::string& file) {
         auto text = engine::Files::ReadText(JoinPath(dir, file));
         if (!text) problems.push_back({file, "", "cannot be read from " + JoinPath(dir, file)});
@@ -181,11 +202,11 @@ std::vector<LevelDataProblem> CheckContent(const std::string& dir) {
         if (auto parsed = TemplateCatalog::Parse(*templatesText, problems)) catalog = std::move(*parsed);
         CheckTemplates(catalog, problems);
     }
-    if (!tilesText) return problems;
+    if (!tilesText) return report;
 
     TilesParseResult tiles = ParseTilesText(*tilesText, LevelParseMode::Strict);
     problems.insert(problems.end(), tiles.problems.begin(), tiles.problems.end());
-    if (!segmentsText) return problems;
+    if (!segmentsText) return report;
     // Tiles left out for their own problems still exist for the segments' sake.
     TilesDictionaryMap known = tiles.dictionary;
     for (const std::string& name : tiles.rejectedNames) {
@@ -303,11 +324,58 @@ std::vector<LevelDataProblem> CheckContent(const std::string& dir) {
             }
         }
     }
-    return problems;
+
+    // What a flawless run scores on each stage the maps offer.
+    CharacterCatalogue catalogue = CharacterCatalogue::Defaults();
+    if (auto text = engine::Files::ReadText(JoinPath(dir, CharacterCatalogue::kFileName))) {
+        std::string error;
+        if (auto parsed = CharacterCatalogue::Parse(*text, error)) catalogue = std::move(*parsed);
+    }
+    StageScore::ReachCache reach;
+    for (const SegmentFileEntry& segment : segments.segments) {
+        const int stage = segment.data.StageNumber + 1;
+        const Needs needs = NeedsOf(segment.environment);
+        if (segment.type != SegmentType::Stages || stage < 1 || stage > needs.stages) continue;
+        const auto thresholds = LevelObjectiveData::StarThresholdsFor(segment.environment);
+        if (stage > static_cast<int>(thresholds.size())) continue;
+        const bool city = segment.environment == EnvironmentType::City;
+        const CatalogueEntry& heroine = city ? catalogue.wonderNanu : catalogue.crankyNanu;
+        const CatalogueEntry& pet = city ? catalogue.duzoRaz : catalogue.crankyCat;
+        StageScore::Layout layout = StageScore::LayOut(segment, catalog, reach);
+        StageScoreLine line;
+        line.environment = segment.environment;
+        line.stage = stage;
+        line.segment = segment.data.Name;
+        line.tiles = segment.data.Tiles.size();
+        line.levelOne = StageScore::Score(layout, catalogue, 1, 1);
+        line.top = StageScore::Score(layout, catalogue, heroine.maxLevel, pet.maxLevel);
+        for (int k = 0; k < 3; ++k) line.stars[k] = thresholds[static_cast<size_t>(stage - 1)][static_cast<size_t>(k)];
+        const std::string where = "segment " + Quoted(segment.data.Name);
+        if (line.top.best < line.stars[2]) {
+            problems.push_back({kSegmentsFile, where,
+                                "a flawless run with heroine and pet at their top levels scores at most " +
+                                    engine::ui::FormatN0(line.top.best) + ", short of its three stars at " +
+                                    engine::ui::FormatN0(line.stars[2])});
+        }
+        if (!line.top.EnergyLasts()) {
+            problems.push_back({kSegmentsFile, where,
+                                "lasts " + std::to_string(static_cast<int>(line.top.seconds)) +
+                                    " s, longer than the energy of the heroine at her top level (" +
+                                    std::to_string(static_cast<int>(line.top.energy)) + ")"});
+        }
+        report.stages.push_back(line);
+    }
+    // Park before City, each by number.
+    std::stable_sort(report.stages.begin(), report.stages.end(), [](const StageScoreLine& a, const StageScoreLine& b) {
+        return std::pair(static_cast<int>(a.environment), a.stage) < std::pair(static_cast<int>(b.environment), b.stage);
+    });
+    return report;
 }
 
 int RunContentCheck(const std::string& dir, std::ostream& out) {
-    std::vector<LevelDataProblem> problems = CheckContent(dir);
+    ContentReport report = CheckContentReport(dir);
+    for (const StageScoreLine& stage : report.stages) out << stage.ToString() << "\n";
+    const std::vector<LevelDataProblem>& problems = report.problems;
     for (const LevelDataProblem& problem : problems) out << problem.ToString() << "\n";
     if (problems.empty()) {
         out << "Content check: " << dir << " is clean\n";

@@ -7,11 +7,32 @@
 #include <vector>
 
 #include "game/core/enums.hpp"
+#include "game/core/enums.hpp"
 #include "game/level/level_data_problem.hpp"
+#include "game/level/stage_score.hpp"
 
+// A stage's best scores (a flawless run's) at level 1 and with heroine and pet at
+// their top levels, against its star thresholds.
+struct StageScoreLine {
+    EnvironmentType environment = EnvironmentType::Park;
+    int stage = 0;  // from 1
+    std::string segment;
+    size_t tiles = 0;
+    StageScore::Result levelOne, top;
+    int stars[3] = {0, 0, 0};
+    std::string ToString() const;
+};
+
+struct ContentReport {
+    std::vector<LevelDataProblem> problems;
+    std::vector<StageScoreLine> stages;
+};
+
+ContentReport CheckContentReport(const std::string& dir);
 std::vector<LevelDataProblem> CheckContent(const std::string& dir);
 
-// Prints the problems and a summary line; the exit code: 0 clean, 1 otherwise.
+// Prints every stage's best scores, the problems and a summary line; the exit
+// code: 0 clean, 1 otherwise.
 int RunContentCheck(const std::string& dir, std::ostream& out);
 
 // The Stages segments of one environment that the game would load from the level

@@ -36,13 +36,14 @@ namespace LevelJson {
 namespace {
 
 std::string FixedTwo(float value) {
-    if (!std::isfinite(value)) value = 0;
-    char buffer[64];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2);
-    if (ec != std::errc()) return "0.00";
-    std::string text(buffer, end);
-    // A value that rounds to zero from below would read "-0.00".
-    if (text == "-0.00") text = "0.00";
+    long long hundredths = HundredthsOf(value);
+    std::string text = hundredths < 0 ? "-" : "";
+    unsigned long long magnitude = hundredths < 0 ? static_cast<unsigned long long>(-hundredths)
+                                                  : static_cast<unsigned long long>(hundredths);
+    text += std::to_string(magnitude / 100);
+    text += '.';
+    text += static_cast<char>('0' + magnitude % 100 / 10);
+    text += static_cast<char>('0' + magnitude % 10);
     return text;
 }
 
@@ -91,6 +92,17 @@ void AppendPlacedItems(std::string& json, const std::vector<Data>& items) {
 }
 
 }  // namespace
+
+long long HundredthsOf(float value) {
+    if (!std::isfinite(value)) return 0;
+    // Scaled in single precision: a typed 1.005 (stored just below) is the half it
+    // looks like, and rounds away from zero as the inspector shows it.
+    float scaled = value * 100.0f;
+    if (std::fabs(scaled) > 9.0e15f) return 0;
+    return std::llround(scaled);
+}
+
+float RoundPositionCoordinate(float value) { return static_cast<float>(HundredthsOf(value)) / 100.0f; }
 
 std::string Vector2ToJSON(engine::Vec2 value) { return FixedTwo(value.x) + "," + FixedTwo(value.y); }
 

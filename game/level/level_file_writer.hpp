@@ -50,6 +50,10 @@ namespace LevelJson {
 inline constexpr std::string_view TilesFileName = "LevelData_Tiles.json";
 inline constexpr std::string_view SegmentsFileName = "LevelData_Segments.json";
 
+// The one rounding rule of positions, for the file and the inspector alike: two
+// decimals, halves away from zero. Not finite reads as 0.
+long long HundredthsOf(float value);
+float RoundPositionCoordinate(float value);
 // "1.50,-2.00": two decimals each, full stop, whatever the locale.
 std::string Vector2ToJSON(engine::Vec2 value);
 // Two decimal numbers split at the comma; blanks around them are allowed.

@@ -49,6 +49,24 @@ struct Walker {
     bool reached = false;
     std::unordered_set<uint64_t> visited;
     std::deque<std::pair<int, float>> open;  // grounded: step index, surface top
+    // Reach mode: every state is explored and the pickups touched are marked.
+    const std::vector<Pickup>* pickups = nullptr;
+    std::vector<bool>* touched = nullptr;
+
+    bool Done() const { return reached && !pickups; }
+
+    void Touch(float x, float y, bool sliding, std::vector<int>& out) const {
+        const Box body = Body(x, y, sliding, 0);
+        for (size_t i = 0; i < pickups->size(); ++i) {
+            const Pickup& p = (*pickups)[i];
+            const float dx = std::max({body.minX - p.centre.x, 0.0f, p.centre.x - body.maxX});
+            const float dy = std::max({body.minY - p.centre.y, 0.0f, p.centre.y - body.maxY});
+            if (dx * dx + dy * dy <= p.radius * p.radius) out.push_back(static_cast<int>(i));
+        }
+    }
+    void Commit(const std::vector<int>& path) const {
+        for (int i : path) (*touched)[static_cast<size_t>(i)] = true;
+    }
 
     float XAt(int step) const { return startX + static_cast<float>(step) * kStepX; }
 
@@ -90,6 +108,13 @@ struct Walker {
     void Ground(int step, float top) {
         const float x = XAt(step);
         furthestX = std::max(furthestX, x);
+        if (pickups) {
+            // Standing, or sliding where standing would hit something.
+            const float y = top - StandingBottom;
+            std::vector<int> here;
+            Touch(x, y, HitsHazard(x, y, false), here);
+            Commit(here);
+        }
         if (x >= endX) {
             // On the ground at ground level right at the end: the next tile starts from here.
             if (x < endX + 0.1f && std::fabs(top - GroundLevel) < kSurfaceTolerance) reached = true;
@@ -102,10 +127,10 @@ struct Walker {
 
     // Flies from an air state until she lands, falls or hits something; with a
     // second jump left, every timing of it is tried as well.
-    void Fly(int step, float y, float vy, bool canDouble, int stepsInAir) {
-        while (!reached) {
+    void Fly(int step, float y, float vy, bool canDouble, int stepsInAir, std::vector<int> path = {}) {
+        while (!Done()) {
             if (canDouble && stepsInAir >= kDoubleEvery && stepsInAir % kDoubleEvery == 0) {
-                Fly(step, y, JumpSpeed, false, stepsInAir + 1);
+                Fly(step, y, JumpSpeed, false, stepsInAir + 1, path);
             }
             const float previousBottom = y + StandingBottom;
             vy -= Gravity * StepSeconds;
@@ -113,7 +138,13 @@ struct Walker {
             ++step;
             ++stepsInAir;
             const float x = XAt(step);
-            if (y < kDeathY || x > endX + 6) return;
+            if (y < kDeathY) return;
+            // Over the end alive: every tile starts with ground where she lands.
+            if (pickups && x >= endX && y + StandingBottom > GroundLevel - kSurfaceTolerance) {
+                Commit(path);
+                return;
+            }
+            if (x > endX + 6) return;
             if (vy <= 0) {
                 const float bottom = y + StandingBottom;
                 for (const Piece& surface : geometry.surfaces) {
@@ -121,18 +152,20 @@ struct Walker {
                         previousBottom >= surface.box.maxY - 0.001f && bottom <= surface.box.maxY) {
                         const float landed = surface.box.maxY - StandingBottom;
                         if (HitsHazard(x, landed, false) || Blocked(x, landed, false)) return;
+                        if (pickups) Commit(path);
                         Ground(step, surface.box.maxY);
                         return;
                     }
                 }
             }
             if (HitsHazard(x, y, false) || Blocked(x, y, false)) return;
+            if (pickups) Touch(x, y, false, path);
             furthestX = std::max(furthestX, x);
         }
     }
 
     void Run() {
-        while (!open.empty() && !reached) {
+        while (!open.empty() && !Done()) {
             auto [step, top] = open.front();
             open.pop_front();
             const float y = top - StandingBottom;
@@ -176,6 +209,15 @@ Geometry BuildGeometry(const TileData& tile, const TemplateCatalog& catalog, Env
         (d->tag == "Ground" ? geometry.surfaces : geometry.hazards).push_back(piece);
     }
     return geometry;
+}
+
+std::vector<bool> Reachable(const Geometry& geometry, const std::vector<Pickup>& pickups, float startX, float endX) {
+    std::vector<bool> touched(pickups.size(), false);
+    Walker walker{geometry, startX, endX, startX, false, {}, {}, &pickups, &touched};
+    if (!walker.Support(startX, GroundLevel)) return touched;
+    walker.Ground(0, GroundLevel);
+    walker.Run();
+    return touched;
 }
 
 bool HasGroundAt(const Geometry& geometry, float x) {

@@ -63,6 +63,16 @@ WalkResult Walk(const Geometry& geometry, float startX, float endX);
 // obstacle too near an end, no ground at an end, a piece without template.
 std::vector<std::string> CheckTile(const TileData& tile, const TemplateCatalog& catalog, EnvironmentType environment);
 
+// A pickup as the heroine meets it: a circle in tile space.
+struct Pickup {
+    engine::Vec2 centre;
+    float radius = 0;
+};
+
+// Which pickups some safe timing of jump, double jump and slide lets her touch
+// between startX and endX: a touch in the air counts once she has landed alive.
+std::vector<bool> Reachable(const Geometry& geometry, const std::vector<Pickup>& pickups, float startX, float endX);
+
 // Whether solid ground at ground level lies under the heroine's x range at x.
 bool HasGroundAt(const Geometry& geometry, float x);
 

@@ -15,6 +15,7 @@ void SegmentLoader::OnDestroy() {
 }
 
 void SegmentLoader::Load() {
+    onlyTestSegments = TempData::fromLevelEditor;
     if (loadRoutine_) StopRoutine(loadRoutine_);
     loadRoutine_ = StartRoutine(GetDataFromURL(std::string(LevelJson::SegmentsFileName)));
 }
@@ -41,11 +42,12 @@ engine::Routine SegmentLoader::GetDataFromURL(std::string url) {
 void SegmentLoader::GenerateData(std::string_view text) {
     static const TilesDictionaryMap noTiles;
     const TilesDictionaryMap& tiles = TileLoader::Instance ? TileLoader::Instance->TilesDictionary : noTiles;
-    SegmentsParseResult parsed = ParseSegmentsText(text, tiles, TempData::fromLevelEditor, LevelParseMode::Game);
+    SegmentsParseResult parsed = ParseSegmentsText(text, tiles, onlyTestSegments, LevelParseMode::Game);
     for (const LevelDataProblem& problem : parsed.problems) {
         engine::Log::Error("SegmentLoader:: GenerateData: " + problem.ToString());
     }
     if (!parsed.fileRead) return;  // the segments stay as they were
+    testSegments = onlyTestSegments ? parsed.segments : std::vector<SegmentFileEntry>{};
     Segments = Sort(std::move(parsed.segments));
 }
 

@@ -23,6 +23,10 @@ public:
 
     // One entry per EnvironmentType value; empty until the first parse.
     std::vector<SegmentEnvironments> Segments;
+    // An editor test run: the ticked segments in file order, played one after the other.
+    std::vector<SegmentFileEntry> testSegments;
+    // Read when Load() starts: the main scene's start clears the flag right after.
+    bool onlyTestSegments = false;
 
     SegmentLoader() = default;
     SegmentLoader(const SegmentLoader& other) : engine::Behaviour<SegmentLoader>(other) {}

@@ -67,6 +67,13 @@ int SegmentManager::AddTutorialSceneTutorialSegment() {
     return QueueOrLog(list.empty() ? nullptr : &list.front());
 }
 
+int SegmentManager::AddEditorTestSegments() {
+    if (!SegmentLoader::Instance || SegmentLoader::Instance->testSegments.empty()) return QueueOrLog(nullptr);
+    int queued = 0;
+    for (const SegmentFileEntry& entry : SegmentLoader::Instance->testSegments) queued += QueueSegment(entry.data);
+    return queued;
+}
+
 int SegmentManager::AddEditorSegment() {
     const SegmentData* chosen = nullptr;
     for (int i = 0; i < EnumCount<SegmentType>(); ++i) {

@@ -20,6 +20,8 @@ public:
     static int AddTutorialSceneTutorialSegment();
     // The first segment of the first non-empty list (editor test runs).
     static int AddEditorSegment();
+    // Every ticked segment of an editor test run, in tick order.
+    static int AddEditorTestSegments();
 
     // Queues the segment's tiles in play order, each marked with the segment's name.
     static int QueueSegment(const SegmentData& segment);

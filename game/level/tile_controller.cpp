@@ -39,6 +39,8 @@ void TileController::RefillQueue(bool allowBonusTime) {
         int queued = 0;
         if (allowBonusTime && TempData::bonusTimeActive) {
             queued = SegmentManager::AddBonusTimeSegment();
+        } else if (TempData::levelEditorTestRun && !InTutorialScene()) {
+            queued = SegmentManager::AddEditorTestSegments();
         } else if (!SaveData::HasCompletedInitialTutorial.Get() && InTutorialScene()) {
             // Outside the tutorial scene an unfinished tutorial does not hold the level back.
             queued = SegmentManager::AddTutorialSceneTutorialSegment();

@@ -262,6 +262,14 @@ float CharacterData::FrenzyScoreModifierForLevel(int level) {
     return CrankyNanuScoreModifier[0];
 }
 
+int CharacterData::FlightBonusForLevel(int level) {
+    return static_cast<int>(WonderNanuPoints[static_cast<size_t>(level >= 2 && level <= 7 ? level - 1 : 0)]);
+}
+
+int CharacterData::RobotSweetBonusForLevel(int level) {
+    return static_cast<int>(DuzoRazMissilePoints[static_cast<size_t>(level >= 2 && level <= 7 ? level - 1 : 0)]);
+}
+
 int CharacterData::CatPickupScoreMultiplierForLevel(int level) {
     if (level >= 2 && level <= 5) return 64000 + 6400 * level;
     return 70400;

@@ -163,6 +163,10 @@ public:
     // Levels 2 to 5 have their own value; any other level gets level 1's.
     static float FrenzyScoreModifierForLevel(int level);
     static int CatPickupScoreMultiplierForLevel(int level);
+    // Wonder Nanu's flight bonus and the robot's bonus per sweet at a level, from
+    // the tables above; outside 2..7 level 1's.
+    static int FlightBonusForLevel(int level);
+    static int RobotSweetBonusForLevel(int level);
 
     Character& GetCharacterFromEnvironment(EnvironmentType env);
     PetData& GetPetFromEnvironment(EnvironmentType env);

@@ -212,6 +212,16 @@ std::vector<Stage>& LevelObjectiveData::StagesFor(EnvironmentType env) {
     return env == EnvironmentType::City ? WonderNanuStages() : NanuStages();
 }
 
+std::vector<std::array<int, 3>> LevelObjectiveData::StarThresholdsFor(EnvironmentType env) {
+    std::vector<std::array<int, 3>> out;
+    auto add = [&](const auto& rows) {
+        for (const StageRow& row : rows) out.push_back({row.one, row.two, row.three});
+    };
+    if (env == EnvironmentType::City) add(kWonderNanuStages);
+    else add(kNanuStages);
+    return out;
+}
+
 void LevelObjectiveData::InitNanuMissions() { Instance().InitNanuMissionsNonStatic(); }
 void LevelObjectiveData::InitCrankyNanuGoals() { Instance().InitCrankyNanuGoalsNonStatic(); }
 void LevelObjectiveData::InitNanuStages() { Instance().InitNanuStagesNonStatic(); }

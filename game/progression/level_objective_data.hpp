@@ -2,6 +2,7 @@
 // The six objective tables: missions, goals and stages of each heroine. Each is
 // built on first use (its saved holders with it) and kept for the whole process,
 // so pointers into them stay valid.
+#include <array>
 #include <map>
 #include <vector>
 
@@ -29,6 +30,9 @@ public:
     static std::vector<Mission>& MissionsFor(EnvironmentType env);
     static std::vector<Goal>& GoalsFor(EnvironmentType env);
     static std::vector<Stage>& StagesFor(EnvironmentType env);
+    // The stage table's star thresholds alone (one, two, three), without its saved
+    // scores: what the content check measures stages against.
+    static std::vector<std::array<int, 3>> StarThresholdsFor(EnvironmentType env);
 
     static void InitNanuMissions();
     static void InitCrankyNanuGoals();

@@ -7,6 +7,9 @@
 #include "engine/scene/scene_manager.hpp"
 #include "game/run/game_controller.hpp"
 #include "game/run/preloader.hpp"
+#include "game/core/temp_data.hpp"
+#include "game/editor/le_scene.hpp"
+#include "game/run/le_test_run.hpp"
 #include "game/level/segment_loader.hpp"
 #include "game/level/tile_loader.hpp"
 #include "game/progression/character_data.hpp"
@@ -139,9 +142,12 @@ void BuildMainScene(Scene& scene) {
     auto& game = world.runController->AddComponent<GameController>();
     static_cast<RunSceneControls&>(game) = world.controls;
     game.menuManager = &menus;
+    // An editor test run starts itself and goes back to the editor at its end.
+    TempData::levelEditorTestRun = TempData::fromLevelEditor;
+    if (TempData::levelEditorTestRun) scene.CreateObject("LETestRunReturn").AddComponent<LETestRunReturn>();
 }
 
-void BuildLevelEditorScene(Scene& scene) { scene.CreateObject("Editor Camera"); }
+void BuildLevelEditorScene(Scene& scene) { LEScene::Build(scene); }
 
 }  // namespace
 

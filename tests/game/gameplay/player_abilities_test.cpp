@@ -5,6 +5,7 @@
 #include "game/gameplay/player_nanu.hpp"
 #include "game/gameplay/player_super_nanu.hpp"
 #include "game/level/tile.hpp"
+#include "game/progression/character_data.hpp"
 #include "gameplay_test_scene.hpp"
 
 namespace {
@@ -88,6 +89,11 @@ TEST(FlightBonus, NineHundredPerLevelPlusFifteenHundredOrLevelOnes) {
     for (auto [level, bonus] : cases) EXPECT_EQ(PlayerSuperNanu::FlightBonusForLevel(level), bonus) << level;
     const std::pair<int, int> robot[] = {{1, 3740}, {2, 4080}, {5, 5100}, {7, 5780}, {0, 3740}, {9, 3740}};
     for (auto [level, bonus] : robot) EXPECT_EQ(PetDummy::SweetBonusForLevel(level), bonus) << level;
+    // The catalogue's tables, which the content check scores stages with, agree.
+    for (int level = -1; level <= 9; ++level) {
+        EXPECT_EQ(CharacterData::FlightBonusForLevel(level), PlayerSuperNanu::FlightBonusForLevel(level)) << level;
+        EXPECT_EQ(CharacterData::RobotSweetBonusForLevel(level), PetDummy::SweetBonusForLevel(level)) << level;
+    }
 }
 
 TEST_F(AbilityTest, WonderNanuFliesAtTheStartAndAgainAfterTwentyEightSeconds) {

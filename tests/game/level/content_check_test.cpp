@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/platform/files.hpp"
@@ -77,6 +78,58 @@ TEST_F(ContentCheck, AnImpossiblePlaceInAShippedTileIsFound) {
     for (const auto& p : CheckContent(copy.path())) {
         // Walked in each environment that plays it.
         found |= p.where.rfind("tile \"Slide_Long\" in ", 0) == 0 && p.what.find("cannot be passed") != std::string::npos;
+    }
+    EXPECT_TRUE(found);
+}
+
+TEST_F(ContentCheck, EveryStageIsScoredAndItsThreeStarsAreWithinReach) {
+    ContentReport report = CheckContentReport(CRANKY_CONTENT_DIR);
+    ASSERT_EQ(report.stages.size(), 15u);
+    for (const StageScoreLine& stage : report.stages) {
+        EXPECT_GE(stage.top.best, stage.stars[2]) << stage.ToString();
+        EXPECT_GE(stage.top.best, stage.levelOne.best) << stage.ToString();
+        EXPECT_TRUE(stage.top.EnergyLasts()) << stage.ToString();
+    }
+    std::ostringstream out;
+    RunContentCheck(CRANKY_CONTENT_DIR, out);
+    EXPECT_NE(out.str().find("Stage Park 10 (Park_Stage_10, "), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("stars from 13,500,000 / 14,500,000 / 15,500,000"), std::string::npos) << out.str();
+}
+
+// A stage cut down to its start and its finish, or stretched past her energy.
+void RewriteStage(const std::string& file, const std::string& name, size_t keep, size_t repeat) {
+    auto json = nlohmann::json::parse(engine::Files::ReadText(file).value_or(""));
+    for (auto& segment : json["Segments"]) {
+        if (segment["Name"] != name) continue;
+        auto tiles = segment["Tiles"];
+        nlohmann::json out = nlohmann::json::array();
+        for (size_t r = 0; r < repeat; ++r) {
+            for (size_t i = 0; i + 1 < tiles.size() && i < keep; ++i) out.push_back(tiles[i]);
+        }
+        out.push_back(tiles.back());
+        segment["Tiles"] = out;
+    }
+    ASSERT_TRUE(engine::Files::WriteTextAtomic(file, json.dump(2)));
+}
+
+TEST_F(ContentCheck, AStageWhoseThreeStarsAreOutOfReachFails) {
+    RewriteStage(copy.File("LevelData_Segments.json"), "Park_Stage_10", 4, 1);
+    std::ostringstream out;
+    EXPECT_EQ(RunContentCheck(copy.path(), out), 1);
+    bool found = false;
+    for (const auto& p : CheckContent(copy.path())) {
+        found |= p.where == "segment \"Park_Stage_10\"" && p.what.find("short of its three stars at 15,500,000") !=
+                                                                std::string::npos;
+    }
+    EXPECT_TRUE(found) << out.str();
+}
+
+TEST_F(ContentCheck, AStageLongerThanHerEnergyFails) {
+    // Cranky Nanu has 175 energy at her top level: 70 tiles take 200 s.
+    RewriteStage(copy.File("LevelData_Segments.json"), "Park_Stage_01", 7, 10);
+    bool found = false;
+    for (const auto& p : CheckContent(copy.path())) {
+        found |= p.where == "segment \"Park_Stage_01\"" && p.what.find("longer than the energy") != std::string::npos;
     }
     EXPECT_TRUE(found);
 }

@@ -90,3 +90,46 @@ TEST(LevelWalk, TheWidestGapIsSetByTheLateDoubleJump) {
 }
 
 }  // namespace
+
+namespace {
+
+// Which pickups some timing of the buttons lets her touch: within a jump, within
+// a double jump, not above it, not inside a wall she must jump, not in a pit.
+TEST(LevelWalkReach, PickupsWithinHerJumpsAreReachableAndOthersNot) {
+    struct Case {
+        const char* what;
+        std::vector<ObstacleData> obstacles;
+        engine::Vec2 at;
+        bool reachable;
+    };
+    const ObstacleData tall = Standing(ObstacleType::JumpTall, 6.0f, 1.6f);
+    const ObstacleData slide = Hanging(ObstacleType::Slide, 5.0f, 0.5f);
+    const Case cases[] = {
+        {"on her running line", {}, {3.0f, 0.6f}, true},
+        {"at a single jump's top", {}, {3.0f, 2.0f}, true},
+        {"at a double jump's top", {}, {3.0f, 3.4f}, true},
+        {"above any double jump", {}, {3.0f, 4.6f}, false},
+        {"at a jump's top near the tile's end, landing on the next", {}, {9.6f, 2.0f}, true},
+        {"inside the tall obstacle", {tall}, {6.0f, 0.6f}, false},
+        {"over the tall obstacle", {tall}, {6.0f, 2.6f}, true},
+        {"under the hanging slide, at sliding height", {slide}, {5.0f, 0.25f}, true},
+        {"under the hanging slide, at standing height", {slide}, {5.0f, 0.7f}, false},
+    };
+    for (const Case& c : cases) {
+        LevelWalk::Geometry geometry = LevelWalk::BuildGeometry(Flat(c.obstacles), Catalog(), EnvironmentType::Park);
+        std::vector<bool> reach = LevelWalk::Reachable(geometry, {{c.at, 0.15f}}, 0, 9.99f);
+        ASSERT_EQ(reach.size(), 1u);
+        EXPECT_EQ(reach[0], c.reachable) << c.what;
+    }
+}
+
+TEST(LevelWalkReach, SweetsOverAPitAreReachedOnlyOnAJumpThatLands) {
+    // Deep in the pit she would be dead; over it, on the jump across, she is not.
+    TileData tile = WithGap(4.0f, 6.0f);
+    LevelWalk::Geometry geometry = LevelWalk::BuildGeometry(tile, Catalog(), EnvironmentType::Park);
+    std::vector<bool> reach = LevelWalk::Reachable(geometry, {{{5.0f, 1.2f}, 0.15f}, {{5.0f, -1.5f}, 0.15f}}, 0, 9.99f);
+    EXPECT_TRUE(reach[0]);
+    EXPECT_FALSE(reach[1]);
+}
+
+}  // namespace

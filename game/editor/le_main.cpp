@@ -1,0 +1,635 @@
+#include "game/editor/le_main.hpp"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/core/log.hpp"
+#include "engine/platform/files.hpp"
+#include "engine/platform/os.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/immediate_draw.hpp"
+#include "engine/scene/scene_manager.hpp"
+#include "engine/ui/label.hpp"
+#include "engine/ui/button.hpp"
+#include "game/core/temp_data.hpp"
+#include "game/editor/le_panels.hpp"
+#include "game/level/level_file_parser.hpp"
+#include "game/level/level_file_writer.hpp"
+
+namespace {
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+std::string CountOf(size_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+}  // namespace
+
+void LEMain::Awake() { Instance = this; }
+
+void LEMain::OnDestroy() {
+    if (logSink_ >= 0) engine::Log::RemoveSink(logSink_);
+    logSink_ = -1;
+    // Instances let go of the records before the records go.
+    if (hierarchyPanel) hierarchyPanel->ClearHierarchy();
+    selected_ = nullptr;
+    workspaceCurrentRoot.reset();
+    masterSegmentsList.clear();
+    masterTilesList.clear();
+    if (Instance == this) Instance = nullptr;
+}
+
+void LEMain::Start() {
+    if (newSegmentButton) newSegmentButton->onClick.Subscribe([this] { CreateNewSegmentInWorkspace(); });
+    if (newTileButton) newTileButton->onClick.Subscribe([this] { CreateNewTileInWorkspace(); });
+    if (saveDataButton) saveDataButton->onClick.Subscribe([this] { SaveData(); });
+    if (viewSegmentsListButton) viewSegmentsListButton->onClick.Subscribe([this] { ViewSegmentsListOnClick(); });
+    if (viewTilesListButton) viewTilesListButton->onClick.Subscribe([this] { ViewTilesListOnClick(false); });
+    if (testButton) testButton->onClick.Subscribe([this] { TestOnClick(); });
+    if (nukeDataButton) nukeDataButton->onClick.Subscribe([this] { NukeAllData(); });
+    if (exportDataButton) exportDataButton->onClick.Subscribe([this] { ExportData(); });
+    if (toggeLogcatButton) toggeLogcatButton->onClick.Subscribe([this] { ToggleLogcatOnClick(); });
+    if (clearLogcatButton) clearLogcatButton->onClick.Subscribe([this] { ClearLogcatOnClick(); });
+    if (contentDir.empty()) contentDir = engine::Files::ContentDir();
+    if (userDataDir.empty()) userDataDir = engine::Files::UserDataDir();
+    // The log window hears everything from here on, the load included: what the
+    // load could not read is what the designer most needs to see.
+    logSink_ = engine::Log::AddSink([this](engine::LogLevel level, std::string_view text) { DebugLogs(level, text); });
+    ClearLogcatOnClick();
+    if (logcatObject) logcatObject->Show(false);
+    LoadData();
+    if (savedView.valid) {
+        RestoreView(savedView);
+        savedView = {};
+    }
+    RefreshStatus();
+}
+
+void LEMain::Update() {
+    // A simple view until the editor camera of the next step: arrows pan, +/- zoom.
+    if (!cameraObject) return;
+}
+
+void LEMain::LateUpdate() {
+    if (selected_) {
+        engine::Rect r;
+        if (selected_->OutlineBounds(r)) SetObjectToRenderBounds({r.x, r.y}, {r.x + r.w, r.y + r.h});
+    }
+    DrawOutline();
+}
+
+// ---- Creating -------------------------------------------------------------------
+
+void LEMain::CreateNewSegmentInWorkspace() {
+    if (IsWorkspaceOccupied()) {
+        engine::Log::Error("Cannot add a new segment whilst one is already in the scene!");
+        return;
+    }
+    if (!renamerPanel) return;
+    renamerPanel->Open("Create New Segment", "New Segment " + std::to_string(masterSegmentsList.size()),
+                       SegmentNames(), [this](const std::string& name) { AddToWorkspace(CreateNewSegment(name)); });
+}
+
+void LEMain::CreateNewTileInWorkspace() {
+    if (IsWorkspaceOccupied()) {
+        engine::Log::Error("Cannot add a new Tile to an already occupied workspace!");
+        return;
+    }
+    if (!renamerPanel) return;
+    renamerPanel->Open("Create New Tile", "New Tile " + std::to_string(masterTilesList.size()), TileNames(),
+                       [this](const std::string& name) { AddToWorkspace(CreateNewTile(name)); });
+}
+
+void LEMain::CreateNewTileInSegment(LESegmentInstance* segment) {
+    if (!renamerPanel || !segment) return;
+    renamerPanel->Open("Create New Tile", "New Tile " + std::to_string(masterTilesList.size()), TileNames(),
+                       [this, segment](const std::string& name) {
+                           auto tile = CreateNewTile(name);
+                           LETileInstance* raw = tile.get();
+                           segment->AddTileToSegment(std::move(tile));
+                           SetSelectedHierarchyObject(raw);
+                       });
+}
+
+std::unique_ptr<LESegmentInstance> LEMain::CreateNewSegment(const std::string& name) {
+    masterSegmentsList.push_back(std::make_unique<LESegmentData>());
+    masterSegmentsList.back()->name = name;
+    engine::Log::Info("LEMain:: created segment " + Quoted(name));
+    return std::make_unique<LESegmentInstance>(masterSegmentsList.back().get());
+}
+
+std::unique_ptr<LETileInstance> LEMain::CreateNewTile(const std::string& name) {
+    masterTilesList.push_back(std::make_unique<LETileData>());
+    masterTilesList.back()->name = name;
+    engine::Log::Info("LEMain:: created tile " + Quoted(name));
+    return std::make_unique<LETileInstance>(masterTilesList.back().get());
+}
+
+void LEMain::AddToWorkspace(std::unique_ptr<LESegmentInstance> segment) {
+    LESegmentInstance* raw = segment.get();
+    workspaceCurrentRoot = std::move(segment);
+    raw->AddToScene(nullptr, {});
+    UpdateHierarchyList();
+    SetSelectedHierarchyObject(raw);
+    RefreshStatus();
+}
+
+void LEMain::AddToWorkspace(std::unique_ptr<LETileInstance> tile) {
+    LETileInstance* raw = tile.get();
+    workspaceCurrentRoot = std::move(tile);
+    raw->AddToScene(nullptr, {});
+    UpdateHierarchyList();
+    SetSelectedHierarchyObject(raw);
+    RefreshStatus();
+}
+
+LESegmentInstance* LEMain::WorkspaceSegment() const {
+    return dynamic_cast<LESegmentInstance*>(workspaceCurrentRoot.get());
+}
+
+LETileInstance* LEMain::WorkspaceTile() const { return dynamic_cast<LETileInstance*>(workspaceCurrentRoot.get()); }
+
+void LEMain::AddTileToCurrentSegment(LETileData* data) {
+    LESegmentInstance* segment = WorkspaceSegment();
+    if (!segment || !data) return;
+    auto tile = std::make_unique<LETileInstance>(data);
+    LETileInstance* raw = tile.get();
+    segment->AddTileToSegment(std::move(tile));
+    SetSelectedHierarchyObject(raw);
+    UpdateHierarchyList();
+}
+
+void LEMain::RemoveFromWorkspace(LEBaseInstance* root) {
+    if (root && root == workspaceCurrentRoot.get()) {
+        SetSelectedHierarchyObject(nullptr);
+        if (hierarchyPanel) hierarchyPanel->ClearHierarchy();
+        workspaceCurrentRoot.reset();
+    }
+    UpdateHierarchyList();
+    HideAllInspectors();
+    RefreshStatus();
+}
+
+void LEMain::ClearWorkspace() {
+    if (workspaceCurrentRoot) RemoveFromWorkspace(workspaceCurrentRoot.get());
+    selected_ = nullptr;
+    drawRendererBounds = false;
+}
+
+void LEMain::DeleteSegmentFromMasterList(LESegmentData* data) {
+    ClearWorkspace();
+    std::string name = data ? data->name : std::string();
+    std::erase_if(masterSegmentsList, [&](const auto& s) { return s.get() == data; });
+    engine::Log::Info("LEMain:: deleted segment " + Quoted(name));
+    RefreshStatus();
+}
+
+void LEMain::DeleteTileFromMasterList(LETileData* data) {
+    ClearWorkspace();
+    for (auto& segment : masterSegmentsList) {
+        auto& tiles = segment->thisSegmentTiles;
+        for (size_t i = tiles.size(); i-- > 0;) {
+            if (tiles[i] == data) tiles.erase(tiles.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+    std::string name = data ? data->name : std::string();
+    std::erase_if(masterTilesList, [&](const auto& t) { return t.get() == data; });
+    engine::Log::Info("LEMain:: deleted tile " + Quoted(name));
+    RefreshStatus();
+}
+
+void LEMain::DeleteTileAsking(LETileData* data, std::function<void()> after) {
+    if (!data) return;
+    std::vector<std::string> users;
+    size_t uses = 0;
+    for (auto& segment : masterSegmentsList) {
+        size_t n = std::count(segment->thisSegmentTiles.begin(), segment->thisSegmentTiles.end(), data);
+        if (n > 0) users.push_back(segment->name);
+        uses += n;
+    }
+    auto remove = [this, data, after] {
+        DeleteTileFromMasterList(data);
+        if (after) after();
+    };
+    if (users.empty()) {
+        remove();
+        return;
+    }
+    std::string message = "Tile " + Quoted(data->name) + " is used " + CountOf(uses, "time", "times") + " by " +
+                          CountOf(users.size(), "segment", "segments") + ":";
+    for (size_t i = 0; i < users.size() && i < 5; ++i) message += (i ? ", " : " ") + users[i];
+    if (users.size() > 5) message += ", ...";
+    message += ". Deleting it removes it from them. Delete it?";
+    AskYesNo("Delete Tile", message, [remove](bool yes) {
+        if (yes) remove();
+    });
+}
+
+LETileData* LEMain::GetTileByName(const std::string& name) const {
+    for (const auto& tile : masterTilesList) {
+        if (tile->name == name) return tile.get();
+    }
+    return nullptr;
+}
+
+LESegmentData* LEMain::GetSegmentByName(const std::string& name) const {
+    for (const auto& segment : masterSegmentsList) {
+        if (segment->name == name) return segment.get();
+    }
+    return nullptr;
+}
+
+std::vector<std::string> LEMain::TileNames() const {
+    std::vector<std::string> names;
+    for (const auto& tile : masterTilesList) names.push_back(tile->name);
+    return names;
+}
+
+std::vector<std::string> LEMain::SegmentNames() const {
+    std::vector<std::string> names;
+    for (const auto& segment : masterSegmentsList) names.push_back(segment->name);
+    return names;
+}
+
+// ---- Selection ------------------------------------------------------------------
+
+void LEMain::SetSelectedHierarchyObject(LEBaseInstance* instance) {
+    if (selected_) {
+        LEBaseInstance* previous = selected_;
+        selected_ = nullptr;
+        previous->OnObjectFocusLost();
+        HideAllInspectors();
+        if (previous == instance) return;  // selecting the selection again deselects it
+    }
+    if (instance) {
+        selected_ = instance;
+        instance->OnObjectFocusGained();
+    }
+    drawRendererBounds = false;
+    engine::Rect r;
+    if (selected_ && selected_->OutlineBounds(r)) SetObjectToRenderBounds({r.x, r.y}, {r.x + r.w, r.y + r.h});
+    RefreshStatus();
+}
+
+void LEMain::SelectRootWorkspaceItem() { HideAllInspectors(); }
+
+void LEMain::HideAllInspectors() {
+    // The inspectors come with the next step; nothing is open to hide yet.
+}
+
+void LEMain::UpdateHierarchyList() {
+    if (!hierarchyPanel) return;
+    hierarchyPanel->ClearHierarchy();
+    if (!workspaceCurrentRoot) return;
+    std::vector<HierarchyData> entries;
+    workspaceCurrentRoot->GetHierarchy(entries, 0);
+    for (const HierarchyData& entry : entries) hierarchyPanel->AddToHierarchy(entry.instance, entry.indentation);
+}
+
+void LEMain::ViewSegmentsListOnClick() {
+    if (dataListWindow) dataListWindow->OpenSegmentsList();
+}
+
+void LEMain::ViewTilesListOnClick(bool toAddToSegment) {
+    if (dataListWindow) dataListWindow->OpenTilesList(toAddToSegment);
+}
+
+void LEMain::TestOnClick() {
+    if (segmentTestListPanel) segmentTestListPanel->OpenSegmentsList();
+}
+
+void LEMain::ToggleLogcatOnClick() {
+    if (logcatObject) logcatObject->Show(!logcatObject->IsShown());
+}
+
+void LEMain::ClearLogcatOnClick() {
+    debugLogs.clear();
+    errorLogsAmount = infoLogsAmount = 0;
+    if (logcatObject) {
+        logcatObject->Clear();
+        logcatObject->SetCounts(0, 0);
+    }
+}
+
+void LEMain::SetObjectToRenderBounds(engine::Vec2 min, engine::Vec2 max) {
+    rendererToDrawBoundsMin = min;
+    rendererToDrawBoundsMax = max;
+    drawRendererBounds = true;
+}
+
+void LEMain::DrawOutline() {
+    if (!drawRendererBounds) return;
+    const engine::Color magenta{1, 0, 1, 1};
+    const float x0 = rendererToDrawBoundsMin.x, y0 = rendererToDrawBoundsMin.y;
+    const float x1 = rendererToDrawBoundsMax.x, y1 = rendererToDrawBoundsMax.y;
+    if (drawSingle) {
+        engine::ImmediateDraw::Line({x0, y0}, {x0, y1}, magenta);
+        engine::ImmediateDraw::Line({x0, y1}, {x1, y1}, magenta);
+        engine::ImmediateDraw::Line({x1, y1}, {x1, y0}, magenta);
+        engine::ImmediateDraw::Line({x1, y0}, {x0, y0}, magenta);
+        return;
+    }
+    const float w = outlineWidth;
+    // Four quads outside the rectangle, mitred at the corners.
+    engine::ImmediateDraw::Quad({x0, y0}, {x0, y1}, {x0 - w, y1 + w}, {x0 - w, y0 - w}, magenta);
+    engine::ImmediateDraw::Quad({x0, y1}, {x1, y1}, {x1 + w, y1 + w}, {x0 - w, y1 + w}, magenta);
+    engine::ImmediateDraw::Quad({x1, y1}, {x1, y0}, {x1 + w, y0 - w}, {x1 + w, y1 + w}, magenta);
+    engine::ImmediateDraw::Quad({x1, y0}, {x0, y0}, {x0 - w, y0 - w}, {x1 + w, y0 - w}, magenta);
+}
+
+// ---- Log window -----------------------------------------------------------------
+
+void LEMain::DebugLogs(engine::LogLevel level, std::string_view text) {
+    // A handler that logs would call itself.
+    if (logging_) return;
+    logging_ = true;
+    debugLogs.push_back({std::string(text), level});
+    if (debugLogs.size() > LELogWindow::kMaxLines) debugLogs.erase(debugLogs.begin());
+    if (level == engine::LogLevel::Error) {
+        ++errorLogsAmount;
+        if (logcatObject && !logcatObject->IsShown()) logcatObject->Show(true);
+    } else {
+        ++infoLogsAmount;
+    }
+    if (logcatObject) {
+        logcatObject->Add(level, text);
+        logcatObject->SetCounts(errorLogsAmount, infoLogsAmount);
+    }
+    logging_ = false;
+}
+
+void LEMain::RefreshStatus() {
+    if (!statusText) return;
+    std::string status = CountOf(masterSegmentsList.size(), "segment", "segments") + ", " +
+                         CountOf(masterTilesList.size(), "tile", "tiles");
+    if (auto* segment = WorkspaceSegment()) {
+        status += "   |   Segment " + segment->Data->name + " (" + EnumName(segment->Data->environment) + ", " +
+                  EnumName(segment->Data->type) + ", stage " + std::to_string(segment->Data->stageNumber) + ")";
+    } else if (auto* tile = WorkspaceTile()) {
+        status += "   |   Tile " + tile->Data->name + " (" + CountOf(static_cast<size_t>(tile->Data->ItemCount()),
+                                                                      "item", "items") + ")";
+    }
+    if (selected_) status += "   |   Selected: " + selected_->GetHierarchyName();
+    if (!unreadable_.empty()) status += "   |   " + CountOf(unreadable_.size(), "unreadable entry", "unreadable entries");
+    statusText->SetText(status);
+}
+
+void LEMain::AskYesNo(const std::string& title, const std::string& message, std::function<void(bool)> answer) {
+    if (askYesNo) {
+        askYesNo(title, message, std::move(answer));
+    } else {
+        // Nobody to ask: the safe answer.
+        engine::Log::Warning("LEMain:: " + title + ": " + message + " (no one to ask; not done)");
+        answer(false);
+    }
+}
+
+void LEMain::TellOk(const std::string& title, const std::string& message) {
+    if (tellOk) tellOk(title, message);
+}
+
+// ---- Files ----------------------------------------------------------------------
+
+std::string LEMain::ExportFolder() const {
+    return (std::filesystem::path(userDataDir) / std::string(EditorExportFolder)).string();
+}
+
+std::string LEMain::BackupFolder() const {
+    return (std::filesystem::path(userDataDir) / std::string(EditorBackupFolder)).string();
+}
+
+bool LEMain::LoadData() {
+    if (!masterSegmentsList.empty() || !masterTilesList.empty()) {
+        ClearWorkspace();
+        masterSegmentsList.clear();
+        masterTilesList.clear();
+    }
+    unreadable_.clear();
+    if (auto recovered = LEFiles::RecoverInterruptedSave(contentDir)) engine::Log::Warning(*recovered);
+    const std::string tilesPath = (std::filesystem::path(contentDir) / LevelJson::TilesFileName).string();
+    const std::string segmentsPath = (std::filesystem::path(contentDir) / LevelJson::SegmentsFileName).string();
+    const bool haveTiles = engine::Files::Exists(tilesPath), haveSegments = engine::Files::Exists(segmentsPath);
+    if (!haveTiles || !haveSegments) {
+        // Each missing file starts as an empty list; a file that exists is not touched.
+        if (!haveTiles && !engine::Files::WriteTextAtomic(tilesPath, LevelJson::WriteTilesFile({}))) {
+            engine::Log::Error("LEMain:: LoadData: cannot create " + tilesPath);
+        }
+        if (!haveSegments && !engine::Files::WriteTextAtomic(segmentsPath, LevelJson::WriteSegmentsFile({}))) {
+            engine::Log::Error("LEMain:: LoadData: cannot create " + segmentsPath);
+        }
+    }
+    auto tilesText = engine::Files::ReadText(tilesPath);
+    auto segmentsText = engine::Files::ReadText(segmentsPath);
+    if (!tilesText || !segmentsText) {
+        engine::Log::Error("LEMain:: LoadData: cannot read " + (!tilesText ? tilesPath : segmentsPath));
+        unreadable_.push_back({std::string(!tilesText ? LevelJson::TilesFileName : LevelJson::SegmentsFileName), "",
+                               "the file cannot be read"});
+        return false;
+    }
+    TileRecordsParseResult tiles = ParseTileRecordsText(*tilesText);
+    SegmentRecordsParseResult segments = ParseSegmentRecordsText(*segmentsText);
+    for (const LevelDataProblem& p : tiles.problems) unreadable_.push_back(p);
+    for (const LevelDataProblem& p : segments.problems) unreadable_.push_back(p);
+    for (const TileFileRecord& record : tiles.tiles) masterTilesList.push_back(std::make_unique<LETileData>(record));
+    for (const SegmentFileRecord& record : segments.segments) {
+        auto segment = std::make_unique<LESegmentData>();
+        segment->name = record.Name;
+        segment->environment = record.Environment;
+        segment->type = record.Type;
+        segment->stageNumber = record.StageNumber;
+        segment->canTest = record.CanTestSegment;
+        for (const std::string& name : record.Tiles) {
+            if (LETileData* tile = GetTileByName(name)) {
+                segment->thisSegmentTiles.push_back(tile);
+            } else {
+                std::string what = "SegmentData:: CreateFromJSONString: Cannot find tile in master list named " +
+                                   Quoted(name) + " for segment " + Quoted(record.Name);
+                unreadable_.push_back({std::string(LevelJson::SegmentsFileName), "segment " + Quoted(record.Name),
+                                       "names tile " + Quoted(name) + ", which the editor could not read"});
+                engine::Log::Error(what);
+            }
+        }
+        masterSegmentsList.push_back(std::move(segment));
+    }
+    for (const LevelDataProblem& p : tiles.problems) engine::Log::Error("LEMain:: LoadData: " + p.ToString());
+    for (const LevelDataProblem& p : segments.problems) engine::Log::Error("LEMain:: LoadData: " + p.ToString());
+    if (!tiles.fileRead || !segments.fileRead) {
+        // Not JSON (or not the file): an error, never an empty list a save would write.
+        engine::Log::Error("LEMain:: LoadData: the level files could not be read; saving over them asks first");
+    }
+    engine::Log::Info("LEMain:: loaded " + CountOf(masterTilesList.size(), "tile", "tiles") + " and " +
+                      CountOf(masterSegmentsList.size(), "segment", "segments") + " from " + contentDir);
+    RefreshStatus();
+    return tiles.fileRead && segments.fileRead;
+}
+
+bool LEMain::SaveData() {
+    auto saved = std::make_shared<bool>(false);
+    SaveDataThen([saved](bool ok) { *saved = ok; });
+    return *saved;  // false while the question is still open
+}
+
+void LEMain::SaveDataThen(std::function<void(bool)> done) {
+    if (unreadable_.empty()) {
+        bool ok = SaveDataConfirmed();
+        if (done) done(ok);
+        return;
+    }
+    std::string message = "The files hold " + CountOf(unreadable_.size(), "entry", "entries") +
+                          " the editor could not read (see the log). Saving now drops " +
+                          (unreadable_.size() == 1 ? "it" : "them") + ". Save anyway?";
+    AskYesNo("Save Over Unreadable Entries", message, [this, done](bool yes) {
+        bool ok = false;
+        if (yes) {
+            ok = SaveDataConfirmed();
+        } else {
+            engine::Log::Warning("LEMain:: save cancelled; nothing was written");
+        }
+        if (done) done(ok);
+    });
+}
+
+bool LEMain::SaveDataConfirmed() {
+    engine::Log::Info("Saving JSON Data");
+    std::vector<SegmentFileRecord> segments;
+    for (const auto& s : masterSegmentsList) segments.push_back(s->ToFileRecord());
+    std::vector<TileFileRecord> tiles;
+    for (const auto& t : masterTilesList) tiles.push_back(t->ToFileRecord());
+    LEFiles::SaveResult result = LEFiles::SavePair(contentDir, LevelJson::WriteTilesFile(tiles),
+                                                   LevelJson::WriteSegmentsFile(segments), BackupFolder());
+    if (!result.ok) {
+        engine::Log::Error("LEMain:: SaveData: NOT saved: " + result.error + ". The files in " + contentDir +
+                           " are as they were.");
+        TellOk("Save Failed", "Nothing was saved: " + result.error + ". The level files are as they were.");
+        return false;
+    }
+    unreadable_.clear();
+    engine::Log::Info("LEMain:: saved " + CountOf(tiles.size(), "tile", "tiles") + " and " +
+                      CountOf(segments.size(), "segment", "segments") + " to " + contentDir +
+                      (result.backupFolder.empty() ? std::string() : "; the previous files are in " + result.backupFolder));
+    RefreshStatus();
+    return true;
+}
+
+void LEMain::ExportData() {
+    if (!engine::Files::EnsureDirectory(ExportFolder())) {
+        engine::Log::Error("LEMain:: ExportData: cannot create " + ExportFolder());
+        return;
+    }
+    if (exportlistPanel) exportlistPanel->OpenSegmentsList();
+}
+
+bool LEMain::ExportTiles(const std::vector<LESegmentData*>& segmentsToExport) {
+    // From memory: the content folder is not saved first.
+    std::vector<SegmentFileRecord> segments;
+    std::vector<TileFileRecord> tiles;
+    std::vector<const LETileData*> taken;
+    for (const LESegmentData* segment : segmentsToExport) {
+        if (!segment) continue;
+        segments.push_back(segment->ToFileRecord());
+        for (const LETileData* tile : segment->thisSegmentTiles) {
+            if (std::find(taken.begin(), taken.end(), tile) != taken.end()) continue;
+            taken.push_back(tile);
+            tiles.push_back(tile->ToFileRecord());
+        }
+    }
+    const std::string folder = ExportFolder();
+    LEFiles::SaveResult result =
+        LEFiles::SavePair(folder, LevelJson::WriteTilesFile(tiles), LevelJson::WriteSegmentsFile(segments), "");
+    if (!result.ok) {
+        engine::Log::Error("LEMain:: ExportTiles: NOT exported: " + result.error);
+        TellOk("Export Failed", "Nothing was exported: " + result.error);
+        return false;
+    }
+    engine::Log::Info("LEMain:: exported " + CountOf(segments.size(), "segment", "segments") + " and " +
+                      CountOf(tiles.size(), "tile", "tiles") + " to " + folder);
+    const std::string tilesFile = (std::filesystem::path(folder) / LevelJson::TilesFileName).string();
+    if (!engine::OS::RevealInFileBrowser(tilesFile)) {
+        engine::Log::Warning("LEMain:: ExportTiles: could not open the file browser on " + folder);
+    }
+    return true;
+}
+
+void LEMain::NukeAllData() {
+    std::string message = "This erases all " + CountOf(masterSegmentsList.size(), "segment", "segments") + " and " +
+                          CountOf(masterTilesList.size(), "tile", "tiles") +
+                          " and saves the empty files (the current files go to the backups). Erase everything?";
+    AskYesNo("Erase Everything", message, [this](bool yes) {
+        if (yes) NukeAllDataConfirmed();
+    });
+}
+
+void LEMain::NukeAllDataConfirmed() {
+    ClearWorkspace();
+    masterSegmentsList.clear();
+    masterTilesList.clear();
+    unreadable_.clear();
+    if (SaveDataConfirmed()) LoadData();
+    RefreshStatus();
+}
+
+// ---- Test run -------------------------------------------------------------------
+
+bool LEMain::StartTestRun() {
+    std::vector<std::string> ticked;
+    for (const auto& segment : masterSegmentsList) {
+        if (segment->canTest) ticked.push_back(segment->name);
+    }
+    if (ticked.empty()) {
+        engine::Log::Error("LESegmentTestListPanel:: Cannot test 0 segments!");
+        return false;
+    }
+    SaveDataThen([this, count = ticked.size()](bool saved) {
+        if (!saved) {
+            engine::Log::Error("LEMain:: the test run needs a save first; it did not start");
+            return;
+        }
+        savedView = CaptureView();
+        TempData::fromLevelEditor = true;
+        engine::Log::Info("LEMain:: test run of " + CountOf(count, "segment", "segments"));
+        engine::SceneManager::Instance().LoadScene("MainScene");
+    });
+    return true;
+}
+
+LEViewState LEMain::CaptureView() const {
+    LEViewState view;
+    view.valid = true;
+    if (auto* segment = WorkspaceSegment()) {
+        view.rootIsSegment = true;
+        view.rootName = segment->Data->name;
+    } else if (auto* tile = WorkspaceTile()) {
+        view.rootName = tile->Data->name;
+    }
+    if (hierarchyPanel && selected_) view.selectedRow = hierarchyPanel->RowOf(selected_);
+    if (cameraObject) {
+        view.cameraPosition = cameraObject->transform().position();
+        if (auto* camera = cameraObject->GetComponent<engine::Camera>()) view.cameraSize = camera->orthographicSize;
+    }
+    return view;
+}
+
+void LEMain::RestoreView(const LEViewState& view) {
+    if (!view.valid) return;
+    if (!view.rootName.empty()) {
+        if (view.rootIsSegment) {
+            if (LESegmentData* segment = GetSegmentByName(view.rootName)) {
+                AddToWorkspace(std::make_unique<LESegmentInstance>(segment));
+            }
+        } else if (LETileData* tile = GetTileByName(view.rootName)) {
+            AddToWorkspace(std::make_unique<LETileInstance>(tile));
+        }
+    }
+    SetSelectedHierarchyObject(nullptr);
+    if (hierarchyPanel && view.selectedRow >= 0 &&
+        static_cast<size_t>(view.selectedRow) < hierarchyPanel->hierarchyObjectList.size()) {
+        SetSelectedHierarchyObject(hierarchyPanel->hierarchyObjectList[static_cast<size_t>(view.selectedRow)].objectInstance);
+    }
+    if (cameraObject) {
+        cameraObject->transform().SetPosition(view.cameraPosition);
+        if (auto* camera = cameraObject->GetComponent<engine::Camera>(); camera && view.cameraSize > 0) {
+            camera->orthographicSize = view.cameraSize;
+        }
+    }
+}

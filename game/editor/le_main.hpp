@@ -1,0 +1,184 @@
+#pragma once
+// The level editor's one controller: the master lists of segments and tiles, the
+// workspace (the one segment or tile built in the scene), the selection and its
+// outline, the files, and the log window.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.hpp"
+#include "engine/core/math.hpp"
+#include "engine/scene/component.hpp"
+#include "engine/scene/game_object.hpp"
+#include "game/editor/le_files.hpp"
+#include "game/editor/le_instances.hpp"
+#include "game/editor/le_records.hpp"
+#include "game/level/level_data_problem.hpp"
+
+namespace engine::ui {
+class Button;
+class Label;
+}  // namespace engine::ui
+
+class LERenamerPanel;
+class LEDataListWindow;
+class LESegmentTestListPanel;
+class LEExportListPanel;
+class LEHierarchyPanel;
+class LELogWindow;
+
+// Key names of the file format, as the editor's code refers to them; the values
+// come from the level item descriptions.
+struct LEConstants {
+    static constexpr std::string_view FileTypeKey = LevelKeys::FileTypeKey;
+    static constexpr std::string_view FileTypeValueSegments = LevelKeys::FileTypeValueSegments;
+    static constexpr std::string_view FileTypeValueTiles = LevelKeys::FileTypeValueTiles;
+    static constexpr std::string_view FileNameSegments = LevelJson::SegmentsFileName;
+    static constexpr std::string_view FileNameTiles = LevelJson::TilesFileName;
+};
+
+// What the editor hands over to the test run and gets back after it.
+struct LEViewState {
+    bool valid = false;
+    bool rootIsSegment = false;
+    std::string rootName;
+    int selectedRow = -1;  // the selection's row in the hierarchy
+    engine::Vec3 cameraPosition;
+    float cameraSize = 0;
+};
+
+class LEMain : public engine::Behaviour<LEMain> {
+public:
+    static inline LEMain* Instance = nullptr;
+    static constexpr std::string_view EditorExportFolder = "EditorExportedData";
+    static constexpr std::string_view EditorBackupFolder = "EditorBackups";
+
+    // The master lists own the records; segments refer to master tiles.
+    std::vector<std::unique_ptr<LESegmentData>> masterSegmentsList;
+    std::vector<std::unique_ptr<LETileData>> masterTilesList;
+    // Empty, or the one segment or tile instance built in the scene.
+    std::unique_ptr<LEBaseInstance> workspaceCurrentRoot;
+
+    // The outline of the selection, world corners.
+    engine::Vec2 rendererToDrawBoundsMin, rendererToDrawBoundsMax;
+    bool drawRendererBounds = false;
+    bool drawSingle = false;
+    float outlineWidth = 0.05f;
+
+    struct LELogs {
+        std::string message;
+        engine::LogLevel type = engine::LogLevel::Info;
+    };
+    std::vector<LELogs> debugLogs;
+    int errorLogsAmount = 0;
+    int infoLogsAmount = 0;
+
+    // Set with the scene.
+    const engine::GameObject* tileBaseObject = nullptr;
+    engine::GameObject* cameraObject = nullptr;
+    LERenamerPanel* renamerPanel = nullptr;
+    LEDataListWindow* dataListWindow = nullptr;
+    LESegmentTestListPanel* segmentTestListPanel = nullptr;
+    LEExportListPanel* exportlistPanel = nullptr;
+    LEHierarchyPanel* hierarchyPanel = nullptr;
+    LELogWindow* logcatObject = nullptr;
+    engine::ui::Label* statusText = nullptr;  // the bar's line: what is open, unsaved, problems
+    engine::ui::Button *newSegmentButton = nullptr, *newTileButton = nullptr, *saveDataButton = nullptr,
+                       *viewSegmentsListButton = nullptr, *viewTilesListButton = nullptr, *testButton = nullptr,
+                       *nukeDataButton = nullptr, *exportDataButton = nullptr, *toggeLogcatButton = nullptr,
+                       *clearLogcatButton = nullptr;
+
+    // Where the files are: the content folder edited, the backups and exports.
+    std::string contentDir;
+    std::string userDataDir;
+    // Tests answer the Yes/No questions themselves; the scene shows the message box.
+    std::function<void(const std::string& title, const std::string& message, std::function<void(bool)>)> askYesNo;
+    std::function<void(const std::string& title, const std::string& message)> tellOk;
+
+    LEMain() = default;
+    // A clone is not a second editor: it starts empty.
+    LEMain(const LEMain&) : engine::Behaviour<LEMain>() {}
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
+
+    // Creating by name (the renamer asks) and directly.
+    void CreateNewSegmentInWorkspace();
+    void CreateNewTileInWorkspace();
+    void CreateNewTileInSegment(LESegmentInstance* segment);
+    std::unique_ptr<LESegmentInstance> CreateNewSegment(const std::string& name);
+    std::unique_ptr<LETileInstance> CreateNewTile(const std::string& name);
+    void AddToWorkspace(std::unique_ptr<LESegmentInstance> segment);
+    void AddToWorkspace(std::unique_ptr<LETileInstance> tile);
+    void AddTileToCurrentSegment(LETileData* data);
+    void RemoveFromWorkspace(LEBaseInstance* root);
+    void ClearWorkspace();
+    bool IsWorkspaceOccupied() const { return workspaceCurrentRoot != nullptr; }
+    LESegmentInstance* WorkspaceSegment() const;
+    LETileInstance* WorkspaceTile() const;
+    void DeleteSegmentFromMasterList(LESegmentData* data);
+    void DeleteTileFromMasterList(LETileData* data);
+    // Asks first when segments use the tile.
+    void DeleteTileAsking(LETileData* data, std::function<void()> after = {});
+    LETileData* GetTileByName(const std::string& name) const;
+    LESegmentData* GetSegmentByName(const std::string& name) const;
+    std::vector<std::string> TileNames() const;
+    std::vector<std::string> SegmentNames() const;
+
+    // Selection and panels.
+    void SetSelectedHierarchyObject(LEBaseInstance* instance);
+    LEBaseInstance* GetSelectedHierarchyObject() const { return selected_; }
+    void SelectRootWorkspaceItem();
+    void HideAllInspectors();
+    void UpdateHierarchyList();
+    void ViewSegmentsListOnClick();
+    void ViewTilesListOnClick(bool toAddToSegment = false);
+    void TestOnClick();
+    void ToggleLogcatOnClick();
+    void ClearLogcatOnClick();
+    void SetObjectToRenderBounds(engine::Vec2 min, engine::Vec2 max);
+    void ResetObjectToRenderBounds() { drawRendererBounds = false; }
+
+    // Files. Each says in the log window what it did; false when it did not.
+    bool LoadData();
+    // Saves, asking first when a save would drop unreadable entries; done hears
+    // whether the files were written. SaveData is true only for a save made at once.
+    bool SaveData();
+    void SaveDataThen(std::function<void(bool)> done);
+    // Saves without asking about unreadable entries (the caller asked already).
+    bool SaveDataConfirmed();
+    void ExportData();
+    bool ExportTiles(const std::vector<LESegmentData*>& segmentsToExport);
+    void NukeAllData();
+    void NukeAllDataConfirmed();
+    // Entries of the files the editor could not read at the last load: a save over
+    // them drops them, so it asks first.
+    const std::vector<LevelDataProblem>& unreadableEntries() const { return unreadable_; }
+    std::string ExportFolder() const;
+    std::string BackupFolder() const;
+
+    // The test run: save, then the main scene plays the ticked segments. False
+    // when nothing is ticked.
+    bool StartTestRun();
+
+    static inline LEViewState savedView;
+    LEViewState CaptureView() const;
+    void RestoreView(const LEViewState& view);
+
+    // The log window's handler of every log line.
+    void DebugLogs(engine::LogLevel level, std::string_view text);
+    void RefreshStatus();
+
+private:
+    void DrawOutline();
+    void AskYesNo(const std::string& title, const std::string& message, std::function<void(bool)> answer);
+    void TellOk(const std::string& title, const std::string& message);
+    std::vector<LevelDataProblem> unreadable_;
+    LEBaseInstance* selected_ = nullptr;
+    int logSink_ = -1;
+    bool logging_ = false;
+};

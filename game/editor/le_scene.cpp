@@ -1,0 +1,105 @@
+#include "game/editor/le_scene.hpp"
+
+#include "engine/render/camera.hpp"
+#include "engine/ui/ui_factory.hpp"
+#include "game/editor/le_main.hpp"
+#include "game/editor/le_panels.hpp"
+#include "game/editor/le_templates.hpp"
+#include "game/level/decal_templates.hpp"
+#include "game/level/ground_templates.hpp"
+#include "game/level/obstacle_templates.hpp"
+#include "game/ui/kw_msg_box.hpp"
+
+namespace LEScene {
+namespace {
+
+namespace ui = engine::ui;
+using engine::GameObject;
+
+// The panels live as long as the scene; LEMain reaches them through plain pointers.
+struct Panels : engine::Behaviour<Panels> {
+    Panels() = default;
+    Panels(const Panels&) : engine::Behaviour<Panels>() {}
+    LERenamerPanel renamer;
+    LEDataListWindow dataList;
+    LESegmentTestListPanel testList;
+    LEExportListPanel exportList;
+    LEHierarchyPanel hierarchy;
+    LELogWindow log;
+};
+
+}  // namespace
+
+void Build(engine::Scene& scene) {
+    auto& cameraObject = scene.CreateObject("Editor Camera");
+    cameraObject.SetTag("MainCamera");
+    // A tile (9.99 wide) fills the view right of the hierarchy.
+    cameraObject.transform().SetLocalPosition({3.2f, 1.2f, -10});
+    auto& camera = cameraObject.AddComponent<engine::Camera>();
+    camera.orthographicSize = 5.2f;
+    camera.backgroundColor = engine::Color::FromRGBA8(62, 70, 84);
+
+    scene.CreateObject("GroundTemplates").AddComponent<GroundTemplates>();
+    scene.CreateObject("DecalTemplates").AddComponent<DecalTemplates>();
+    scene.CreateObject("ObstacleTemplates").AddComponent<ObstacleTemplates>();
+    auto& templatesObject = scene.CreateObject("LETemplates");
+    templatesObject.AddComponent<LETemplates>();
+
+    auto& canvas = ui::CreateCanvas("LECanvas", 10, &scene);
+    auto& panels = canvas.AddComponent<Panels>();
+
+    // The main bar across the top.
+    auto& bar = ui::CreatePanel("MainBar", canvas, {1920, 88}, {0.10f, 0.11f, 0.13f, 0.97f});
+    ui::RectOf(bar.gameObject()).SetAnchors({0, 1}, {1, 1});
+    ui::RectOf(bar.gameObject()).pivot = {0.5f, 1};
+    ui::RectOf(bar.gameObject()).sizeDelta = {0, 88};
+    ui::RectOf(bar.gameObject()).anchoredPosition = {0, 0};
+    auto& buttons = ui::CreateElement("MainBarButtons", bar.gameObject(), {1880, 56});
+    ui::RectOf(buttons).Place({0, 1}, {12, -6}, {1880, 56});
+    auto& row = buttons.AddComponent<ui::HorizontalLayoutGroup>();
+    row.spacing = 8;
+    row.controlChildCrossSize = false;
+    row.fitContent = false;
+    auto& main = scene.CreateObject("LEMain").AddComponent<LEMain>();
+    main.newSegmentButton = &LEWidgets::BarButton("NewSegment", buttons, "New Segment", 190);
+    main.newTileButton = &LEWidgets::BarButton("NewTile", buttons, "New Tile", 150);
+    main.saveDataButton = &LEWidgets::BarButton("Save", buttons, "Save", 120);
+    main.viewSegmentsListButton = &LEWidgets::BarButton("Segments", buttons, "Segments", 150);
+    main.viewTilesListButton = &LEWidgets::BarButton("Tiles", buttons, "Tiles", 120);
+    main.testButton = &LEWidgets::BarButton("Test", buttons, "Test Run", 150);
+    main.exportDataButton = &LEWidgets::BarButton("Export", buttons, "Export", 130);
+    main.nukeDataButton = &LEWidgets::BarButton("Nuke", buttons, "Erase All", 150);
+    main.toggeLogcatButton = &LEWidgets::BarButton("ToggleLog", buttons, "Log", 100);
+    main.clearLogcatButton = &LEWidgets::BarButton("ClearLog", buttons, "Clear Log", 150);
+    main.statusText = &ui::CreateLabel("Status", bar.gameObject(), {1880, 26}, "", 20,
+                                       {0.75f, 0.78f, 0.84f, 1});
+    main.statusText->richText = false;
+    main.statusText->wrap = false;
+    ui::RectOf(main.statusText->gameObject()).Place({0, 0}, {14, 2}, {1880, 26});
+
+    panels.hierarchy.Build(canvas);
+    panels.log.Build(canvas);
+    panels.dataList.Build(canvas);
+    panels.testList.Build(canvas, "Test Run", "Play");
+    panels.exportList.Build(canvas, "Export", "Export");
+    panels.renamer.Build(canvas);
+
+    main.cameraObject = &cameraObject;
+    main.renamerPanel = &panels.renamer;
+    main.dataListWindow = &panels.dataList;
+    main.segmentTestListPanel = &panels.testList;
+    main.exportlistPanel = &panels.exportList;
+    main.hierarchyPanel = &panels.hierarchy;
+    main.logcatObject = &panels.log;
+
+    KWMsgBox::Build(scene, 60);
+    main.askYesNo = [](const std::string& title, const std::string& message, std::function<void(bool)> answer) {
+        KWMsgBox::Show(title, message, KWMsgBoxType::YesNo,
+                       [answer](KWMsgBoxResponse response) { answer(response == KWMsgBoxResponse::Yes); });
+    };
+    main.tellOk = [](const std::string& title, const std::string& message) {
+        KWMsgBox::Show(title, message, KWMsgBoxType::Ok);
+    };
+}
+
+}  // namespace LEScene
