@@ -98,10 +98,14 @@ void GameController::RestartGame() {
         menuManager->DisplayHUD();
     }
     timeStartedLevel = engine::Time::Now();
+    runEnded_ = false;
     ++runsStarted_;
 }
 
 void GameController::SetPlayerDead() {
+    // Once per run: a fall during the level-end fade must not record the run twice.
+    if (runEnded_) return;
+    runEnded_ = true;
     double elapsed = std::chrono::duration<double>(engine::Time::Now() - timeStartedLevel).count();
     char elapsedText[32];
     std::snprintf(elapsedText, sizeof elapsedText, "%.3f", elapsed);

@@ -50,6 +50,7 @@ private:
     bool IsWonderNanuFlying() const;
     // Stores the top score or the stage reached and logs "LevelCompleted".
     void RecordRunEnd(const std::string& elapsedSeconds);
+    bool runEnded_ = false;
     static inline GameController* instance_ = nullptr;
     static inline int runsStarted_ = 0;
     static inline int levelEndsReached_ = 0;

@@ -1,5 +1,6 @@
 #include "game/ui/imenu_manager.hpp"
 
+#include "engine/app/app.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
@@ -149,12 +150,23 @@ void IMenuManager::PopMenu(bool showMenuUnderneath, bool animate) {
     if (popped && popped == menuCharacterSelect) {
         KWMsgBox::Show("Quit", "Are you sure you want to close Cranky Nanu Frenzy?", KWMsgBoxType::YesNo,
                        [](KWMsgBoxResponse answer) {
-                           if (answer == KWMsgBoxResponse::Yes) engine::OS::SendToBackground();
+                           if (answer == KWMsgBoxResponse::Yes) LeaveGame();
                            if (auto* manager = IMenuManager::Instance()) manager->ClearToMainMenu(true);
                        });
         return;
     }
     ClearToMainMenu(true);
+}
+
+void IMenuManager::LeaveGame() {
+    // Every change is already written through; the flush makes sure it is on disk.
+    engine::Settings::Current().Flush();
+    if (engine::OS::CanSendToBackground()) {
+        engine::OS::SendToBackground();
+    } else if (auto* app = engine::App::Current()) {
+        engine::Log::Info("IMenuManager:: Quit: the game ends");
+        app->Quit();
+    }
 }
 
 void IMenuManager::HideTopMenu() {

@@ -66,6 +66,9 @@ public:
     void StackMenu(IMenu* menu, bool andShow, bool animate);
     void PopMenu(bool showMenuUnderneath, bool animate);
     void HideTopMenu();
+    // "Yes" on the quit dialog: to the background on a phone; on a desktop the game
+    // ends, its settings flushed.
+    static void LeaveGame();
     void ClearToMainMenu(bool showMainMenu);
     void OnUpdate();
     void SetUpAdListeners();
