@@ -19,6 +19,7 @@
 #include "game/ui/imenu.hpp"
 #include "game/ui/kw_msg_box.hpp"
 #include "game/ui/menu_char_pet_level.hpp"
+#include "game/ui/menu_controls.hpp"
 #include "game/ui/menu_endless_pre_game.hpp"
 #include "game/ui/menu_goals.hpp"
 #include "game/ui/menu_level_summary.hpp"
@@ -245,6 +246,7 @@ void IMenuManager::DisplayLevelSummaryMenu(bool stagesForceFail) {
 void IMenuManager::DisplayTutorialLevelFailed() { Push(menuTutorialLevelFailed, "menuTutorialLevelFailed"); }
 void IMenuManager::DisplayPauseMenu() { Push(menuPause, "menuPause"); }
 void IMenuManager::DisplaySettingsMenu() { Overlay(menuSettings, "menuSettings"); }
+void IMenuManager::DisplayControlsMenu() { Overlay(menuControls, "menuControls"); }
 
 void IMenuManager::DisplayStageSelectMenu(std::vector<Stage>* stageArray) {
     if (auto* map = dynamic_cast<MenuStageSelect*>(menuStageSelect)) map->ShowStages(stageArray);

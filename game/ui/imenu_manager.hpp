@@ -13,6 +13,7 @@
 class IMenu;
 class MenuMain;
 class MenuSettings;
+class MenuControls;
 class MenuTutorialLevelFailed;
 class MenuRateMe;
 struct Stage;
@@ -37,6 +38,7 @@ public:
     IMenu* menuLevelSummary = nullptr;
     IMenu* menuPause = nullptr;
     MenuSettings* menuSettings = nullptr;
+    MenuControls* menuControls = nullptr;
     IMenu* menuEndlessPreGame = nullptr;
     IMenu* menuStagesPreGame = nullptr;
     IMenu* menuGoals = nullptr;
@@ -77,6 +79,7 @@ public:
     void DisplayTutorialLevelFailed();
     void DisplayPauseMenu();
     void DisplaySettingsMenu();
+    void DisplayControlsMenu();
     void DisplayStageSelectMenu(std::vector<Stage>* stageArray);
     void DisplayCharacterSelect(bool isStages);
     void DisplayStagesPreGame();

@@ -6,10 +6,12 @@
 #include "game/services/audio_controller.hpp"
 #include "game/ui/ad_adjuster.hpp"
 #include "game/ui/fps.hpp"
+#include "game/ui/screenshot_utility.hpp"
 #include "game/ui/imenu_manager.hpp"
 #include "game/ui/kw_advert_screens.hpp"
 #include "game/ui/kw_consent_menu.hpp"
 #include "game/ui/kw_msg_box.hpp"
+#include "game/ui/menu_controls.hpp"
 #include "game/ui/menu_main.hpp"
 #include "game/ui/menu_rate_me.hpp"
 #include "game/ui/menu_settings.hpp"
@@ -29,6 +31,7 @@ void BuildMenus(engine::Scene& scene, IMenuManager& manager) {
     manager.mainMenu = &MenuMain::Build(area);
     manager.menuTutorialLevelFailed = &MenuTutorialLevelFailed::Build(canvas);
     manager.menuSettings = &MenuSettings::Build(canvas);
+    manager.menuControls = &MenuControls::Build(canvas);
     manager.menuRateMe = &MenuRateMe::Build(canvas);
 
     KWMsgBox::Build(scene);
@@ -39,6 +42,7 @@ void BuildMenus(engine::Scene& scene, IMenuManager& manager) {
 
     auto& diagnostics = engine::ui::CreateCanvas("DiagnosticsCanvas", 80, &scene);
     manager.menuSettings->frameRateComponent = &FPS::Build(diagnostics);
+    diagnostics.AddComponent<ScreenShotUtility>();
 }
 
 void BuildLoadingMenus(engine::Scene& scene) {
