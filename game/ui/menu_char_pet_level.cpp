@@ -61,7 +61,8 @@ void MenuCharPetLevel::Show(bool animate) {
     Shown(devMinusLevelButton, DevArrows());
     UpdateCoinsDisplay();
     if (extraCoinsPanel) extraCoinsPanel->SetActive(KWAdverts::IsRewardedReady());
-    Shown(extraCoinsButton, true);
+    // The offer pays once: hidden by its reward, it does not come back at the next opening.
+    Shown(extraCoinsButton, !freeCoinsTaken_);
     Refresh();
 }
 
@@ -152,6 +153,8 @@ void MenuCharPetLevel::BuyButtonOnClick() {
 void MenuCharPetLevel::ExtraCoinsOnClick() {
     KWAdverts::ShowRewarded(
         [this] {
+            if (freeCoinsTaken_) return;
+            freeCoinsTaken_ = true;
             PlayerInventory::Add(PlayerInventory::coins, kFreeCoins);
             Shown(extraCoinsButton, false);
             UpdateCoinsDisplay();
@@ -179,10 +182,8 @@ void MenuCharPetLevel::DevMinusButtonOnClick() {
 
 MenuCharPetLevel& MenuCharPetLevel::Build(engine::GameObject& area) {
     using namespace MenuTheme;
-    auto& holder = CreateScreenRoot("MenuCharPetLevel", area);
-    auto& menu = holder.AddComponent<MenuCharPetLevel>();
-    auto& panel = CreateDimmer("CharPetLevelPanel", holder).gameObject();
-    menu.Panel = &panel;
+    auto& menu = CreateScreen<MenuCharPetLevel>("MenuCharPetLevel", "CharPetLevelPanel", area, PanelKind::Dialog);
+    auto& panel = *menu.Panel;
     auto& card = CreatePanel("CharPetLevelCard", panel, {1400, 860}).gameObject();
     menu.characterCardImage = &CreateIcon("CharPetLevelRarityCard", card, "card_common", {360, 504});
     Place(menu.characterCardImage->gameObject(), {0, 0.5f}, {50, 40});

@@ -93,7 +93,10 @@ void MenuStagesPreGame::ChangeStage(bool down) {
     auto* stages = Stages();
     if (!stages) return;
     const int next = stageNumber + (down ? -1 : 1);
-    if (next >= 0 && next < static_cast<int>(stages->size())) {
+    const CharacterRecord* c = Heroine();
+    const int reached = c ? c->CurrentStage() : 0;
+    // Never past the furthest stage reached, whatever pressed the step.
+    if (next >= 0 && next < static_cast<int>(stages->size()) && (down || next <= reached)) {
         stageNumber = next;
         ObjectivesManager::Instance->currentStage = &(*stages)[static_cast<size_t>(next)];
         TempData::currentStageNumber = next;
@@ -136,10 +139,8 @@ void MenuStagesPreGame::PlayButtonOnClick() {
 
 MenuStagesPreGame& MenuStagesPreGame::Build(engine::GameObject& area) {
     using namespace MenuTheme;
-    auto& holder = CreateScreenRoot("MenuStagesPreGame", area);
-    auto& menu = holder.AddComponent<MenuStagesPreGame>();
-    auto& panel = CreateScreenRoot("StagesPreGamePanel", holder);
-    menu.Panel = &panel;
+    auto& menu = CreateScreen<MenuStagesPreGame>("MenuStagesPreGame", "StagesPreGamePanel", area, PanelKind::FullScreen);
+    auto& panel = *menu.Panel;
     // The backdrop art is 2:1: full height covers 16:9, and it grows to cover wider phones.
     menu.backgroundImage = &CreateBackdrop("StageLobbyBackground", panel, menu.nanuBackgroundSprite);
 
