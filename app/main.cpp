@@ -17,6 +17,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/platform/files.hpp"
+#include "engine/platform/os.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "engine/storage/settings.hpp"
 #include "game/core/command_line.hpp"
@@ -131,6 +132,7 @@ int main(int argc, char** argv) {
         std::fputs(CommandLine::Usage(), stdout);
         return 0;
     }
+    engine::OS::SetAppVersion(CRANKY_VERSION);
     if (cl.version) {
         std::printf("cranky-nanu %s\n", CRANKY_VERSION);
         return 0;
