@@ -29,6 +29,7 @@ void ResetGlobals() {
     engine::Time::Reset();
     engine::Input::Reset();
     engine::Physics::ResetStepDigest();
+    engine::RepeatedLine::ForgetAll();
     engine::OS::SetDryRun(true);
     engine::ui::EventSystem::Current().ResetForTests();
     // Each test starts on a fresh install: an empty store and no cached holder.
