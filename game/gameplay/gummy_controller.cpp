@@ -8,6 +8,7 @@
 #include "game/core/temp_data.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "game/gameplay/gummy.hpp"
+#include "game/gameplay/pickup_pool.hpp"
 #include "game/gameplay/player_controller.hpp"
 #include "game/progression/character_data.hpp"
 #include "game/progression/objectives_manager.hpp"
@@ -97,26 +98,17 @@ void GummyController::ExpandPool(GummyType type, int count) {
         engine::Log::Error(std::string("GummyController:: No template for ") + std::string(EnumName(type)));
         return;
     }
-    for (int i = 0; i < count; ++i) {
-        engine::GameObject& clone = engine::GameObject::Instantiate(*source, &transform());
-        clone.SetActive(false);
-        Gummy* gummy = clone.GetComponent<Gummy>();
-        if (!gummy) gummy = &clone.AddComponent<Gummy>();
-        gummy->type = type;
-        inactiveGummies[static_cast<size_t>(index)].gummies.push_back(gummy);
-    }
+    PickupPool::Fill(inactiveGummies[static_cast<size_t>(index)].gummies, *source, transform(), type, count);
 }
 
 Gummy* GummyController::SpawnGummy(GummyType type) {
     BuildPools();
     int index = FindGummyIndex(type);
     if (index < 0) return nullptr;
-    auto& pooled = inactiveGummies[static_cast<size_t>(index)].gummies;
-    if (pooled.empty()) ExpandPool(type, PoolGrowth);
-    if (pooled.empty()) return nullptr;
-    Gummy* gummy = pooled.front();
-    pooled.erase(pooled.begin());
-    activeGummies[static_cast<size_t>(index)].gummies.push_back(gummy);
+    Gummy* gummy = PickupPool::Take(inactiveGummies[static_cast<size_t>(index)].gummies,
+                                    activeGummies[static_cast<size_t>(index)].gummies,
+                                    [&] { ExpandPool(type, PoolGrowth); });
+    if (!gummy) return nullptr;
     gummy->isCollected = false;
     gummy->gameObject().SetActive(true);
     gummy->Init();
@@ -132,12 +124,8 @@ Gummy* GummyController::SpawnGummy(GummyType type) {
 void GummyController::ReturnToPool(Gummy* gummy) {
     int index = FindGummyIndex(gummy->type);
     if (index < 0) return;
-    auto& active = activeGummies[static_cast<size_t>(index)].gummies;
-    auto it = std::find(active.begin(), active.end(), gummy);
-    // Only a live gummy moves; a second return must not list it twice.
-    if (it == active.end()) return;
-    active.erase(it);
-    inactiveGummies[static_cast<size_t>(index)].gummies.push_back(gummy);
+    PickupPool::Return(activeGummies[static_cast<size_t>(index)].gummies,
+                       inactiveGummies[static_cast<size_t>(index)].gummies, gummy);
 }
 
 int GummyController::ScoreFor(GummyType type, float scoreModifier, int passiveAddition) {

@@ -9,6 +9,7 @@
 #include "game/core/saturating.hpp"
 #include "game/core/temp_data.hpp"
 #include "game/gameplay/letter.hpp"
+#include "game/gameplay/pickup_pool.hpp"
 #include "game/gameplay/player.hpp"
 #include "game/gameplay/player_controller.hpp"
 #include "game/level/tile_controller.hpp"
@@ -33,24 +34,14 @@ void LetterController::ExpandPool(LetterType type, int count) {
         engine::Log::Error("LetterController:: No letter template");
         return;
     }
-    for (int i = 0; i < count; ++i) {
-        engine::GameObject& clone = engine::GameObject::Instantiate(*source, &transform());
-        clone.SetActive(false);
-        Letter* letter = clone.GetComponent<Letter>();
-        if (!letter) letter = &clone.AddComponent<Letter>();
-        letter->type = type;
-        inactiveLetters[static_cast<size_t>(type)].push_back(letter);
-    }
+    PickupPool::Fill(inactiveLetters[static_cast<size_t>(type)], *source, transform(), type, count);
 }
 
 Letter* LetterController::SpawnLetter(LetterType type) {
     BuildPools();
-    auto& pooled = inactiveLetters[static_cast<size_t>(type)];
-    if (pooled.empty()) ExpandPool(type, PoolGrowth);
-    if (pooled.empty()) return nullptr;
-    Letter* letter = pooled.front();
-    pooled.erase(pooled.begin());
-    activeLetters[static_cast<size_t>(type)].push_back(letter);
+    Letter* letter = PickupPool::Take(inactiveLetters[static_cast<size_t>(type)],
+                                      activeLetters[static_cast<size_t>(type)], [&] { ExpandPool(type, PoolGrowth); });
+    if (!letter) return nullptr;
     letter->isCollected = false;
     letter->type = type;
     letter->gameObject().SetActive(true);
@@ -75,11 +66,8 @@ void LetterController::DestroyLetter(Letter* letter) {
     if (!letter) return;
     letter->gameObject().SetActive(false);
     letter->transform().SetParent(&transform(), false);
-    auto& active = activeLetters[static_cast<size_t>(letter->type)];
-    auto it = std::find(active.begin(), active.end(), letter);
-    if (it == active.end()) return;
-    active.erase(it);
-    inactiveLetters[static_cast<size_t>(letter->type)].push_back(letter);
+    PickupPool::Return(activeLetters[static_cast<size_t>(letter->type)],
+                       inactiveLetters[static_cast<size_t>(letter->type)], letter);
 }
 
 void LetterController::StartBonusTime() { StartRoutine(StartBonusTimeTimer()); }

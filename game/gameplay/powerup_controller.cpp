@@ -6,6 +6,7 @@
 #include "engine/core/random.hpp"
 #include "game/core/game_constants.hpp"
 #include "game/core/temp_data.hpp"
+#include "game/gameplay/pickup_pool.hpp"
 #include "game/gameplay/player_controller.hpp"
 #include "game/gameplay/powerup.hpp"
 #include "game/level/tile_controller.hpp"
@@ -59,14 +60,7 @@ void PowerupController::ExpandPool(PowerupType type, int count) {
         engine::Log::Error(std::string("PowerupController:: No template for ") + std::string(EnumName(type)));
         return;
     }
-    for (int i = 0; i < count; ++i) {
-        engine::GameObject& clone = engine::GameObject::Instantiate(*source, &transform());
-        clone.SetActive(false);
-        Powerup* powerup = clone.GetComponent<Powerup>();
-        if (!powerup) powerup = &clone.AddComponent<Powerup>();
-        powerup->type = type;
-        inactivePowerups[type].push_back(powerup);
-    }
+    PickupPool::Fill(inactivePowerups[type], *source, transform(), type, count);
 }
 
 PowerupType PowerupController::ResolveRandom(int r, EnvironmentType environment) {
@@ -81,12 +75,9 @@ Powerup* PowerupController::SpawnPowerup(PowerupType type) {
     if (type == PowerupType::Random) {
         type = ResolveRandom(engine::Random::Shared().Range(0, 3), TempData::currentEnvironment);
     }
-    auto& pooled = inactivePowerups[type];
-    if (pooled.empty()) ExpandPool(type, PoolGrowth);
-    if (pooled.empty()) return nullptr;
-    Powerup* powerup = pooled.front();
-    pooled.erase(pooled.begin());
-    activePowerups[type].push_back(powerup);
+    Powerup* powerup =
+        PickupPool::Take(inactivePowerups[type], activePowerups[type], [&] { ExpandPool(type, PoolGrowth); });
+    if (!powerup) return nullptr;
     powerup->gameObject().SetActive(true);
     return powerup;
 }
@@ -135,11 +126,7 @@ void PowerupController::DestroyPowerup(Powerup* powerup) {
     if (!powerup) return;
     powerup->gameObject().SetActive(false);
     powerup->transform().SetParent(&transform(), false);
-    auto& active = activePowerups[powerup->type];
-    auto it = std::find(active.begin(), active.end(), powerup);
-    if (it == active.end()) return;
-    active.erase(it);
-    inactivePowerups[powerup->type].push_back(powerup);
+    PickupPool::Return(activePowerups[powerup->type], inactivePowerups[powerup->type], powerup);
 }
 
 void PowerupController::OnUpdate() {

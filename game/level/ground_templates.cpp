@@ -3,15 +3,6 @@
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/scene/game_object.hpp"
 
-void GroundTemplates::Awake() {
-    instance_ = this;
-    if (!built_) Build(TemplateCatalog::Shared());
-}
-
-void GroundTemplates::OnDestroy() {
-    if (instance_ == this) instance_ = nullptr;
-}
-
 namespace {
 
 constexpr float kSoilDepth = 4.0f;
@@ -34,15 +25,10 @@ void AddSoil(engine::GameObject& ground, const TemplateDescription& description)
 }  // namespace
 
 void GroundTemplates::Build(const TemplateCatalog& descriptions) {
-    objects_.Clear();
-    descriptions_ = descriptions;
+    BeginBuild(descriptions);
     for (auto& set : descriptions_.ground) {
         for (auto& description : set) {
-            if (!description) continue;
-            auto& object =
-                LevelTemplateObjects::Build(*description, transform(), LevelTemplateObjects::Outline::None, 0);
-            AddSoil(object, *description);
-            objects_.Add(&*description, object);
+            if (description) AddSoil(AddTemplate(*description, LevelTemplateObjects::Outline::None, 0), *description);
         }
     }
     built_ = true;
@@ -53,8 +39,5 @@ const engine::GameObject* GroundTemplates::GetGroundTemplate(GroundType type, En
 }
 
 GroundTemplates::Templates GroundTemplates::GetCorrectTemplatesForEnvironment(EnvironmentType environment) const {
-    Templates set{};
-    const auto& descriptions = descriptions_.GetCorrectGroundTemplatesForEnvironment(environment);
-    for (size_t i = 0; i < set.size(); ++i) set[i] = descriptions[i] ? objects_.Find(&*descriptions[i]) : nullptr;
-    return set;
+    return TemplatesOf(descriptions_.GetCorrectGroundTemplatesForEnvironment(environment));
 }

@@ -2,23 +2,13 @@
 // The ground pieces' template objects, one set per environment.
 #include <array>
 
-#include "engine/scene/component.hpp"
-#include "game/level/level_template_objects.hpp"
+#include "game/level/piece_templates.hpp"
 
-class GroundTemplates : public engine::Behaviour<GroundTemplates> {
+class GroundTemplates : public PieceTemplates<GroundTemplates> {
 public:
     // One template per GroundType; null where the environment has none of its own.
     using Templates = std::array<const engine::GameObject*, 6>;
 
-    static GroundTemplates* Instance() { return instance_; }
-
-    GroundTemplates() = default;
-    // A clone is not a second catalog: it starts empty.
-    GroundTemplates(const GroundTemplates&) : engine::Behaviour<GroundTemplates>() {}
-
-    // Builds the templates of the content folder's descriptions, unless built already.
-    void Awake() override;
-    void OnDestroy() override;
     // Rebuilds every template from these descriptions.
     void Build(const TemplateCatalog& descriptions);
 
@@ -26,10 +16,4 @@ public:
     // null with one log line when neither has one.
     const engine::GameObject* GetGroundTemplate(GroundType type, EnvironmentType environment) const;
     Templates GetCorrectTemplatesForEnvironment(EnvironmentType environment) const;
-
-private:
-    TemplateCatalog descriptions_;
-    LevelTemplateObjects objects_;
-    bool built_ = false;
-    static inline GroundTemplates* instance_ = nullptr;
 };

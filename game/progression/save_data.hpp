@@ -55,119 +55,79 @@ public:
         engine::Event<>::Token resetToken_ = 0;
     };
 
-    class KWSaveInt : public KWSaveHolder {
+    // A holder of one value. The codec says how the value is kept in the store:
+    // `static T Read(engine::SettingsStore&, const std::string& key, const T& fallback)`
+    // and `static void Write(engine::SettingsStore&, const std::string& key, const T&)`.
+    template <typename T, typename Codec>
+    class KWSaveValue : public KWSaveHolder {
     public:
-        KWSaveInt(std::string key, int defaultVal) : KWSaveHolder(std::move(key)), defaultVal_(defaultVal) {}
-        int Get() const {
+        // Small values are answered by copy, text by reference.
+        using Value = std::conditional_t<std::is_same_v<T, std::string>, const T&, T>;
+
+        KWSaveValue(std::string key, T defaultVal) : KWSaveHolder(std::move(key)), defaultVal_(std::move(defaultVal)) {}
+        Value Get() const {
             if (!isLoaded_) {
-                thisValue_ = Store().GetInt(key(), defaultVal_);
+                thisValue_ = Codec::Read(Store(), key(), defaultVal_);
                 isLoaded_ = true;
             }
             return thisValue_;
         }
-        void Set(int value) {
-            thisValue_ = value;
-            Store().SetInt(key(), value);
-            Wrote();
-        }
-        int defaultVal() const { return defaultVal_; }
-
-    private:
-        int defaultVal_;
-        mutable int thisValue_ = 0;
-    };
-
-    class KWSaveFloat : public KWSaveHolder {
-    public:
-        KWSaveFloat(std::string key, float defaultVal) : KWSaveHolder(std::move(key)), defaultVal_(defaultVal) {}
-        float Get() const {
-            if (!isLoaded_) {
-                thisValue_ = Store().GetFloat(key(), defaultVal_);
-                isLoaded_ = true;
-            }
-            return thisValue_;
-        }
-        void Set(float value) {
-            thisValue_ = value;
-            Store().SetFloat(key(), value);
-            Wrote();
-        }
-        float defaultVal() const { return defaultVal_; }
-
-    private:
-        float defaultVal_;
-        mutable float thisValue_ = 0;
-    };
-
-    // Stored as the integer 1 or 0; anything but 1 reads as false.
-    class KWSaveBool : public KWSaveHolder {
-    public:
-        KWSaveBool(std::string key, bool defaultVal) : KWSaveHolder(std::move(key)), defaultVal_(defaultVal) {}
-        bool Get() const {
-            if (!isLoaded_) {
-                thisValue_ = Store().GetInt(key(), defaultVal_ ? 1 : 0) == 1;
-                isLoaded_ = true;
-            }
-            return thisValue_;
-        }
-        void Set(bool value) {
-            thisValue_ = value;
-            Store().SetInt(key(), value ? 1 : 0);
-            Wrote();
-        }
-        bool defaultVal() const { return defaultVal_; }
-
-    private:
-        bool defaultVal_;
-        mutable bool thisValue_ = false;
-    };
-
-    class KWSaveString : public KWSaveHolder {
-    public:
-        KWSaveString(std::string key, std::string defaultVal)
-            : KWSaveHolder(std::move(key)), defaultVal_(std::move(defaultVal)) {}
-        const std::string& Get() const {
-            if (!isLoaded_) {
-                thisValue_ = Store().GetString(key(), defaultVal_);
-                isLoaded_ = true;
-            }
-            return thisValue_;
-        }
-        void Set(std::string value) {
+        void Set(T value) {
             thisValue_ = std::move(value);
-            Store().SetString(key(), thisValue_);
+            Codec::Write(Store(), key(), thisValue_);
             Wrote();
         }
-        const std::string& defaultVal() const { return defaultVal_; }
+        Value defaultVal() const { return defaultVal_; }
 
     private:
-        std::string defaultVal_;
-        mutable std::string thisValue_;
+        T defaultVal_;
+        mutable T thisValue_{};
     };
 
+    struct IntCodec {
+        static int Read(engine::SettingsStore& s, const std::string& key, int fallback) { return s.GetInt(key, fallback); }
+        static void Write(engine::SettingsStore& s, const std::string& key, int value) { s.SetInt(key, value); }
+    };
+    struct FloatCodec {
+        static float Read(engine::SettingsStore& s, const std::string& key, float fallback) {
+            return s.GetFloat(key, fallback);
+        }
+        static void Write(engine::SettingsStore& s, const std::string& key, float value) { s.SetFloat(key, value); }
+    };
+    // Stored as the integer 1 or 0; anything but 1 reads as false.
+    struct BoolCodec {
+        static bool Read(engine::SettingsStore& s, const std::string& key, bool fallback) {
+            return s.GetInt(key, fallback ? 1 : 0) == 1;
+        }
+        static void Write(engine::SettingsStore& s, const std::string& key, bool value) { s.SetInt(key, value ? 1 : 0); }
+    };
+    struct StringCodec {
+        static std::string Read(engine::SettingsStore& s, const std::string& key, const std::string& fallback) {
+            return s.GetString(key, fallback);
+        }
+        static void Write(engine::SettingsStore& s, const std::string& key, const std::string& value) {
+            s.SetString(key, value);
+        }
+    };
     // Stored as text (DateTimeToText); a text that does not parse reads as the default.
-    class KWSaveDateTime : public KWSaveHolder {
+    struct DateTimeCodec {
+        static DateTime Read(engine::SettingsStore& s, const std::string& key, DateTime fallback) {
+            return ParseDateTime(s.GetString(key, DateTimeToText(fallback))).value_or(fallback);
+        }
+        static void Write(engine::SettingsStore& s, const std::string& key, DateTime value) {
+            s.SetString(key, DateTimeToText(value));
+        }
+    };
+
+    using KWSaveInt = KWSaveValue<int, IntCodec>;
+    using KWSaveFloat = KWSaveValue<float, FloatCodec>;
+    using KWSaveBool = KWSaveValue<bool, BoolCodec>;
+    using KWSaveString = KWSaveValue<std::string, StringCodec>;
+    // Without a default, the earliest date.
+    class KWSaveDateTime : public KWSaveValue<DateTime, DateTimeCodec> {
     public:
         explicit KWSaveDateTime(std::string key, std::optional<DateTime> defaultVal = std::nullopt)
-            : KWSaveHolder(std::move(key)), defaultVal_(defaultVal.value_or(MinDateTime())) {}
-        DateTime Get() const {
-            if (!isLoaded_) {
-                std::string text = Store().GetString(key(), DateTimeToText(defaultVal_));
-                thisValue_ = ParseDateTime(text).value_or(defaultVal_);
-                isLoaded_ = true;
-            }
-            return thisValue_;
-        }
-        void Set(DateTime value) {
-            thisValue_ = value;
-            Store().SetString(key(), DateTimeToText(value));
-            Wrote();
-        }
-        DateTime defaultVal() const { return defaultVal_; }
-
-    private:
-        DateTime defaultVal_;
-        mutable DateTime thisValue_{};
+            : KWSaveValue(std::move(key), defaultVal.value_or(MinDateTime())) {}
     };
 
     // The text form of one item of an array or list holder, and back. Supports
