@@ -6,7 +6,7 @@ JOBS       ?= $(shell nproc)
 GAME       := $(BUILD_DIR)/cranky-nanu
 PREFIX     ?= /usr/local
 
-.PHONY: all deps configure build run test test-asan bench install package package-check clean
+.PHONY: all deps configure build run test test-asan fuzz soak soak-short bench install package package-check clean
 
 all: build
 
@@ -34,6 +34,10 @@ test-asan:
 	@$(MAKE) --no-print-directory test BUILD_TYPE=Asan
 
 # Each figure beside its baseline measured in the same run, and their ratio.
+# The fuzz targets (clang), FUZZ_SECONDS each (default 15).
+fuzz: deps
+	@JOBS=$(JOBS) bash tools/run-fuzz.sh
+
 bench:
 	@$(MAKE) --no-print-directory build BUILD_TYPE=Release
 	@$(BUILD_DIR)/bench/bench_ratios

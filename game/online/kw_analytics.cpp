@@ -1,7 +1,5 @@
 #include "game/online/kw_analytics.hpp"
 
-#include <climits>
-#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -10,6 +8,7 @@
 #include "engine/core/log.hpp"
 #include "engine/platform/files.hpp"
 #include "engine/platform/os.hpp"
+#include "game/online/remote_values_file.hpp"
 
 namespace {
 
@@ -28,32 +27,7 @@ AnalyticsState& S() {
     return s;
 }
 
-nlohmann::json DefaultToJson(const RemoteConfigDefault& d) {
-    return std::visit([](const auto& v) { return nlohmann::json(v); }, d);
-}
-
-std::string Shown(std::string text) {
-    if (text.size() > 40) text = text.substr(0, 37) + "...";
-    return text;
-}
-
-// Why a value cannot stand for its key, whose default gives the type; empty if it can.
-std::string Unfit(const RemoteConfigDefault& def, const nlohmann::json& v) {
-    if (std::holds_alternative<int64_t>(def)) {
-        if (!v.is_number_integer()) return "is not a whole number";
-        // An unsigned past int64 reads as a huge value, never as a small one.
-        if (v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(INT32_MAX)) {
-            return "is past the 32-bit range";
-        }
-        int64_t n = v.get<int64_t>();
-        if (n < INT32_MIN || n > INT32_MAX) return "is past the 32-bit range";
-        return {};
-    }
-    if (std::holds_alternative<bool>(def)) return v.is_boolean() ? "" : "is not true or false";
-    if (std::holds_alternative<double>(def)) return v.is_number() ? "" : "is not a number";
-    return v.is_string() ? "" : "is not text";
-}
-
+// Every scene start reloads the file; the same problems are told once.
 void LoadOverrides(std::vector<std::string>& problems) {
     auto& s = S();
     s.overrides.clear();
@@ -66,36 +40,11 @@ void LoadOverrides(std::vector<std::string>& problems) {
         problems.push_back("KWAnalytics:: " + path + " cannot be read (" + why + "); the default remote values stay");
         return;
     }
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(*text);
-    } catch (const nlohmann::json::exception& e) {
-        problems.push_back("KWAnalytics:: " + path + " is not valid JSON (" + e.what() +
-                             "); the default remote values stay");
-        return;
-    }
-    if (!doc.is_object()) {
-        problems.push_back("KWAnalytics:: " + path + " holds " + std::string(doc.type_name()) +
-                             ", not a JSON object of values; the default remote values stay");
-        return;
-    }
-    for (auto& [key, value] : doc.items()) {
-        auto def = s.defaults.find(key);
-        if (def == s.defaults.end()) {
-            problems.push_back("KWAnalytics:: " + path + ": no remote value is called \"" + Shown(key) +
-                                 "\"; it is ignored");
-            continue;
-        }
-        if (std::string unfit = Unfit(def->second, value); !unfit.empty()) {
-            problems.push_back("KWAnalytics:: " + path + ": " + key + " = " + Shown(value.dump()) + " " + unfit +
-                                 "; it keeps its default " + DefaultToJson(def->second).dump());
-            continue;
-        }
-        s.overrides[key] = value;
-    }
+    RemoteValuesRead read = ReadRemoteValues(*text, s.defaults, path);
+    for (const std::string& line : read.problems) problems.push_back("KWAnalytics:: " + line);
+    s.overrides = std::move(read.values);
 }
 
-// Every scene start reloads the file; the same problems are told once.
 void LoadOverrides() {
     std::vector<std::string> problems;
     LoadOverrides(problems);
@@ -105,32 +54,6 @@ void LoadOverrides() {
     S().toldProblems = std::move(problems);
 }
 
-RemoteConfigDataFile FromJson(const nlohmann::json& v) {
-    RemoteConfigDataFile out;
-    if (v.is_boolean()) {
-        out.booleanValue = v.get<bool>();
-        out.longValue = out.booleanValue ? 1 : 0;
-        out.doubleValue = out.longValue;
-        out.stringValue = out.booleanValue ? "true" : "false";
-    } else if (v.is_number_integer()) {
-        out.longValue = v.get<int64_t>();
-        out.doubleValue = static_cast<double>(out.longValue);
-        out.booleanValue = out.longValue != 0;
-        out.stringValue = std::to_string(out.longValue);
-    } else if (v.is_number()) {
-        out.doubleValue = v.get<double>();
-        // Past int64 the conversion is undefined; such a value has no integer form.
-        if (std::isfinite(out.doubleValue) && std::fabs(out.doubleValue) < 9.2e18) {
-            out.longValue = static_cast<int64_t>(out.doubleValue);
-        }
-        out.booleanValue = out.doubleValue != 0;
-        out.stringValue = v.dump();
-    } else if (v.is_string()) {
-        out.stringValue = v.get<std::string>();
-        out.booleanValue = out.stringValue == "true";
-    }
-    return out;
-}
 
 
 void Append(const nlohmann::json& line) {
@@ -193,8 +116,8 @@ void KWAnalytics::RunWhenReady(std::function<void()> action) {
 
 RemoteConfigDataFile KWAnalytics::GetRemoteValue(const std::string& key) {
     auto& s = S();
-    if (auto it = s.overrides.find(key); it != s.overrides.end()) return FromJson(it->second);
-    if (auto it = s.defaults.find(key); it != s.defaults.end()) return FromJson(DefaultToJson(it->second));
+    if (auto it = s.overrides.find(key); it != s.overrides.end()) return RemoteValueRecord(it->second);
+    if (auto it = s.defaults.find(key); it != s.defaults.end()) return RemoteValueRecord(RemoteDefaultToJson(it->second));
     return {};
 }
 

@@ -12,26 +12,9 @@
 #include "engine/scene/component.hpp"
 #include "engine/scene/game_object.hpp"
 #include "game/core/enums.hpp"
+#include "game/progression/character_save_record.hpp"
 #include "game/progression/character_catalogue.hpp"
 #include "game/progression/save_data.hpp"
-
-// A heroine's saved progress, stored as JSON under "<name without blanks>SaveData".
-// The members, in this order, are the stored text's members.
-struct CharacterSaveRecord {
-    bool completedGoals = false;
-    int level = 1;
-    int currentMission = 0;
-    int currentGoal = 0;  // 2147483647 once the last goal is reached
-    int endlessTopScore = 0;
-    int currentStage = 0;
-
-    // One JSON object without whitespace, members in declaration order.
-    std::string ToJson() const;
-    // None when the text is not a JSON object; members that are missing or of the
-    // wrong kind keep their defaults.
-    static std::optional<CharacterSaveRecord> FromJson(std::string_view text);
-    bool operator==(const CharacterSaveRecord&) const = default;
-};
 
 // CharacterData::Character.
 struct CharacterRecord {

@@ -35,37 +35,66 @@ void KWIEnumUtility::TweenPositionAnchored(engine::ui::RectTransform* rt, float 
 }
 
 void KWIEnumUtility::TweenPosition(GameObject* obj, float time, Vec3 endPosition) {
-    StartRoutine(ITween<Vec3>(
-        engine::ObjectRef(obj), time, endPosition, [obj] { return obj->transform().localPosition(); },
-        [obj](const Vec3& v) { obj->transform().SetLocalPosition(v); }, LerpVec3, false));
+    StartRoutine(ITween(engine::ObjectRef(obj), time,
+                        Begin<Vec3>(
+                            endPosition, [obj] { return obj->transform().localPosition(); },
+                            [obj](const Vec3& v) { obj->transform().SetLocalPosition(v); }, LerpVec3),
+                        false));
 }
 
 void KWIEnumUtility::TweenScale(GameObject* obj, float time, Vec3 endScale) {
     engine::ObjectRef ref(obj);
-    StartRoutine(ITween<Vec3>(
-        ref, time, endScale, [obj] { return obj->transform().localScale(); },
-        [ref](const Vec3& v) {
-            if (auto* o = ref.Get()) o->transform().SetLocalScale(v);
-        },
-        LerpVec3, true));
+    StartRoutine(ITween(ref, time,
+                        Begin<Vec3>(
+                            endScale, [obj] { return obj->transform().localScale(); },
+                            [ref](const Vec3& v) {
+                                if (auto* o = ref.Get()) o->transform().SetLocalScale(v);
+                            },
+                            LerpVec3),
+                        true));
 }
 
 void KWIEnumUtility::TweenRotation(GameObject* obj, float time, Vec3 endEulerDegrees) {
     // Each angle on its own, from its value in [0, 360): it may turn the long way.
-    StartRoutine(ITween<Vec3>(
-        engine::ObjectRef(obj), time, endEulerDegrees, [obj] { return obj->transform().localEulerAngles(); },
-        [obj](const Vec3& e) { obj->transform().SetLocalEulerAngles(e); }, LerpVec3, false));
+    StartRoutine(ITween(engine::ObjectRef(obj), time,
+                        Begin<Vec3>(
+                            endEulerDegrees, [obj] { return obj->transform().localEulerAngles(); },
+                            [obj](const Vec3& e) { obj->transform().SetLocalEulerAngles(e); }, LerpVec3),
+                        false));
 }
 
 void KWIEnumUtility::TweenRotation(GameObject* obj, float time, Quat endRotation) {
-    StartRoutine(ITween<Quat>(
-        engine::ObjectRef(obj), time, endRotation, [obj] { return obj->transform().localRotation(); },
-        [obj](const Quat& q) { obj->transform().SetLocalRotation(q); },
-        [](const Quat& a, const Quat& b, float t) { return engine::Nlerp(a, b, t); }, false));
+    StartRoutine(ITween(engine::ObjectRef(obj), time,
+                        Begin<Quat>(
+                            endRotation, [obj] { return obj->transform().localRotation(); },
+                            [obj](const Quat& q) { obj->transform().SetLocalRotation(q); },
+                            [](const Quat& a, const Quat& b, float t) { return engine::Nlerp(a, b, t); }),
+                        false));
 }
 
 void KWIEnumUtility::TweenPosition(float time, std::vector<KWIEnumVector3> data) {
     StartRoutine(ITweenPositions(time, std::move(data)));
+}
+
+engine::Routine KWIEnumUtility::ITween(engine::ObjectRef target, float time, std::function<TweenWriter()> begin,
+                                       bool skipWhenGone) {
+    if (!target.Get()) co_return;
+    float t = 0;
+    TweenWriter writeAt = begin();
+    if (time <= 0) {
+        // A duration of zero or less would divide by zero: write the end value and stop.
+        writeAt(1, true);
+        co_return;
+    }
+    while (t < 1) {
+        t += engine::Time::deltaTime() / time;
+        if (target.Get()) {
+            writeAt(engine::Clamp01(t), false);
+        } else if (!skipWhenGone) {
+            co_return;
+        }
+        co_await engine::WaitForEndOfFrame{};
+    }
 }
 
 engine::Routine KWIEnumUtility::ITweenPositions(float time, std::vector<KWIEnumVector3> data) {

@@ -50,34 +50,29 @@ public:
     template <typename V>
     void Tween(engine::GameObject* target, float time, V end, std::function<V()> read,
                std::function<void(const V&)> write, std::function<V(const V&, const V&, float)> lerp) {
-        StartRoutine(ITween<V>(engine::ObjectRef(target), time, end, std::move(read), std::move(write),
-                               std::move(lerp), false));
+        StartRoutine(ITween(engine::ObjectRef(target), time,
+                            Begin<V>(end, std::move(read), std::move(write), std::move(lerp)), false));
     }
 
 private:
+    // Writes the property at a fraction of the way; atEnd writes the end value itself.
+    using TweenWriter = std::function<void(float t, bool atEnd)>;
+
+    // Reads the start value when the tween starts and gives its writer. The routine
+    // itself is not a template: clang 14 cannot build a coroutine template under
+    // -fsanitize=function ("Cannot represent a difference across sections").
+    template <typename V>
+    static std::function<TweenWriter()> Begin(V end, std::function<V()> read, std::function<void(const V&)> write,
+                                              std::function<V(const V&, const V&, float)> lerp) {
+        return [end, read = std::move(read), write = std::move(write), lerp = std::move(lerp)]() -> TweenWriter {
+            V start = read();
+            return [start, end, write, lerp](float t, bool atEnd) { write(atEnd ? end : lerp(start, end, t)); };
+        };
+    }
+
     // When the target is gone: the scale tween skips its writes and runs out its
     // time; every other tween stops.
-    template <typename V>
-    static engine::Routine ITween(engine::ObjectRef target, float time, V end, std::function<V()> read,
-                                  std::function<void(const V&)> write,
-                                  std::function<V(const V&, const V&, float)> lerp, bool skipWhenGone) {
-        if (!target.Get()) co_return;
-        float t = 0;
-        V start = read();
-        if (time <= 0) {
-            // A duration of zero or less would divide by zero: write the end value and stop.
-            write(end);
-            co_return;
-        }
-        while (t < 1) {
-            t += engine::Time::deltaTime() / time;
-            if (target.Get()) {
-                write(lerp(start, end, engine::Clamp01(t)));
-            } else if (!skipWhenGone) {
-                co_return;
-            }
-            co_await engine::WaitForEndOfFrame{};
-        }
-    }
+    static engine::Routine ITween(engine::ObjectRef target, float time, std::function<TweenWriter()> begin,
+                                  bool skipWhenGone);
     static engine::Routine ITweenPositions(float time, std::vector<KWIEnumVector3> data);
 };

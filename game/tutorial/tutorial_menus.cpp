@@ -16,6 +16,7 @@
 #include "game/tutorial/tutorial_run.hpp"
 #include "game/ui/hud_parts.hpp"
 #include "game/ui/menu_theme.hpp"
+#include "game/ui/screen_parts.hpp"
 #include "game/ui/widgets/extended_button.hpp"
 
 using engine::GameObject;
@@ -24,9 +25,7 @@ using engine::ui::RectOf;
 
 namespace {
 
-void SetShown(GameObject* object, bool shown) {
-    if (object) object->SetActive(shown);
-}
+using ScreenParts::SetShown;
 
 TutorialRun* Game() { return TutorialRun::Current(); }
 

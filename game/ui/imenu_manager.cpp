@@ -17,9 +17,15 @@
 #include "game/services/input_bindings.hpp"
 #include "game/ui/imenu.hpp"
 #include "game/ui/kw_msg_box.hpp"
+#include "game/ui/menu_char_pet_level.hpp"
+#include "game/ui/menu_endless_pre_game.hpp"
+#include "game/ui/menu_goals.hpp"
+#include "game/ui/menu_level_summary.hpp"
 #include "game/ui/menu_main.hpp"
+#include "game/ui/menu_missions.hpp"
 #include "game/ui/menu_rate_me.hpp"
 #include "game/ui/menu_settings.hpp"
+#include "game/ui/menu_stage_select.hpp"
 #include "game/ui/menu_tutorial_level_failed.hpp"
 
 void IMenuManager::Awake() {
@@ -219,8 +225,7 @@ void IMenuManager::OnUpdate() {
 void IMenuManager::DisplayHUD() { Push(menuHUD, "menuHUD"); }
 
 void IMenuManager::DisplayLevelSummaryMenu(bool stagesForceFail) {
-    levelSummaryForceFail = stagesForceFail;
-    levelSummaryNewRun = true;
+    if (auto* summary = dynamic_cast<MenuLevelSummary*>(menuLevelSummary)) summary->ShowRunEnd(stagesForceFail);
     engine::Log::Info("DisplayDeathMenu");
     Push(menuLevelSummary, "menuLevelSummary");
 }
@@ -230,7 +235,7 @@ void IMenuManager::DisplayPauseMenu() { Push(menuPause, "menuPause"); }
 void IMenuManager::DisplaySettingsMenu() { Overlay(menuSettings, "menuSettings"); }
 
 void IMenuManager::DisplayStageSelectMenu(std::vector<Stage>* stageArray) {
-    stageSelectArray = stageArray;
+    if (auto* map = dynamic_cast<MenuStageSelect*>(menuStageSelect)) map->ShowStages(stageArray);
     Push(menuStageSelect, "menuStageSelect");
 }
 
@@ -245,31 +250,32 @@ void IMenuManager::DisplayStagesPreGame() {
     // it, so back leads to the map (and on to the main menu), as from a map-opened lobby.
     DropRunScreens();
     if (menuStagesPreGame && menuStageSelect && !menuStack_.empty() && menuStack_.back() == mainMenu) {
-        if (auto* objectives = ObjectivesManager::Instance) stageSelectArray = objectives->currentStageArray;
+        auto* map = dynamic_cast<MenuStageSelect*>(menuStageSelect);
+        if (auto* objectives = ObjectivesManager::Instance; objectives && map) map->ShowStages(objectives->currentStageArray);
         StackMenu(menuStageSelect, false, false);
     }
     Push(menuStagesPreGame, "menuStagesPreGame");
 }
 
 void IMenuManager::DisplayEndlessPreGameMenu(EnvironmentType environmentType, bool canBackButton) {
-    endlessEnvironment = environmentType;
-    endlessCanBackButton = canBackButton;
+    if (auto* lobby = dynamic_cast<MenuEndlessPreGame*>(menuEndlessPreGame)) {
+        lobby->ShowEnvironment(environmentType, canBackButton);
+    }
     Push(menuEndlessPreGame, "menuEndlessPreGame");
 }
 
 void IMenuManager::DisplayGoalsMenu(std::vector<Goal>* charGoalArray) {
-    goalsArray = charGoalArray;
+    if (auto* goals = dynamic_cast<MenuGoals*>(menuGoals)) goals->ShowGoals(charGoalArray);
     Overlay(menuGoals, "menuGoals");
 }
 
 void IMenuManager::DisplayMissionsMenu(std::vector<Mission>* charMissionsArray) {
-    missionsArray = charMissionsArray;
+    if (auto* missions = dynamic_cast<MenuMissions*>(menuMissions)) missions->ShowMissions(charMissionsArray);
     Overlay(menuMissions, "menuMissions");
 }
 
 void IMenuManager::DisplayCharacterPetLevelMenu(CharacterData::Character* character, CharacterData::PetData* pet) {
-    levelCharacter = character;
-    levelPet = pet;
+    if (auto* level = dynamic_cast<MenuCharPetLevel*>(menuCharacterPetLevel)) level->ShowRecords(character, pet);
     Overlay(menuCharacterPetLevel, "menuCharacterPetLevel");
 }
 

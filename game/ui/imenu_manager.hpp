@@ -49,19 +49,10 @@ public:
     engine::GameObject* advertBlocker = nullptr;
     engine::AudioSource* gameAudioSource = nullptr;
 
-    // What the Display operations hand to screens that read them when shown.
-    bool levelSummaryForceFail = false;
-    // Set by DisplayLevelSummaryMenu until the summary shows: a run has ended. A later
-    // show of the summary (a screen above it popped) is not a new run.
-    bool levelSummaryNewRun = false;
+    // The mode of the character select on top of the stack; the stack remembers each
+    // one's mode and restores it when the screens above it close. What the other
+    // screens show, their Display call hands to the screen itself.
     bool characterSelectIsStages = false;
-    std::vector<Stage>* stageSelectArray = nullptr;
-    EnvironmentType endlessEnvironment = EnvironmentType::Park;
-    bool endlessCanBackButton = true;
-    std::vector<Goal>* goalsArray = nullptr;
-    std::vector<Mission>* missionsArray = nullptr;
-    CharacterData::Character* levelCharacter = nullptr;
-    CharacterData::PetData* levelPet = nullptr;
 
     // A rewarded advert paid out: the run summary restarts its interstitial spacing.
     engine::Event<> rewardEarned;

@@ -12,14 +12,13 @@
 #include "game/ui/kw_msg_box.hpp"
 #include "game/ui/menu_theme.hpp"
 #include "game/ui/progress_screens.hpp"
+#include "game/ui/screen_parts.hpp"
 
 using namespace engine::ui;
 using namespace ProgressScreens;
 
 namespace {
-void SetText(Label* label, const std::string& text) {
-    if (label) label->SetText(text);
-}
+using ScreenParts::SetText;
 void Shown(Button* b, bool shown) {
     if (b) b->gameObject().SetActive(shown);
 }
@@ -56,7 +55,7 @@ void MenuCharPetLevel::Start() {
 }
 
 void MenuCharPetLevel::Show(bool animate) {
-    if (auto* menus = IMenuManager::Instance()) SetShown(menus->levelCharacter, menus->levelPet);
+    if (IMenuManager::Instance()) SetShown(characterToShow_, petToShow_);
     IMenu::Show(animate);
     Shown(devPlusLevelButton, DevArrows());
     Shown(devMinusLevelButton, DevArrows());

@@ -37,6 +37,11 @@ public:
         character = heroine;
         pet = shownPet;
     }
+    // The records every later Show displays (IMenuManager::DisplayCharacterPetLevelMenu).
+    void ShowRecords(CharacterRecord* heroine, PetRecord* shownPet) {
+        characterToShow_ = heroine;
+        petToShow_ = shownPet;
+    }
 
     // Coins, tokens of the record's own environment and the level are all checked
     // before either price is taken.
@@ -54,6 +59,8 @@ public:
     static MenuCharPetLevel& Build(engine::GameObject& area);
 
 private:
+    CharacterRecord* characterToShow_ = nullptr;
+    PetRecord* petToShow_ = nullptr;
     void Refresh();
     bool wired_ = false;
 };

@@ -15,6 +15,7 @@
 #include "game/ui/kw_msg_box.hpp"
 #include "game/ui/menu_theme.hpp"
 #include "game/ui/progress_screens.hpp"
+#include "game/ui/screen_parts.hpp"
 
 using namespace engine::ui;
 using namespace ProgressScreens;
@@ -24,9 +25,7 @@ void Tint(Button* button, engine::Color colour) {
     if (!button) return;
     if (auto* face = button->gameObject().GetComponent<Image>()) face->color = colour;
 }
-void SetText(Label* label, const std::string& text) {
-    if (label) label->SetText(text);
-}
+using ScreenParts::SetText;
 }  // namespace
 
 void MenuEndlessPreGame::Start() {
@@ -55,9 +54,9 @@ void MenuEndlessPreGame::Start() {
 }
 
 void MenuEndlessPreGame::Show(bool animate) {
-    if (auto* menus = IMenuManager::Instance()) {
-        enviroment = menus->endlessEnvironment;
-        canBackButton = menus->endlessCanBackButton;
+    if (IMenuManager::Instance()) {
+        enviroment = environmentToShow_;
+        canBackButton = canBackToShow_;
     }
     SetUpEnvironment();
     IMenu::Show(animate);

@@ -48,6 +48,11 @@ public:
     static constexpr engine::Color kPrizeWaits{1, 0.82f, 0, 1};
 
     void Start() override;
+    // The environment and back rule every later Show uses (IMenuManager::DisplayEndlessPreGameMenu).
+    void ShowEnvironment(EnvironmentType environment, bool canBack) {
+        environmentToShow_ = environment;
+        canBackToShow_ = canBack;
+    }
     void Show(bool animate) override;
     void Hide() override;
     void OnBackButtonPressed() override;
@@ -63,4 +68,8 @@ public:
 
 private:
     bool wired_ = false;
+
+private:
+    EnvironmentType environmentToShow_ = EnvironmentType::Park;
+    bool canBackToShow_ = true;
 };

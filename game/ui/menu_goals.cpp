@@ -56,7 +56,7 @@ void MenuGoals::Start() {
 }
 
 void MenuGoals::Show(bool animate) {
-    if (auto* menus = IMenuManager::Instance(); menus && menus->goalsArray) charactersGoalsArray = menus->goalsArray;
+    if (IMenuManager::Instance() && goalsToShow_) charactersGoalsArray = goalsToShow_;
     SetUpMenu();
     IMenu::Show(animate);
     if (scrollTarget >= 0) StartRoutine(SetContentPosition(scrollTarget));

@@ -51,12 +51,15 @@ public:
     void Show(bool animate) override;
     void Hide() override;
     void SetGoals(std::vector<Goal>* goals) { charactersGoalsArray = goals; }
+    // The list every later Show displays (IMenuManager::DisplayGoalsMenu); none keeps the current one.
+    void ShowGoals(std::vector<Goal>* goals) { goalsToShow_ = goals; }
     void SetUpMenu();
     void CollectGoal(int index);
 
     static MenuGoals& Build(engine::GameObject& area);
 
 private:
+    std::vector<Goal>* goalsToShow_ = nullptr;
     engine::Routine SetContentPosition(int target);
     bool wired_ = false;
 };

@@ -18,21 +18,14 @@
 #include "game/ui/menu_sprites.hpp"
 #include "game/ui/menu_theme.hpp"
 #include "game/ui/progress_screens.hpp"
+#include "game/ui/screen_parts.hpp"
 
 using namespace engine::ui;
 using namespace ProgressScreens;
 
 namespace {
-void SetShown(engine::GameObject* object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-template <typename W>
-void SetShown(W* widget, bool shown) {
-    if (widget) widget->gameObject().SetActive(shown);
-}
-void SetText(Label* label, const std::string& text) {
-    if (label) label->SetText(text);
-}
+using ScreenParts::SetShown;
+using ScreenParts::SetText;
 CharacterRecord* CurrentCharacter() {
     return CharacterData::Instance ? CharacterData::Instance->FindCharacter(TempData::currentCharacter) : nullptr;
 }
@@ -74,7 +67,7 @@ void MenuLevelSummary::OnDestroy() {
 
 void MenuLevelSummary::Show(bool animate) {
     auto* menus = IMenuManager::Instance();
-    if (menus && !menus->levelSummaryNewRun && shownForRun_) {
+    if (menus && !runEndPending_ && shownForRun_) {
         // Shown again because a screen above it closed (the rate request, the map): the
         // run was counted and its advert offered already, and the show routine may still
         // be waiting for that screen. Only bring the panel back.
@@ -85,8 +78,8 @@ void MenuLevelSummary::Show(bool animate) {
         return;
     }
     if (menus) {
-        forceFail = menus->levelSummaryForceFail;
-        menus->levelSummaryNewRun = false;
+        forceFail = pendingForceFail_;
+        runEndPending_ = false;
     }
     shownForRun_ = true;
     StopAllRoutines();

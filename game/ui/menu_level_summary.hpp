@@ -44,6 +44,11 @@ public:
 
     void Start() override;
     void OnDestroy() override;
+    // A run has ended: the next Show sets up its summary (IMenuManager::DisplayLevelSummaryMenu).
+    void ShowRunEnd(bool stagesForceFail) {
+        runEndPending_ = true;
+        pendingForceFail_ = stagesForceFail;
+    }
     void Show(bool animate) override;
     void Hide() override;
     // The back key is ignored here: the run's result must be seen.
@@ -76,6 +81,10 @@ private:
     bool coinsDoubled_ = false;
     // Whether a run's summary has been set up on this screen yet.
     bool shownForRun_ = false;
+    // Set by ShowRunEnd until the summary shows; a later show (a screen above it
+    // popped) is not a new run.
+    bool runEndPending_ = false;
+    bool pendingForceFail_ = false;
     bool wired_ = false;
     int rewardToken_ = -1;
 };

@@ -75,7 +75,7 @@ void MenuMissions::Start() {
 }
 
 void MenuMissions::Show(bool animate) {
-    if (auto* menus = IMenuManager::Instance(); menus && menus->missionsArray) currentMissionsArray = menus->missionsArray;
+    if (IMenuManager::Instance() && missionsToShow_) currentMissionsArray = missionsToShow_;
     InitialisePanels();
     IMenu::Show(animate);
     ScrollToCurrentMission();

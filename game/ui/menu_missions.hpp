@@ -45,6 +45,8 @@ public:
     void Start() override;
     void Show(bool animate) override;
     void SetMissions(std::vector<Mission>* missions) { currentMissionsArray = missions; }
+    // The list every later Show displays (IMenuManager::DisplayMissionsMenu); none keeps the current one.
+    void ShowMissions(std::vector<Mission>* missions) { missionsToShow_ = missions; }
     void InitialisePanels();
     // Brings the current mission's row into view, in the middle where the list allows
     // (the list's top when every mission is claimed).
@@ -53,5 +55,6 @@ public:
     static MenuMissions& Build(engine::GameObject& area);
 
 private:
+    std::vector<Mission>* missionsToShow_ = nullptr;
     bool wired_ = false;
 };

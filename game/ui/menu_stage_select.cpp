@@ -163,9 +163,7 @@ void MenuStageSelect::WireStageButton(StageButton& stageButton) {
 }
 
 void MenuStageSelect::Show(bool animate) {
-    if (auto* menus = IMenuManager::Instance(); menus && menus->stageSelectArray) {
-        currentStageArray = menus->stageSelectArray;
-    }
+    if (IMenuManager::Instance() && stagesToShow_) currentStageArray = stagesToShow_;
     IMenu::Show(animate);
     // The map lies over its heroine's world, not over whatever run was left behind it.
     if (backgroundImage) {

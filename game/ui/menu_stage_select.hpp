@@ -73,10 +73,13 @@ public:
                                                       float toRadius, float pitch = kDotPitch);
     // Where the lead's Display call would store the list, for a direct caller.
     void SetStageArray(std::vector<Stage>* stages) { currentStageArray = stages; }
+    // The list every later Show displays (IMenuManager::DisplayStageSelectMenu); none keeps the current one.
+    void ShowStages(std::vector<Stage>* stages) { stagesToShow_ = stages; }
 
     static MenuStageSelect& Build(engine::GameObject& area);
 
 private:
+    std::vector<Stage>* stagesToShow_ = nullptr;
     void WireStageButton(StageButton& stageButton);
     bool wired_ = false;
 };
