@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/fixed_list.hpp"
 #include "engine/core/math.hpp"
 #include "engine/scene/component.hpp"
 
@@ -63,11 +64,15 @@ public:
         Vec2 halfSize;
         float angleRadians;
     };
+    // A capsule, the largest, is two circles and a box.
     struct Shapes {
-        std::vector<Circle> circles;
-        std::vector<Box> boxes;
+        FixedList<Circle, 2> circles;
+        FixedList<Box, 1> boxes;
     };
     virtual Shapes WorldShapes() const = 0;
+    // What a set of fixtures is made of: the fields, then 4 numbers per circle and
+    // 6 per box, in the body's frame (a capsule's 18 at most).
+    using FixedKey = FixedList<float, 20>;
     // A digest of the fields that shape the collider (its own and the shape's).
     uint64_t FieldsDigest() const;
 
@@ -99,7 +104,7 @@ private:
         b2Body* body = nullptr;        // the body its fixtures are on
         Rigidbody* rigidbody = nullptr;
         std::vector<b2Fixture*> fixtures;
-        std::vector<float> builtKey;
+        FixedKey builtKey;
         uint64_t id = 0;
         int filterLayer = -1;
         uint32_t filterMask = 0;

@@ -249,14 +249,14 @@ void PhysicsWorld::SyncCollider(Collider& c) {
     Vec2 bp = V(body->GetPosition());
     float ba = body->GetAngle();
     Collider::Shapes shapes = c.WorldShapes();
-    std::vector<float> key{c.isTrigger ? 1.0f : 0.0f, c.density, c.friction, c.bounciness};
+    Collider::FixedKey key{c.isTrigger ? 1.0f : 0.0f, c.density, c.friction, c.bounciness};
     for (auto& s : shapes.circles) {
         Vec2 p = Rotate(s.centre - bp, -ba);
-        key.insert(key.end(), {1, p.x, p.y, s.radius});
+        for (float v : {1.0f, p.x, p.y, s.radius}) key.push_back(v);
     }
     for (auto& s : shapes.boxes) {
         Vec2 p = Rotate(s.centre - bp, -ba);
-        key.insert(key.end(), {2, p.x, p.y, s.halfSize.x, s.halfSize.y, WrapRadians(s.angleRadians - ba)});
+        for (float v : {2.0f, p.x, p.y, s.halfSize.x, s.halfSize.y, WrapRadians(s.angleRadians - ba)}) key.push_back(v);
     }
     bool same = key.size() == c.runtime_.builtKey.size() && !c.runtime_.fixtures.empty();
     for (size_t i = 0; same && i < key.size(); ++i) same = std::fabs(key[i] - c.runtime_.builtKey[i]) <= kKeyTolerance;
@@ -293,7 +293,7 @@ void PhysicsWorld::SyncCollider(Collider& c) {
             box.SetAsBox(s.halfSize.x, s.halfSize.y, B2(Rotate(s.centre - bp, -ba)), WrapRadians(s.angleRadians - ba));
             addFixture(box);
         }
-        c.runtime_.builtKey = std::move(key);
+        c.runtime_.builtKey = key;
         if (rb) ApplyMass(*rb);
     } else if (refilter) {
         for (b2Fixture* f : c.runtime_.fixtures) f->Refilter();

@@ -37,35 +37,78 @@ std::unique_ptr<GameObject> Scene::Release(GameObject& object) {
     return nullptr;
 }
 
-template <typename F>
-static void ForEachLiveComponent(const std::vector<std::unique_ptr<GameObject>>& objects, F&& f) {
-    // Objects and components added during the pass wait for the next frame.
-    size_t count = objects.size();
-    for (size_t i = 0; i < count && i < objects.size(); ++i) {
-        GameObject* o = objects[i].get();
+void Scene::BuildPhaseLists(size_t objectLimit) {
+    for (auto& list : phaseLists_) list.clear();
+    for (size_t i = 0; i < objectLimit && i < objects_.size(); ++i) {
+        GameObject* o = objects_[i].get();
         if (o->IsDestroyed() || !o->activeInHierarchy()) continue;
         auto& comps = o->components();
-        size_t n = comps.size();
-        for (size_t j = 0; j < n && j < comps.size(); ++j) {
+        for (size_t j = 0; j < comps.size(); ++j) {
             Component* c = comps[j].get();
             if (!c->isActiveAndEnabled()) continue;
-            f(*c);
-            if (!o->activeInHierarchy()) break;
+            Entry e{c, o, static_cast<uint32_t>(i), static_cast<uint32_t>(j)};
+            if (c->callbacks_ & Component::kFixedUpdate) phaseLists_[kFixedPhase].push_back(e);
+            if (!c->started_ || (c->callbacks_ & Component::kUpdate)) phaseLists_[kUpdatePhase].push_back(e);
+            if (c->callbacks_ & Component::kLateUpdate) phaseLists_[kLatePhase].push_back(e);
         }
+    }
+    listsVersion_ = GameObject::structureVersion();
+    listsObjectLimit_ = objectLimit;
+    listsStale_ = false;
+}
+
+// Calls the phase's components as a walk over every object would: objects and
+// components added during the pass wait for the next frame, and what a call
+// switches on or off later in the order counts at once (the list is rebuilt and
+// the pass goes on after the component it had reached).
+template <typename F>
+void Scene::RunPhase(Phase phase, F&& call) {
+    size_t limit = objects_.size();
+    if (listsStale_ || listsVersion_ != GameObject::structureVersion() || listsObjectLimit_ != limit) {
+        BuildPhaseLists(limit);
+    }
+    const GameObject* current = nullptr;  // the object being visited
+    size_t currentComponents = 0;         // its components when the visit began
+    uint32_t lastObject = 0, lastComponent = 0;
+    bool any = false;
+    for (size_t i = 0; i < phaseLists_[phase].size(); ++i) {
+        if (listsVersion_ != GameObject::structureVersion()) {
+            BuildPhaseLists(limit);
+            auto& list = phaseLists_[phase];
+            i = 0;
+            while (any && i < list.size() &&
+                   (list[i].objectIndex < lastObject ||
+                    (list[i].objectIndex == lastObject && list[i].componentIndex <= lastComponent))) {
+                ++i;
+            }
+            if (i >= list.size()) break;
+        }
+        Entry e = phaseLists_[phase][i];
+        if (e.object != current) {
+            current = e.object;
+            currentComponents = e.object->components().size();
+        }
+        any = true;
+        lastObject = e.objectIndex;
+        lastComponent = e.componentIndex;
+        if (e.componentIndex >= currentComponents) continue;
+        if (e.object->IsDestroyed() || !e.component->isActiveAndEnabled()) continue;
+        call(*e.component);
     }
 }
 
 void Scene::FixedUpdate(float dt) {
-    ForEachLiveComponent(objects_, [](Component& c) {
+    RunPhase(kFixedPhase, [](Component& c) {
         if (c.callbacks_ & Component::kFixedUpdate) c.FixedUpdate();
     });
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(dt);
 }
 
 void Scene::Update() {
-    ForEachLiveComponent(objects_, [](Component& c) {
+    RunPhase(kUpdatePhase, [this](Component& c) {
         if (!c.started_) {
             c.started_ = true;
+            listsStale_ = true;
             c.Start();
             if (!c.isActiveAndEnabled()) return;
         }
@@ -74,7 +117,7 @@ void Scene::Update() {
 }
 
 void Scene::LateUpdate() {
-    ForEachLiveComponent(objects_, [](Component& c) {
+    RunPhase(kLatePhase, [](Component& c) {
         if (c.started_ && (c.callbacks_ & Component::kLateUpdate)) c.LateUpdate();
     });
 }

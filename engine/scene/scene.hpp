@@ -78,6 +78,19 @@ public:
 
 private:
     friend class GameObject;
+    // The components a frame phase calls, in object order then component order,
+    // without inactive (pooled) objects; rebuilt when the scene graph changes shape.
+    enum Phase { kFixedPhase, kUpdatePhase, kLatePhase, kPhaseCount };
+    struct Entry {
+        Component* component;
+        GameObject* object;
+        uint32_t objectIndex;     // in objects_ when the list was built
+        uint32_t componentIndex;  // on its object
+    };
+    void BuildPhaseLists(size_t objectLimit);
+    template <typename F>
+    void RunPhase(Phase phase, F&& call);
+
     void Adopt(std::unique_ptr<GameObject> object);
     std::unique_ptr<GameObject> Release(GameObject& object);
 
@@ -87,6 +100,10 @@ private:
     std::vector<std::unique_ptr<SceneSystem>> systems_;
     std::unordered_map<std::type_index, size_t> systemIndex_;
     bool hasDestroyed_ = false;
+    std::vector<Entry> phaseLists_[kPhaseCount];
+    uint64_t listsVersion_ = 0;   // the structure version they were built at
+    size_t listsObjectLimit_ = 0;
+    bool listsStale_ = true;      // components started since (they leave the update list)
 };
 
 }  // namespace engine

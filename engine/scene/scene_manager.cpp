@@ -76,8 +76,8 @@ Scene& SceneManager::PersistentScene() {
     return *persistent_;
 }
 
-std::vector<Scene*> SceneManager::LoadedScenes() {
-    std::vector<Scene*> out;
+FixedList<Scene*, 2> SceneManager::LoadedScenes() {
+    FixedList<Scene*, 2> out;
     out.push_back(ActiveScene());
     if (persistent_) out.push_back(persistent_.get());
     return out;

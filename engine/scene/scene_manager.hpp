@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/event.hpp"
+#include "engine/core/fixed_list.hpp"
 #include "engine/scene/scene.hpp"
 
 namespace engine {
@@ -35,8 +36,9 @@ public:
     // Raised after a scene has been built by its builder.
     Event<Scene&> sceneLoaded;
     Scene& PersistentScene();
-    // Active scene first, then the persistent one.
-    std::vector<Scene*> LoadedScenes();
+    // Active scene first, then the persistent one (a list in place: the loop asks
+    // for it several times a frame).
+    FixedList<Scene*, 2> LoadedScenes();
 
     // Unloads everything and forgets the registry (tests).
     void Reset();

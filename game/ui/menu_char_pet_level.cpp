@@ -179,10 +179,8 @@ void MenuCharPetLevel::DevMinusButtonOnClick() {
 
 MenuCharPetLevel& MenuCharPetLevel::Build(engine::GameObject& area) {
     using namespace MenuTheme;
-    auto& holder = CreateScreenRoot("MenuCharPetLevel", area);
-    auto& menu = holder.AddComponent<MenuCharPetLevel>();
-    auto& panel = CreateDimmer("CharPetLevelPanel", holder).gameObject();
-    menu.Panel = &panel;
+    auto& menu = CreateScreen<MenuCharPetLevel>("MenuCharPetLevel", "CharPetLevelPanel", area, PanelKind::Dialog);
+    auto& panel = *menu.Panel;
     auto& card = CreatePanel("CharPetLevelCard", panel, {1400, 860}).gameObject();
     menu.characterCardImage = &CreateIcon("CharPetLevelRarityCard", card, "card_common", {360, 504});
     Place(menu.characterCardImage->gameObject(), {0, 0.5f}, {50, 40});

@@ -117,10 +117,8 @@ void MenuCharacterSelect::PlaySuperNanuOnClick() { Pick(EnvironmentType::City); 
 
 MenuCharacterSelect& MenuCharacterSelect::Build(engine::GameObject& area) {
     using namespace MenuTheme;
-    auto& holder = CreateScreenRoot("MenuCharacterSelect", area);
-    auto& menu = holder.AddComponent<MenuCharacterSelect>();
-    auto& panel = CreateScreenRoot("CharacterSelectPanel", holder);
-    menu.Panel = &panel;
+    auto& menu = CreateScreen<MenuCharacterSelect>("MenuCharacterSelect", "CharacterSelectPanel", area, PanelKind::FullScreen);
+    auto& panel = *menu.Panel;
     auto& title = CreateTitle("CharacterSelectTitle", panel, "CHOOSE YOUR HEROINE", 1200, true);
     Place(title.gameObject(), {0.5f, 1}, {0, -40});
 

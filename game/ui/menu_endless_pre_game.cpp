@@ -217,10 +217,8 @@ void MenuEndlessPreGame::PlayButtonOnClick() {
 
 MenuEndlessPreGame& MenuEndlessPreGame::Build(engine::GameObject& area) {
     using namespace MenuTheme;
-    auto& holder = CreateScreenRoot("MenuEndlessPreGame", area);
-    auto& menu = holder.AddComponent<MenuEndlessPreGame>();
-    auto& panel = CreateScreenRoot("EndlessPreGamePanel", holder);
-    menu.Panel = &panel;
+    auto& menu = CreateScreen<MenuEndlessPreGame>("MenuEndlessPreGame", "EndlessPreGamePanel", area, PanelKind::FullScreen);
+    auto& panel = *menu.Panel;
     // The backdrop art is 2:1: full height covers 16:9, and it grows to cover wider phones.
     menu.background = &CreateBackdrop("EndlessLobbyBackground", panel, menu.parkBackground);
 

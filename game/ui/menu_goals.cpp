@@ -163,10 +163,8 @@ engine::Routine MenuGoals::SetContentPosition(int target) {
 
 MenuGoals& MenuGoals::Build(engine::GameObject& area) {
     using namespace MenuTheme;
-    auto& holder = CreateScreenRoot("MenuGoals", area);
-    auto& menu = holder.AddComponent<MenuGoals>();
-    auto& panel = CreateDimmer("GoalsPanel", holder).gameObject();
-    menu.Panel = &panel;
+    auto& menu = CreateScreen<MenuGoals>("MenuGoals", "GoalsPanel", area, PanelKind::Dialog);
+    auto& panel = *menu.Panel;
     auto& card = CreatePanel("GoalsCard", panel, {1500, 920}).gameObject();
     auto& title = CreateTitle("GoalsTitle", card, "GOALS", 600);
     Place(title.gameObject(), {0.5f, 1}, {0, -25});

@@ -345,10 +345,8 @@ void MenuLevelSummary::LevelUpPet() {
 
 MenuLevelSummary& MenuLevelSummary::Build(engine::GameObject& area) {
     using namespace MenuTheme;
-    auto& holder = CreateScreenRoot("MenuLevelSummary", area);
-    auto& menu = holder.AddComponent<MenuLevelSummary>();
-    auto& panel = CreateScreenRoot("LevelSummaryPanel", holder);
-    menu.Panel = &panel;
+    auto& menu = CreateScreen<MenuLevelSummary>("MenuLevelSummary", "LevelSummaryPanel", area, PanelKind::FullScreen);
+    auto& panel = *menu.Panel;
 
     auto& card = CreatePanel("SummaryCard", panel, {1700, 940}).gameObject();
     menu.stagesTitleText = &CreateTitle("SummaryTitle", card, "", 900);

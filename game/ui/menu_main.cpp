@@ -71,10 +71,8 @@ void MenuMain::ShowPortrait(bool show) {
 
 MenuMain& MenuMain::Build(engine::GameObject& canvas) {
     using namespace MenuTheme;
-    auto& holder = CreateScreenRoot("MenuMain", canvas);
-    auto& menu = holder.AddComponent<MenuMain>();
-    auto& panel = CreateScreenRoot("MainMenuPanel", holder);
-    menu.Panel = &panel;
+    auto& menu = CreateScreen<MenuMain>("MenuMain", "MainMenuPanel", canvas, PanelKind::FullScreen);
+    auto& panel = *menu.Panel;
     menu.showBanner = true;
 
     auto& logo = CreateIcon("Logo", panel, "logo", {900, 352});

@@ -164,10 +164,8 @@ void MenuMissions::ScrollToCurrentMission() {
 
 MenuMissions& MenuMissions::Build(engine::GameObject& area) {
     using namespace MenuTheme;
-    auto& holder = CreateScreenRoot("MenuMissions", area);
-    auto& menu = holder.AddComponent<MenuMissions>();
-    auto& panel = CreateDimmer("MissionsPanel", holder).gameObject();
-    menu.Panel = &panel;
+    auto& menu = CreateScreen<MenuMissions>("MenuMissions", "MissionsPanel", area, PanelKind::Dialog);
+    auto& panel = *menu.Panel;
     auto& card = CreatePanel("MissionsCard", panel, {1300, 920}).gameObject();
     menu.missionCounter = &CreateTitle("MissionsCounter", card, "", 800);
     Place(menu.missionCounter->gameObject(), {0.5f, 1}, {0, -25});

@@ -55,10 +55,8 @@ void MenuRateMe::Hide() {
 
 MenuRateMe& MenuRateMe::Build(engine::GameObject& canvas) {
     using namespace MenuTheme;
-    auto& holder = CreateScreenRoot("MenuRateMe", canvas);
-    auto& menu = holder.AddComponent<MenuRateMe>();
-    auto& panel = CreateDimmer("RateMePanel", holder).gameObject();
-    menu.Panel = &panel;
+    auto& menu = CreateScreen<MenuRateMe>("MenuRateMe", "RateMePanel", canvas, PanelKind::Dialog);
+    auto& panel = *menu.Panel;
     auto& card = MenuTheme::CreatePanel("RateMeCard", panel, {1100, 700}).gameObject();
     auto& stars = CreateIcon("RateMeStars", card, "icon_star_full", {150, 150});
     Place(stars.gameObject(), {0.5f, 1}, {0, -30});

@@ -202,10 +202,8 @@ Button& SoundRow(const std::string& prefix, engine::GameObject& parent, const st
 
 MenuSettings& MenuSettings::Build(engine::GameObject& canvas) {
     using namespace MenuTheme;
-    auto& holder = CreateScreenRoot("MenuSettings", canvas);
-    auto& menu = holder.AddComponent<MenuSettings>();
-    auto& panel = CreateDimmer("SettingsPanel", holder).gameObject();
-    menu.Panel = &panel;
+    auto& menu = CreateScreen<MenuSettings>("MenuSettings", "SettingsPanel", canvas, PanelKind::Dialog);
+    auto& panel = *menu.Panel;
 
     auto& cardImage = MenuTheme::CreatePanel("SettingsCard", panel, {1160, 980});
     auto& card = cardImage.gameObject();

@@ -263,10 +263,8 @@ void MenuStageSelect::GenerateLevelMap() {
 
 MenuStageSelect& MenuStageSelect::Build(engine::GameObject& area) {
     using namespace MenuTheme;
-    auto& holder = CreateScreenRoot("MenuStageSelect", area);
-    auto& menu = holder.AddComponent<MenuStageSelect>();
-    auto& panel = CreateScreenRoot("StageSelectPanel", holder);
-    menu.Panel = &panel;
+    auto& menu = CreateScreen<MenuStageSelect>("MenuStageSelect", "StageSelectPanel", area, PanelKind::FullScreen);
+    auto& panel = *menu.Panel;
     menu.backgroundImage = &CreateBackdrop("StageSelectBackground", panel, menu.parkBackgroundSprite);
     auto& title = CreateTitle("StageSelectTitle", panel, "STAGES", 800, true);
     Place(title.gameObject(), {0.5f, 1}, {0, -40});

@@ -136,10 +136,8 @@ void MenuStagesPreGame::PlayButtonOnClick() {
 
 MenuStagesPreGame& MenuStagesPreGame::Build(engine::GameObject& area) {
     using namespace MenuTheme;
-    auto& holder = CreateScreenRoot("MenuStagesPreGame", area);
-    auto& menu = holder.AddComponent<MenuStagesPreGame>();
-    auto& panel = CreateScreenRoot("StagesPreGamePanel", holder);
-    menu.Panel = &panel;
+    auto& menu = CreateScreen<MenuStagesPreGame>("MenuStagesPreGame", "StagesPreGamePanel", area, PanelKind::FullScreen);
+    auto& panel = *menu.Panel;
     // The backdrop art is 2:1: full height covers 16:9, and it grows to cover wider phones.
     menu.backgroundImage = &CreateBackdrop("StageLobbyBackground", panel, menu.nanuBackgroundSprite);
 

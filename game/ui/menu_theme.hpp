@@ -41,6 +41,18 @@ const char* ButtonSprite(ButtonColour colour);
 engine::GameObject& CreateScreenRoot(const std::string& name, engine::GameObject& parent);
 // A full-screen translucent sheet that takes every press (under dialogs, adverts).
 engine::ui::Image& CreateDimmer(const std::string& name, engine::GameObject& parent, engine::Color colour = kDim);
+
+// A screen's start: its root under area, holding the screen's component, and the
+// panel that Show and Hide switch: the full screen, or a dimmer over what lies below.
+enum class PanelKind { FullScreen, Dialog };
+template <typename Screen>
+Screen& CreateScreen(const std::string& name, const std::string& panelName, engine::GameObject& area, PanelKind kind) {
+    engine::GameObject& holder = CreateScreenRoot(name, area);
+    Screen& screen = holder.AddComponent<Screen>();
+    screen.Panel = kind == PanelKind::Dialog ? &CreateDimmer(panelName, holder).gameObject()
+                                             : &CreateScreenRoot(panelName, holder);
+    return screen;
+}
 // The rounded cream (or dark) card of the art.
 engine::ui::Image& CreatePanel(const std::string& name, engine::GameObject& parent, engine::Vec2 size,
                                bool dark = false);

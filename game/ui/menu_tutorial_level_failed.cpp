@@ -52,10 +52,8 @@ void MenuTutorialLevelFailed::DoubleCoinsOnClick() {
 
 MenuTutorialLevelFailed& MenuTutorialLevelFailed::Build(engine::GameObject& canvas) {
     using namespace MenuTheme;
-    auto& holder = CreateScreenRoot("MenuTutorialLevelFailed", canvas);
-    auto& menu = holder.AddComponent<MenuTutorialLevelFailed>();
-    auto& panel = CreateDimmer("TutorialFailedPanel", holder).gameObject();
-    menu.Panel = &panel;
+    auto& menu = CreateScreen<MenuTutorialLevelFailed>("MenuTutorialLevelFailed", "TutorialFailedPanel", canvas, PanelKind::Dialog);
+    auto& panel = *menu.Panel;
     auto& card = MenuTheme::CreatePanel("TutorialFailedCard", panel, {1000, 880}).gameObject();
     auto& title = CreateTitle("TutorialFailedTitle", card, "SO CLOSE!", 800);
     Place(title.gameObject(), {0.5f, 1}, {0, -40});

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/scene.hpp"
@@ -75,6 +77,54 @@ TEST_F(GameObjectTest, AnInactiveParentKeepsItsChildrenAsleep) {
     EXPECT_FALSE(child.activeInHierarchy());
     parent.SetActive(true);
     EXPECT_EQ(trace, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+}
+
+// Runs an action in its Update (once), to change the scene in the middle of a pass.
+class Changer : public engine::Behaviour<Changer> {
+public:
+    std::function<void()> action;
+    void Update() override {
+        if (gTrace) gTrace->push_back("changer.Update");
+        if (auto a = std::exchange(action, nullptr)) a();
+    }
+};
+
+TEST_F(GameObjectTest, ChangesDuringAPassCountAtOnceForObjectsLaterInTheOrder) {
+    auto& earlier = GameObject::Create("earlier");
+    earlier.AddComponent<Recorder>().label = "earlier";
+    earlier.SetActive(false);
+    auto& changer = GameObject::Create("changer");
+    auto& switcher = changer.AddComponent<Changer>();
+    auto& later = GameObject::Create("later");
+    later.AddComponent<Recorder>().label = "later";
+    later.SetActive(false);
+    auto& stopped = GameObject::Create("stopped");
+    stopped.AddComponent<Recorder>().label = "stopped";
+    auto& removed = GameObject::Create("removed");
+    auto& doomed = removed.AddComponent<Recorder>();
+    doomed.label = "removed";
+    Step();
+    trace.clear();
+
+    switcher.action = [&] {
+        earlier.SetActive(true);
+        later.SetActive(true);
+        stopped.SetActive(false);
+        removed.RemoveComponent(&doomed);
+        GameObject::Create("created").AddComponent<Recorder>().label = "created";
+    };
+    Step();
+    EXPECT_EQ(trace, (std::vector<std::string>{"changer.Update", "earlier.OnEnable", "later.OnEnable",
+                                               "stopped.OnDisable", "removed.OnDisable", "removed.OnDestroy",
+                                               "r.Awake", "r.OnEnable", "later.Start", "later.Update",
+                                               "later.LateUpdate"}))
+        << "an object switched on later in the order updates this frame; one before it, and one created during "
+           "the pass, wait for the next; LateUpdate needs a Start";
+    trace.clear();
+    Step();
+    EXPECT_EQ(trace, (std::vector<std::string>{"earlier.Start", "earlier.Update", "changer.Update", "later.Update",
+                                               "created.Start", "created.Update", "earlier.LateUpdate",
+                                               "later.LateUpdate", "created.LateUpdate"}));
 }
 
 TEST_F(GameObjectTest, InstantiateCopiesComponentsChildrenAndTransformIndependently) {
