@@ -19,6 +19,7 @@
 #include "game/demo/first_launch_autoplay.hpp"
 #include "game/demo/run_starter.hpp"
 #include "game/level/content_check.hpp"
+#include "game/services/player_options.hpp"
 
 #ifndef CRANKY_CONTENT_DIR
 #define CRANKY_CONTENT_DIR "content"
@@ -175,6 +176,9 @@ int main(int argc, char** argv) {
                      cl.headless ? "" : " a window; try --headless");
         return 1;
     }
+    // The fullscreen choice of the last session, and every change of it kept.
+    if (PlayerOptions::Fullscreen()) app.SetFullscreen(true);
+    app.onFullscreenChanged = [](bool on) { PlayerOptions::SetFullscreen(on); };
     engine::SceneManager::Instance().LoadScene(first);
     int code = app.Run();
     if (cl.summary) std::printf("%s\n", RunSummary::Line(app.framesRun()).c_str());

@@ -52,6 +52,14 @@ bool OS::RevealInFileBrowser(const std::string& path) {
 
 void OS::SendToBackground() { Log::Info("OS:: Send to background"); }
 
+bool OS::CanSendToBackground() {
+#if defined(__ANDROID__)
+    return true;
+#else
+    return false;
+#endif
+}
+
 std::string OS::DeviceModel() {
     utsname u{};
     if (uname(&u) == 0) return u.machine;

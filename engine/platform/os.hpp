@@ -10,6 +10,9 @@ public:
     static bool OpenURL(const std::string& url);
     static bool RevealInFileBrowser(const std::string& path);
     static void SendToBackground();
+    // Whether the system has a background to send the app to (a phone: yes; a
+    // desktop window: no, there the app ends instead).
+    static bool CanSendToBackground();
     static std::string DeviceModel();
     static std::string OperatingSystem();
     static std::string AppVersion();

@@ -33,6 +33,10 @@ void MenuSettings::Start() {
     on(privacyButton, [] { OpenLinkAfterConfirm(MenuLinks::Get().privacyUrl); });
     on(contactButton, [] { OpenLinkAfterConfirm(SupportMailLink()); });
     on(updateConsentButton, [] { KWConsent::ShowConsentForm(); });
+    on(controlsButton, [] {
+        MenuTheme::PlayClick();
+        if (auto* m = IMenuManager::Instance()) m->DisplayControlsMenu();
+    });
     on(soundButton, [this] { SoundOnClick(); });
     on(musicButton, [this] { MusicOnClick(); });
     on(soundSwitchButton, [this] { SoundOnClick(); });
@@ -229,8 +233,11 @@ MenuSettings& MenuSettings::Build(engine::GameObject& canvas) {
 
     menu.updateConsentButton =
         &CreateBigButton("UpdateConsentButton", card, "PRIVACY CHOICES", ButtonColour::Orange, "icon_info",
-                         {640, 140});
-    Place(menu.updateConsentButton->gameObject(), {0.5f, 1}, {0, -680});
+                         {520, 140});
+    Place(menu.updateConsentButton->gameObject(), {0.5f, 1}, {-270, -680});
+    menu.controlsButton = &CreateBigButton("ControlsButton", card, "CONTROLS", ButtonColour::Green, "icon_settings",
+                                           {520, 140});
+    Place(menu.controlsButton->gameObject(), {0.5f, 1}, {270, -680});
 
     // The version doubles as the hidden developer switch.
     auto& dev = engine::ui::CreatePanel("DevModeButton", card, {320, 120}, engine::Color::Clear());

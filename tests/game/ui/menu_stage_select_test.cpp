@@ -90,9 +90,10 @@ TEST_F(MenuStageSelectTest, GeneratesOneNodePerStageFromTheCharactersProgress) {
                             engine::ui::RectOf(Node(1)->gameObject()).anchoredPosition.x + 175.0f * (n - 1));
             const int j = n - 1;
             const MenuSprites defaults;
+            // Stages 3 and on were reached but never passed (no best score): open, no tick.
             const std::string expected = j < row.reached    ? (j == 0   ? defaults.stageButtonCompletedThreeStar
                                                                : j == 1 ? defaults.stageButtonCompletedTwoStar
-                                                                        : defaults.stageButtonCompletedOneStar)
+                                                                        : defaults.stageButtonCurrent)
                                          : j == row.reached ? defaults.stageButtonCurrent
                                                             : defaults.stageButtonLocked;
             EXPECT_EQ(FaceOf(n), expected);
@@ -112,16 +113,17 @@ TEST_F(MenuStageSelectTest, GeneratesOneNodePerStageFromTheCharactersProgress) {
     }
 }
 
-// A passed stage's node shows how many stars its best score earned, each count with
-// its own art; a stage passed with no score on record still counts one star.
-TEST_F(MenuStageSelectTest, PassedNodesShowTheStarsOfTheirBestScore) {
+// A node before the furthest stage shows the tick and the stars its best score earned,
+// each count with its own art (a threshold reached counts); a stage reached but never
+// passed is open, without tick or star.
+TEST_F(MenuStageSelectTest, NodesBeforeTheFurthestShowTickAndStarsOnlyAsEarned) {
     struct Row {
         int topScore;
         const char* face;
     };
-    const Row rows[] = {{0, "stage_node_done_1"},   {100, "stage_node_done_1"}, {199, "stage_node_done_1"},
-                        {200, "stage_node_done_2"}, {299, "stage_node_done_2"}, {300, "stage_node_done_3"},
-                        {5000, "stage_node_done_3"}};
+    const Row rows[] = {{0, "stage_node_open"},     {99, "stage_node_open"},    {100, "stage_node_done_1"},
+                        {199, "stage_node_done_1"}, {200, "stage_node_done_2"}, {299, "stage_node_done_2"},
+                        {300, "stage_node_done_3"}, {5000, "stage_node_done_3"}};
     const int count = static_cast<int>(std::size(rows));
     std::vector<Stage> stages;
     for (int i = 0; i <= count; ++i) stages.emplace_back("FaceTestStage" + std::to_string(i), 100, 200, 300);
@@ -133,6 +135,8 @@ TEST_F(MenuStageSelectTest, PassedNodesShowTheStarsOfTheirBestScore) {
     for (int i = 0; i < count; ++i) {
         SCOPED_TRACE(rows[i].topScore);
         EXPECT_EQ(FaceOf(i + 1), rows[i].face);
+        EXPECT_TRUE(Node(i + 1)->button->interactable) << "reached stages stay open";
+        EXPECT_FALSE(Node(i + 1)->currentArrow->activeSelf()) << "only the furthest has the arrow";
         EXPECT_TRUE(std::filesystem::exists(std::string(CRANKY_CONTENT_DIR) + "/art/" + FaceOf(i + 1) + ".svg"));
     }
     EXPECT_EQ(FaceOf(count + 1), MenuSprites().stageButtonCurrent);
