@@ -72,6 +72,14 @@ std::string OS::OperatingSystem() {
     return "unknown";
 }
 
-std::string OS::AppVersion() { return "1.0.0"; }
+namespace {
+std::string& AppVersionText() {
+    static std::string version = "0";
+    return version;
+}
+}  // namespace
+
+std::string OS::AppVersion() { return AppVersionText(); }
+void OS::SetAppVersion(std::string version) { AppVersionText() = std::move(version); }
 
 }  // namespace engine

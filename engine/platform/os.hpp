@@ -15,7 +15,10 @@ public:
     static bool CanSendToBackground();
     static std::string DeviceModel();
     static std::string OperatingSystem();
+    // The version the program was built as, handed over by the program at its start
+    // ("0" until then).
     static std::string AppVersion();
+    static void SetAppVersion(std::string version);
     // Tests and headless runs record what would have been opened instead.
     static void SetDryRun(bool dryRun);
     static const std::string& LastOpened();

@@ -41,6 +41,8 @@ const char* CommandLine::Usage() {
            "  --autoplay            a built-in player plays the game\n"
            "  --editor              open the level editor on the content folder (see --content)\n"
            "  --check-content [DIR] check the level files and exit (0 clean, 1 problems)\n"
+           "  --record FILE         write a replay of the session (seed, content hash, input, frame times)\n"
+           "  --replay FILE         play a replay back frame for frame, checking it every second\n"
            "  --version             print the version and exit\n"
            "  --help                this text\n";
 }
@@ -151,6 +153,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         } else if (a == "--check-content") {
             cl.checkContent = true;
             if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) cl.checkContentDir = args[++i];
+        } else if (a == "--record") {
+            if (!value(cl.record)) return std::nullopt;
+        } else if (a == "--replay") {
+            if (!value(cl.replay)) return std::nullopt;
         } else if (a == "--version") {
             cl.version = true;
         } else if (a == "--help" || a == "-h") {

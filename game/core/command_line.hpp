@@ -20,6 +20,9 @@ struct CommandLine {
     int height = 720;
     bool help = false;
     bool version = false;
+    // --record FILE writes the run's replay; --replay FILE plays one back.
+    std::string record;
+    std::string replay;
     bool checkContent = false;
     std::string checkContentDir;
     // --start: the mode of the run to start (None: no run), its stage counted from 1,

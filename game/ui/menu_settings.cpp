@@ -20,7 +20,6 @@
 using namespace engine::ui;
 
 void MenuSettings::Start() {
-    if (versionText) versionText->SetText("v" + engine::OS::AppVersion());
     if (wired_) return;
     wired_ = true;
     auto on = [](Button* b, std::function<void()> f) {
@@ -53,6 +52,7 @@ void MenuSettings::Start() {
 
 void MenuSettings::Show(bool animate) {
     IMenu::Show(animate);
+    if (versionText) versionText->SetText("v" + engine::OS::AppVersion());
     if (updateConsentButton) updateConsentButton->gameObject().SetActive(KWConsent::CanUpdateConsent());
     UpdateSoundSliders();
     ShowDevPanel(TempData::isDevMode);

@@ -2,8 +2,10 @@
 #include "game/ui/menu_stage_select.hpp"
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 
+#include "game/run/game_controller.hpp"
 #include "game/ui/menu_sprites.hpp"
 #include "progress_test_scene.hpp"
 
@@ -226,6 +228,46 @@ TEST_F(MenuStageSelectTest, ReopeningKeepsOneSetOfClonesAndAStageOpensItsLobbyOn
     driver->Click("StageButton3");
     Step(2);
     EXPECT_EQ(menus->MenuStack().size(), depth + 1);
+}
+
+
+// A failed run on the furthest stage opens the next one (the unlock rule), but the
+// failed stage gets no tick and no star: the map after the run, through its buttons.
+TEST_F(MenuStageSelectTest, AfterAFailedRunTheFailedStageIsOpenWithoutTickOrStar) {
+    ChooseParkStages();
+    auto& stages = LevelObjectiveData::NanuStages();
+    ASSERT_TRUE(StepUntil([] { return SegmentLoader::Instance &&
+                                      SegmentLoader::Instance->SegmentsOf(EnvironmentType::Park, SegmentType::Stages).size() >= 4; },
+                          120));
+    stages[0].topScoreAchieved.Set(stages[0].starThreeScore);
+    stages[1].topScoreAchieved.Set(stages[1].starOneScore);
+    stages[2].topScoreAchieved.Set(stages[2].starTwoScore);
+    data->baseNanu.SetCurrentStage(3);
+    objectives->currentStage = &stages[3];
+    TempData::currentStageNumber = 3;
+    GameController::Instance()->RestartGame();
+    Step(120);
+    TempData::SetScoreThisRun(stages[3].starOneScore - 1);
+    GameController::Instance()->SetPlayerDead();
+    Step(3);
+    ASSERT_EQ(TextOf("SummaryTitle"), "FAILED!");
+    EXPECT_EQ(data->baseNanu.CurrentStage(), 4) << "the next stage opens when the run ends";
+    Press("SummaryFailedMapButton");
+    Step(3);
+    ASSERT_EQ(menus->MenuStack().back(), menus->menuStageSelect);
+    const MenuSprites faces;
+    EXPECT_EQ(FaceOf(1), faces.stageButtonCompletedThreeStar);
+    EXPECT_EQ(FaceOf(2), faces.stageButtonCompletedOneStar);
+    EXPECT_EQ(FaceOf(3), faces.stageButtonCompletedTwoStar);
+    EXPECT_EQ(FaceOf(4), faces.stageButtonCurrent) << "the failed stage: open, no tick, no star";
+    EXPECT_FALSE(Node(4)->currentArrow->activeSelf());
+    EXPECT_TRUE(Node(4)->button->interactable);
+    EXPECT_EQ(FaceOf(5), faces.stageButtonCurrent);
+    EXPECT_TRUE(Node(5)->currentArrow->activeSelf()) << "the furthest stage";
+    EXPECT_EQ(FaceOf(6), faces.stageButtonLocked);
+    app->RenderNow();
+    const char* dir = std::getenv("CRANKY_SCREENSHOT_DIR");
+    EXPECT_TRUE(app->backend().SaveScreenshot(std::string(dir ? dir : dataDir->path()) + "/stage_map_after_failed_run.png"));
 }
 
 }  // namespace
