@@ -10,6 +10,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/platform/files.hpp"
+#include "engine/platform/os.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "engine/storage/settings.hpp"
 #include "game/core/command_line.hpp"
@@ -19,6 +20,7 @@
 #include "game/demo/first_launch_autoplay.hpp"
 #include "game/demo/run_starter.hpp"
 #include "game/level/content_check.hpp"
+#include "game/services/player_options.hpp"
 
 #ifndef CRANKY_CONTENT_DIR
 #define CRANKY_CONTENT_DIR "content"
@@ -79,6 +81,7 @@ int main(int argc, char** argv) {
         std::fputs(CommandLine::Usage(), stdout);
         return 0;
     }
+    engine::OS::SetAppVersion(CRANKY_VERSION);
     if (cl.version) {
         std::printf("cranky-nanu %s\n", CRANKY_VERSION);
         return 0;
@@ -175,6 +178,9 @@ int main(int argc, char** argv) {
                      cl.headless ? "" : " a window; try --headless");
         return 1;
     }
+    // The fullscreen choice of the last session, and every change of it kept.
+    if (PlayerOptions::Fullscreen()) app.SetFullscreen(true);
+    app.onFullscreenChanged = [](bool on) { PlayerOptions::SetFullscreen(on); };
     engine::SceneManager::Instance().LoadScene(first);
     int code = app.Run();
     if (cl.summary) std::printf("%s\n", RunSummary::Line(app.framesRun()).c_str());

@@ -100,7 +100,9 @@ void App::Frame() {
 
     // The edges of the last frame were cleared when it ended, so input scripted
     // between frames (tests, the autoplay) reaches this one.
+    bool wasFullscreen = backend_->fullscreen();
     if (!backend_->PollEvents()) quit_ = true;
+    if (backend_->fullscreen() != wasFullscreen && onFullscreenChanged) onFullscreenChanged(backend_->fullscreen());
     if (stopSignal != 0 && !quit_) {
         Log::Info(std::string("App:: stopping on ") + (stopSignal == SIGINT ? "SIGINT" : "SIGTERM"));
         quit_ = true;
@@ -138,6 +140,15 @@ void App::Frame() {
                       static_cast<double>(SDL_GetPerformanceFrequency());
         if (used < budget) SDL_Delay(static_cast<Uint32>((budget - used) * 1000.0));
     }
+}
+
+bool App::fullscreen() const { return backend_ && backend_->fullscreen(); }
+
+void App::SetFullscreen(bool on) {
+    if (!backend_ || backend_->fullscreen() == on) return;
+    backend_->SetFullscreen(on);
+    // Only a real change is told (a headless run stays windowed).
+    if (backend_->fullscreen() == on && onFullscreenChanged) onFullscreenChanged(on);
 }
 
 void App::Render(bool captureScreenshot) {

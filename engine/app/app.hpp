@@ -54,6 +54,11 @@ public:
     void SetSceneRenderer(SceneRenderer r) { sceneRenderer_ = std::move(r); }
     // Called once after the last frame (the summary line, clean-up).
     std::function<void()> onExit;
+    // The window's fullscreen state (F11 or the settings); a headless run has none.
+    bool fullscreen() const;
+    void SetFullscreen(bool on);
+    // Told of every change, F11's too, so the choice can be remembered.
+    std::function<void(bool)> onFullscreenChanged;
 
 private:
     void Render(bool captureScreenshot);

@@ -23,6 +23,10 @@ public:
     virtual void Present() = 0;
     virtual bool SaveScreenshot(const std::string& path) = 0;
     virtual void ToggleFullscreen() {}
+    virtual void SetFullscreen(bool on) {
+        if (on != fullscreen()) ToggleFullscreen();
+    }
+    virtual bool fullscreen() const { return false; }
     Renderer& renderer() { return renderer_; }
     Vec2 ScreenSize() const { return renderer_.OutputSize(); }
 

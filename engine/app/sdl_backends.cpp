@@ -163,9 +163,13 @@ public:
     void Present() override { SDL_RenderPresent(renderer_.sdl()); }
     bool SaveScreenshot(const std::string& path) override { return SaveRendererPng(renderer_.sdl(), path); }
     void ToggleFullscreen() override {
+        if (SDL_SetWindowFullscreen(window_, fullscreen_ ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+            Log::Warning(std::string("Backend:: Cannot change fullscreen: ") + SDL_GetError());
+            return;
+        }
         fullscreen_ = !fullscreen_;
-        SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     }
+    bool fullscreen() const override { return fullscreen_; }
 
 private:
     SDL_Window* window_ = nullptr;

@@ -52,6 +52,14 @@ bool OS::RevealInFileBrowser(const std::string& path) {
 
 void OS::SendToBackground() { Log::Info("OS:: Send to background"); }
 
+bool OS::CanSendToBackground() {
+#if defined(__ANDROID__)
+    return true;
+#else
+    return false;
+#endif
+}
+
 std::string OS::DeviceModel() {
     utsname u{};
     if (uname(&u) == 0) return u.machine;
@@ -64,6 +72,14 @@ std::string OS::OperatingSystem() {
     return "unknown";
 }
 
-std::string OS::AppVersion() { return "1.0.0"; }
+namespace {
+std::string& AppVersionText() {
+    static std::string version = "0";
+    return version;
+}
+}  // namespace
+
+std::string OS::AppVersion() { return AppVersionText(); }
+void OS::SetAppVersion(std::string version) { AppVersionText() = std::move(version); }
 
 }  // namespace engine

@@ -190,7 +190,7 @@ void Renderer::DrawTexture(const Texture& t, const Rect& r, const DrawOptions& o
 
 void Renderer::DrawSprite(std::string_view name, const Rect& r, const DrawOptions& o) {
     if (!sdl_ || name.empty()) return;
-    if (const Texture* t = SpriteCache::Shared().ForDrawing(name, r.w, r.h, o.outline)) DrawTexture(*t, r, o);
+    if (const Texture* t = SpriteCache::Shared().ForDrawing(name, r.w, r.h, o.outline, o.brightOutline)) DrawTexture(*t, r, o);
 }
 
 void Renderer::SetClip(const Rect& r) {

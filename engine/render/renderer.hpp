@@ -20,6 +20,7 @@ struct DrawOptions {
     bool flipX = false;
     bool flipY = false;
     bool outline = false;         // sprites only: the variant with a dark outline
+    bool brightOutline = false;   // with outline: a bright rim around the dark one
 };
 
 class Renderer {

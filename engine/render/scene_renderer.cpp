@@ -67,6 +67,7 @@ void DrawSpriteRenderer(Renderer& r, const SpriteRenderer& s, const Camera& cam,
     o.flipX = s.flipX != (scale.x < 0);
     o.flipY = s.flipY != (scale.y < 0);
     o.outline = s.outline;
+    o.brightOutline = s.brightOutline;
     r.DrawSprite(s.sprite.name, {c.x - pw / 2, c.y - ph / 2, pw, ph}, o);
 }
 

@@ -24,7 +24,8 @@ SpriteRenderer::SpriteRenderer(const SpriteRenderer& o)
       flipY(o.flipY),
       size(o.size),
       pivot(o.pivot),
-      outline(o.outline) {}
+      outline(o.outline),
+      brightOutline(o.brightOutline) {}
 
 SpriteRenderer::~SpriteRenderer() { std::erase(List(), this); }
 

@@ -22,6 +22,8 @@ public:
     Vec2 pivot{0.5f, 0.5f};  // (0, 0) bottom-left of the picture, (1, 1) top-right
     // Draws the variant with a dark outline.
     bool outline = false;
+    // With outline: a bright rim around the dark one (high contrast).
+    bool brightOutline = false;
 
     SpriteRenderer() = default;
     explicit SpriteRenderer(Sprite s) : sprite(std::move(s)) {}

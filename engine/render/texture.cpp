@@ -72,7 +72,7 @@ SDL_Surface* Placeholder(int w, int h) {
 }
 
 // The picture on a larger canvas with a dark rim around its opaque parts.
-SDL_Surface* WithOutline(SDL_Surface* src, int pad) {
+SDL_Surface* WithOutline(SDL_Surface* src, int pad, Color colour = kOutlineColor) {
     int w = src->w + 2 * pad, h = src->h + 2 * pad;
     std::vector<uint8_t> alpha(static_cast<size_t>(w) * h, 0), next(alpha.size());
     SDL_LockSurface(src);
@@ -104,7 +104,7 @@ SDL_Surface* WithOutline(SDL_Surface* src, int pad) {
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!out) return nullptr;
     SDL_LockSurface(out);
-    uint32_t rgb = (uint32_t{kOutlineColor.R8()} << 16) | (uint32_t{kOutlineColor.G8()} << 8) | kOutlineColor.B8();
+    uint32_t rgb = (uint32_t{colour.R8()} << 16) | (uint32_t{colour.G8()} << 8) | colour.B8();
     for (int y = 0; y < h; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) + y * out->pitch);
         for (int x = 0; x < w; ++x) row[x] = (uint32_t{alpha[y * w + x]} << 24) | rgb;
@@ -207,7 +207,8 @@ const SpriteCache::Info& SpriteCache::GetInfo(std::string_view name) {
     return info_.emplace(std::move(key), info).first->second;
 }
 
-const Texture* SpriteCache::ForDrawing(std::string_view name, float pixelWidth, float pixelHeight, bool outline) {
+const Texture* SpriteCache::ForDrawing(std::string_view name, float pixelWidth, float pixelHeight, bool outline,
+                                       bool brightOutline) {
     Vec2 natural = GetInfo(name).pixelSize;
     float scale = std::max(std::fabs(pixelWidth) / natural.x, std::fabs(pixelHeight) / natural.y);
     if (!(scale > 0)) scale = 1;
@@ -215,20 +216,23 @@ const Texture* SpriteCache::ForDrawing(std::string_view name, float pixelWidth, 
     float step = std::exp2(std::ceil(std::log2(scale) * 4 - 1e-4f) / 4);
     int w = std::clamp(static_cast<int>(std::ceil(natural.x * step - 1e-3f)), 1, kMaxRaster);
     int h = std::clamp(static_cast<int>(std::ceil(natural.y * step - 1e-3f)), 1, kMaxRaster);
-    return Rasterize(name, w, h, outline);
+    return Rasterize(name, w, h, outline, brightOutline);
 }
 
-const Texture* SpriteCache::Rasterize(std::string_view name, int pixelWidth, int pixelHeight, bool outline) {
+const Texture* SpriteCache::Rasterize(std::string_view name, int pixelWidth, int pixelHeight, bool outline,
+                                      bool brightOutline) {
+    brightOutline = brightOutline && outline;
     pixelWidth = std::clamp(pixelWidth, 1, kMaxRaster);
     pixelHeight = std::clamp(pixelHeight, 1, kMaxRaster);
     std::string key = std::string(name) + '|' + std::to_string(pixelWidth) + 'x' + std::to_string(pixelHeight) +
-                      (outline ? "|o" : "");
+                      (brightOutline ? "|O" : outline ? "|o" : "");
     auto it = textures_.find(key);
     if (it != textures_.end()) return it->second.get();
-    return Make(key, name, pixelWidth, pixelHeight, outline);
+    return Make(key, name, pixelWidth, pixelHeight, outline, brightOutline);
 }
 
-const Texture* SpriteCache::Make(const std::string& key, std::string_view name, int w, int h, bool outline) {
+const Texture* SpriteCache::Make(const std::string& key, std::string_view name, int w, int h, bool outline,
+                                 bool bright) {
     SDL_Surface* surface = nullptr;
     if (GetInfo(name).exists) {
         if (auto text = Files::ReadText(PathOf(name))) {
@@ -253,6 +257,15 @@ const Texture* SpriteCache::Make(const std::string& key, std::string_view name, 
         SDL_FreeSurface(surface);
         surface = rimmed;
         if (!surface) return nullptr;
+        if (bright) {
+            // A light rim around the dark one: the shape stands out on any background.
+            int outer = std::max(2, pad);
+            rimmed = WithOutline(surface, outer, Color{1.0f, 0.93f, 0.35f, 1});
+            SDL_FreeSurface(surface);
+            surface = rimmed;
+            if (!surface) return nullptr;
+            pad += outer;
+        }
     }
     auto texture = Texture::FromSurface(surface, pad);
     SDL_FreeSurface(surface);

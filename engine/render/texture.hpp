@@ -85,9 +85,12 @@ public:
     // The sprite rasterized for drawing at about this many pixels: the raster is at
     // least that big, from a small set of scales, so a sprite that grows or shrinks
     // on screen reuses a few rasters instead of making one per frame.
-    const Texture* ForDrawing(std::string_view name, float pixelWidth, float pixelHeight, bool outline = false);
+    const Texture* ForDrawing(std::string_view name, float pixelWidth, float pixelHeight, bool outline = false,
+                              bool brightOutline = false);
     // Exactly this size (keeping the SVG's aspect ratio within it).
-    const Texture* Rasterize(std::string_view name, int pixelWidth, int pixelHeight, bool outline = false);
+    // brightOutline: a bright rim outside the dark one, for players who need more contrast.
+    const Texture* Rasterize(std::string_view name, int pixelWidth, int pixelHeight, bool outline = false,
+                             bool brightOutline = false);
 
     // A white disc with a soft rim (particles without a sprite).
     const Texture* SoftDot();
@@ -99,7 +102,7 @@ public:
     void Reset();
 
 private:
-    const Texture* Make(const std::string& key, std::string_view name, int w, int h, bool outline);
+    const Texture* Make(const std::string& key, std::string_view name, int w, int h, bool outline, bool bright);
 
     std::unordered_map<std::string, Info> info_;
     std::unordered_map<std::string, std::unique_ptr<Texture>> textures_;

@@ -72,6 +72,7 @@ FocusNavigator& FocusNavigator::Current() {
 void FocusNavigator::ResetForTests() {
     focus_ = {};
     shown_ = false;
+    paused = false;
 }
 
 Selectable* FocusNavigator::focused() const {
@@ -265,7 +266,7 @@ void FocusNavigator::Tick() {
         return;
     }
     auto& events = EventSystem::Current();
-    if (events.keyboardCaptured()) return;
+    if (events.keyboardCaptured() || paused) return;
     auto key = [&](Key k) { return events.KeyPressedOrRepeated(k) && !events.KeyUsed(k); };
     std::optional<Direction> direction;
     if (key(Key::Up) || Input::GetPadButtonDown(PadButton::DpadUp)) direction = Direction::Up;

@@ -45,6 +45,8 @@ public:
     // Where the widget is on screen (its visible part).
     static Rect ScreenRectOf(const Selectable& selectable);
 
+    // A screen that reads raw keys for a while (a key being remapped) pauses the walking.
+    bool paused = false;
     Color frameColor{1.0f, 0.82f, 0.25f, 1};
     float frameThickness = 4;  // screen pixels
 

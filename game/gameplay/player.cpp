@@ -22,6 +22,7 @@
 #include "game/gameplay/powerup_controller.hpp"
 #include "game/progression/objectives_manager.hpp"
 #include "game/services/game_audio_player.hpp"
+#include "game/services/player_options.hpp"
 
 namespace {
 
@@ -369,7 +370,8 @@ engine::Routine Player::FlashOnHit() {
 engine::Routine Player::IStumble() {
     engine::Color remembered = charRenderer ? charRenderer->color : engine::Color::White();
     engine::Color faded = remembered;
-    faded.a = 0.33f;
+    // The blink of a hit; softened for players who asked for less flashing.
+    faded.a = PlayerOptions::ReduceFlashing() ? 0.75f : 0.33f;
     isStumbling = true;
     for (int phase = 0; phase < 4; ++phase) {
         if (charRenderer) charRenderer->color = phase % 2 == 0 ? faded : remembered;

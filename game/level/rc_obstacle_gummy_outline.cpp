@@ -3,6 +3,7 @@
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/scene/game_object.hpp"
 #include "game/progression/kw_remote_config_data.hpp"
+#include "game/services/player_options.hpp"
 
 void RCObstacleGummyOutline::OnEnable() {
     if (!rendererToChange) {
@@ -11,5 +12,10 @@ void RCObstacleGummyOutline::OnEnable() {
     }
     if (!rendererToChange) return;
     auto& config = KWRemoteConfigData::Instance();
-    rendererToChange->outline = isObstacleOrCollectable ? config.OutlineObstacles() : config.OutlineCollectables();
+    // A player who finds obstacles hard to see has them outlined, light around dark,
+    // whatever the remote value.
+    bool highContrast = isObstacleOrCollectable && PlayerOptions::ObstacleOutline();
+    rendererToChange->outline =
+        highContrast || (isObstacleOrCollectable ? config.OutlineObstacles() : config.OutlineCollectables());
+    rendererToChange->brightOutline = highContrast;
 }

@@ -26,6 +26,8 @@ void TileController::OnDestroy() {
     // The tiles are freed in list order, so none may reach a neighbour any more.
     for (auto* list : {&activeTiles, &removedTiles_}) {
         for (auto& tile : *list) {
+            // The run record must not keep a tile that is freed with the scene.
+            if (TempData::playerCurrentTile == tile.get()) TempData::playerCurrentTile = nullptr;
             tile->TileMesh = nullptr;
             tile->PreviousTile = tile->NextTile = nullptr;
         }

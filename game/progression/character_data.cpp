@@ -8,6 +8,7 @@
 #include "engine/core/log.hpp"
 #include "engine/platform/files.hpp"
 #include "game/core/game_constants.hpp"
+#include "game/core/temp_data.hpp"
 
 namespace {
 
@@ -207,6 +208,12 @@ void CharacterData::Awake() {
 
 void CharacterData::OnDestroy() {
     if (Instance == this) Instance = nullptr;
+    // The records go with the scene (the tutorial's, when it hands over to the main
+    // scene): the run record must not point at them any more.
+    if (TempData::currentCharacter == &baseNanu || TempData::currentCharacter == &wonderNanu) {
+        TempData::currentCharacter = nullptr;
+    }
+    if (TempData::currentPet == &blackCat || TempData::currentPet == &dummy) TempData::currentPet = nullptr;
 }
 
 void CharacterData::ApplyCatalogue(const CharacterCatalogue& catalogue) {

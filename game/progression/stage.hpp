@@ -13,12 +13,13 @@ struct Stage {
     int starTwoScore;
     int starThreeScore;
 
-    // A threshold must be passed, not met: a score equal to it earns the star below.
-    int StarsCollected() const {
-        const int t = topScoreAchieved.Get();
-        if (t > starThreeScore) return 3;
-        if (t > starTwoScore) return 2;
-        if (t > starOneScore) return 1;
+    // A threshold reached counts: a score equal to it earns its star (and passes the
+    // stage at the first one). The HUD, the summary, the lobby and the map all count so.
+    int StarsForScore(int score) const {
+        if (score >= starThreeScore) return 3;
+        if (score >= starTwoScore) return 2;
+        if (score >= starOneScore) return 1;
         return 0;
     }
+    int StarsCollected() const { return StarsForScore(topScoreAchieved.Get()); }
 };

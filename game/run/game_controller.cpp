@@ -22,6 +22,7 @@
 #include "game/progression/objectives_manager.hpp"
 #include "game/services/game_audio_player.hpp"
 #include "game/ui/imenu_manager.hpp"
+#include "game/services/player_options.hpp"
 
 void GameController::Awake() {
     KWAnalytics::Create(KWRemoteConfigData::Instance());
@@ -97,10 +98,14 @@ void GameController::RestartGame() {
         menuManager->DisplayHUD();
     }
     timeStartedLevel = engine::Time::Now();
+    runEnded_ = false;
     ++runsStarted_;
 }
 
 void GameController::SetPlayerDead() {
+    // Once per run: a fall during the level-end fade must not record the run twice.
+    if (runEnded_) return;
+    runEnded_ = true;
     double elapsed = std::chrono::duration<double>(engine::Time::Now() - timeStartedLevel).count();
     char elapsedText[32];
     std::snprintf(elapsedText, sizeof elapsedText, "%.3f", elapsed);
@@ -159,6 +164,11 @@ void GameController::RecordRunEnd(const std::string& elapsedSeconds) {
     }
 }
 
+const char* GameController::FadeClip(bool fadeIn) {
+    if (PlayerOptions::ReduceFlashing()) return fadeIn ? "FadeInSoft" : "FadeOutSoft";
+    return fadeIn ? "FadeIn" : "FadeOut";
+}
+
 engine::Routine GameController::IPlayOverlayClip(engine::GameObject* overlay, const char* clip) {
     engine::Animator* animator = overlay ? overlay->GetComponent<engine::Animator>() : nullptr;
     if (!animator || !animator->HasClip(clip)) co_return;
@@ -171,11 +181,11 @@ engine::Routine GameController::ILevelEndSequence() {
     ++levelEndsReached_;
     if (menuManager) menuManager->HideTopMenu();
     if (lightOverlay) lightOverlay->SetActive(true);
-    co_await IPlayOverlayClip(lightOverlay, "FadeIn");
+    co_await IPlayOverlayClip(lightOverlay, FadeClip(true));
     SetPlayerDead();
     co_await GameConstants::waitForOneSecond;
     if (menuManager) menuManager->DisplayLevelSummaryMenu(false);
-    co_await IPlayOverlayClip(lightOverlay, "FadeOut");
+    co_await IPlayOverlayClip(lightOverlay, FadeClip(false));
     isFadingTutorial = false;
     tutorialFadeRoutine = {};
 }

@@ -36,6 +36,8 @@ public:
 
     // Plays a clip of the overlay's animator and waits frame by frame until it ends.
     static engine::Routine IPlayOverlayClip(engine::GameObject* overlay, const char* clip);
+    // The level end's fade clip, the soft one when the player reduced flashing.
+    static const char* FadeClip(bool fadeIn);
 
     void Awake() override;
     void Start() override;
@@ -48,6 +50,7 @@ private:
     bool IsWonderNanuFlying() const;
     // Stores the top score or the stage reached and logs "LevelCompleted".
     void RecordRunEnd(const std::string& elapsedSeconds);
+    bool runEnded_ = false;
     static inline GameController* instance_ = nullptr;
     static inline int runsStarted_ = 0;
     static inline int levelEndsReached_ = 0;

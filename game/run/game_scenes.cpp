@@ -77,6 +77,9 @@ GameObject& BuildLightOverlay(Scene& scene, GameObject& camera) {
     auto& animator = overlay.AddComponent<engine::Animator>();
     animator.AddClip({.name = "FadeIn", .loop = false, .alphaKeys = {{0, 0}, {0.5f, 1}}});
     animator.AddClip({.name = "FadeOut", .loop = false, .alphaKeys = {{0, 1}, {0.5f, 0}}});
+    // For reduced flashing: slower, and never a full white screen.
+    animator.AddClip({.name = "FadeInSoft", .loop = false, .alphaKeys = {{0, 0}, {1.0f, 0.45f}}});
+    animator.AddClip({.name = "FadeOutSoft", .loop = false, .alphaKeys = {{0, 0.45f}, {1.0f, 0}}});
     overlay.SetActive(false);
     return overlay;
 }

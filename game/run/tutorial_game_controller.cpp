@@ -23,6 +23,7 @@
 #include "game/progression/kw_remote_config_data.hpp"
 #include "game/progression/save_data.hpp"
 #include "game/tutorial/tutorial_menus.hpp"
+#include "game/services/player_options.hpp"
 
 namespace {
 constexpr float kStopAt = 0.4f;        // how far into a stop tile she is held
@@ -175,7 +176,7 @@ engine::Routine TutorialGameController::ITutorialEndSequence() {
     ending_ = true;
     if (auto* menus = TutorialMenus::Instance()) menus->HideHUD();
     if (lightOverlay) lightOverlay->SetActive(true);
-    co_await GameController::IPlayOverlayClip(lightOverlay, "FadeIn");
+    co_await GameController::IPlayOverlayClip(lightOverlay, GameController::FadeClip(true));
     EndTutorial();
     tutorialFadeRoutine = {};
     if (playerControl) playerControl->isTutorialScene = false;

@@ -1,5 +1,6 @@
 #include "game/ui/imenu_manager.hpp"
 
+#include "engine/app/app.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
@@ -18,6 +19,7 @@
 #include "game/ui/imenu.hpp"
 #include "game/ui/kw_msg_box.hpp"
 #include "game/ui/menu_char_pet_level.hpp"
+#include "game/ui/menu_controls.hpp"
 #include "game/ui/menu_endless_pre_game.hpp"
 #include "game/ui/menu_goals.hpp"
 #include "game/ui/menu_level_summary.hpp"
@@ -148,12 +150,23 @@ void IMenuManager::PopMenu(bool showMenuUnderneath, bool animate) {
     if (popped && popped == menuCharacterSelect) {
         KWMsgBox::Show("Quit", "Are you sure you want to close Cranky Nanu Frenzy?", KWMsgBoxType::YesNo,
                        [](KWMsgBoxResponse answer) {
-                           if (answer == KWMsgBoxResponse::Yes) engine::OS::SendToBackground();
+                           if (answer == KWMsgBoxResponse::Yes) LeaveGame();
                            if (auto* manager = IMenuManager::Instance()) manager->ClearToMainMenu(true);
                        });
         return;
     }
     ClearToMainMenu(true);
+}
+
+void IMenuManager::LeaveGame() {
+    // Every change is already written through; the flush makes sure it is on disk.
+    engine::Settings::Current().Flush();
+    if (engine::OS::CanSendToBackground()) {
+        engine::OS::SendToBackground();
+    } else if (auto* app = engine::App::Current()) {
+        engine::Log::Info("IMenuManager:: Quit: the game ends");
+        app->Quit();
+    }
 }
 
 void IMenuManager::HideTopMenu() {
@@ -233,6 +246,7 @@ void IMenuManager::DisplayLevelSummaryMenu(bool stagesForceFail) {
 void IMenuManager::DisplayTutorialLevelFailed() { Push(menuTutorialLevelFailed, "menuTutorialLevelFailed"); }
 void IMenuManager::DisplayPauseMenu() { Push(menuPause, "menuPause"); }
 void IMenuManager::DisplaySettingsMenu() { Overlay(menuSettings, "menuSettings"); }
+void IMenuManager::DisplayControlsMenu() { Overlay(menuControls, "menuControls"); }
 
 void IMenuManager::DisplayStageSelectMenu(std::vector<Stage>* stageArray) {
     if (auto* map = dynamic_cast<MenuStageSelect*>(menuStageSelect)) map->ShowStages(stageArray);

@@ -13,6 +13,7 @@
 class IMenu;
 class MenuMain;
 class MenuSettings;
+class MenuControls;
 class MenuTutorialLevelFailed;
 class MenuRateMe;
 struct Stage;
@@ -37,6 +38,7 @@ public:
     IMenu* menuLevelSummary = nullptr;
     IMenu* menuPause = nullptr;
     MenuSettings* menuSettings = nullptr;
+    MenuControls* menuControls = nullptr;
     IMenu* menuEndlessPreGame = nullptr;
     IMenu* menuStagesPreGame = nullptr;
     IMenu* menuGoals = nullptr;
@@ -64,6 +66,9 @@ public:
     void StackMenu(IMenu* menu, bool andShow, bool animate);
     void PopMenu(bool showMenuUnderneath, bool animate);
     void HideTopMenu();
+    // "Yes" on the quit dialog: to the background on a phone; on a desktop the game
+    // ends, its settings flushed.
+    static void LeaveGame();
     void ClearToMainMenu(bool showMainMenu);
     void OnUpdate();
     void SetUpAdListeners();
@@ -74,6 +79,7 @@ public:
     void DisplayTutorialLevelFailed();
     void DisplayPauseMenu();
     void DisplaySettingsMenu();
+    void DisplayControlsMenu();
     void DisplayStageSelectMenu(std::vector<Stage>* stageArray);
     void DisplayCharacterSelect(bool isStages);
     void DisplayStagesPreGame();

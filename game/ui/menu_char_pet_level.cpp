@@ -61,7 +61,8 @@ void MenuCharPetLevel::Show(bool animate) {
     Shown(devMinusLevelButton, DevArrows());
     UpdateCoinsDisplay();
     if (extraCoinsPanel) extraCoinsPanel->SetActive(KWAdverts::IsRewardedReady());
-    Shown(extraCoinsButton, true);
+    // The offer pays once: hidden by its reward, it does not come back at the next opening.
+    Shown(extraCoinsButton, !freeCoinsTaken_);
     Refresh();
 }
 
@@ -152,6 +153,8 @@ void MenuCharPetLevel::BuyButtonOnClick() {
 void MenuCharPetLevel::ExtraCoinsOnClick() {
     KWAdverts::ShowRewarded(
         [this] {
+            if (freeCoinsTaken_) return;
+            freeCoinsTaken_ = true;
             PlayerInventory::Add(PlayerInventory::coins, kFreeCoins);
             Shown(extraCoinsButton, false);
             UpdateCoinsDisplay();

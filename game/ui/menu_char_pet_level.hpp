@@ -59,6 +59,7 @@ public:
     static MenuCharPetLevel& Build(engine::GameObject& area);
 
 private:
+    bool freeCoinsTaken_ = false;
     CharacterRecord* characterToShow_ = nullptr;
     PetRecord* petToShow_ = nullptr;
     void Refresh();

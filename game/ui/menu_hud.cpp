@@ -172,7 +172,10 @@ void MenuHUD::Hide() {
 }
 
 void MenuHUD::OnUpdate() {
-    if (!engine::Input::touches().empty()) engine::Log::Info("Touch Registered");
+    // Once per touch, when the finger goes down, not every frame it stays down.
+    for (const engine::Touch& touch : engine::Input::touches()) {
+        if (touch.phase == engine::Touch::Phase::Began) engine::Log::Info("Touch Registered");
+    }
     if (energySlider) energySlider->SetValue(TempData::currentPlayerEnergy);
     UpdateKeyHints();
     if (TempData::CurrentGameMode == GameMode::Stages) UpdateStageProgressBar();
@@ -216,12 +219,7 @@ void MenuHUD::UpdateStageProgressBar() {
                                    TempData::tileTimer * GameConstants::TileWidth);
 }
 
-int MenuHUD::StarsShown(int score, const Stage& stage) {
-    if (score > stage.starThreeScore) return 3;
-    if (score > stage.starTwoScore) return 2;
-    if (score > stage.starOneScore) return 1;
-    return 0;
-}
+int MenuHUD::StarsShown(int score, const Stage& stage) { return stage.StarsForScore(score); }
 
 std::string MenuHUD::StageScoreText(int score, const Stage& stage) {
     const int stars = StarsShown(score, stage);

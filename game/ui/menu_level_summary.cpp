@@ -299,8 +299,14 @@ void MenuLevelSummary::NextStageOnClick() {
                                                     ->SegmentsOf(TempData::currentEnvironment, SegmentType::Stages)
                                                     .size())
                              : 0;
-    // Past the last stage of the table there is nothing to move to (the segments may hold more).
-    if (!onLast && TempData::currentStageNumber < segments) objectives->SetToNextStage();
+    // Past the last stage of the table there is nothing to move to (the segments may hold more),
+    // and never past the furthest stage reached (this summary may be uncovered again later).
+    int shown = 0;
+    while (shown < static_cast<int>(stages.size()) && &stages[static_cast<size_t>(shown)] != objectives->currentStage) {
+        ++shown;
+    }
+    const bool reached = c && shown + 1 <= c->CurrentStage();
+    if (!onLast && reached && TempData::currentStageNumber < segments) objectives->SetToNextStage();
     menus->DisplayStagesPreGame();
 }
 

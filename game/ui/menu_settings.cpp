@@ -19,7 +19,6 @@
 using namespace engine::ui;
 
 void MenuSettings::Start() {
-    if (versionText) versionText->SetText("v" + engine::OS::AppVersion());
     if (wired_) return;
     wired_ = true;
     auto on = [](Button* b, std::function<void()> f) {
@@ -32,6 +31,10 @@ void MenuSettings::Start() {
     on(privacyButton, [] { OpenLinkAfterConfirm(MenuLinks::Get().privacyUrl); });
     on(contactButton, [] { OpenLinkAfterConfirm(SupportMailLink()); });
     on(updateConsentButton, [] { KWConsent::ShowConsentForm(); });
+    on(controlsButton, [] {
+        MenuTheme::PlayClick();
+        if (auto* m = IMenuManager::Instance()) m->DisplayControlsMenu();
+    });
     on(soundButton, [this] { SoundOnClick(); });
     on(musicButton, [this] { MusicOnClick(); });
     on(soundSwitchButton, [this] { SoundOnClick(); });
@@ -47,6 +50,7 @@ void MenuSettings::Start() {
 
 void MenuSettings::Show(bool animate) {
     IMenu::Show(animate);
+    if (versionText) versionText->SetText("v" + engine::OS::AppVersion());
     if (updateConsentButton) updateConsentButton->gameObject().SetActive(KWConsent::CanUpdateConsent());
     UpdateSoundSliders();
     ShowDevPanel(TempData::isDevMode);
@@ -222,8 +226,11 @@ MenuSettings& MenuSettings::Build(engine::GameObject& canvas) {
 
     menu.updateConsentButton =
         &CreateBigButton("UpdateConsentButton", card, "PRIVACY CHOICES", ButtonColour::Orange, "icon_info",
-                         {640, 140});
-    Place(menu.updateConsentButton->gameObject(), {0.5f, 1}, {0, -680});
+                         {520, 140});
+    Place(menu.updateConsentButton->gameObject(), {0.5f, 1}, {-270, -680});
+    menu.controlsButton = &CreateBigButton("ControlsButton", card, "CONTROLS", ButtonColour::Green, "icon_settings",
+                                           {520, 140});
+    Place(menu.controlsButton->gameObject(), {0.5f, 1}, {270, -680});
 
     // The version doubles as the hidden developer switch.
     auto& dev = engine::ui::CreatePanel("DevModeButton", card, {320, 120}, engine::Color::Clear());

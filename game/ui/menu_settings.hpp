@@ -20,7 +20,7 @@ public:
 
     engine::ui::Button *closeButton = nullptr, *termsButton = nullptr, *privacyButton = nullptr,
                        *contactButton = nullptr, *updateConsentButton = nullptr, *soundButton = nullptr,
-                       *musicButton = nullptr;
+                       *musicButton = nullptr, *controlsButton = nullptr;
     engine::ui::Button* devModeButton = nullptr;
     engine::ui::Button *devModeinvincibleButton = nullptr, *devModeFPSButton = nullptr,
                        *devModeProgressionButton = nullptr, *devModeRewardedFailButton = nullptr;

@@ -91,16 +91,25 @@ void Face(StageButton& b, bool arrow, bool label, const std::string& sprite, boo
 
 void StageButton::SetCurrent() { Face(*this, true, true, Sprites().stageButtonCurrent, true); }
 void StageButton::SetLocked() { Face(*this, false, false, Sprites().stageButtonLocked, false); }
+void StageButton::SetReached() { Face(*this, false, true, Sprites().stageButtonCurrent, true); }
 void StageButton::SetCompleted() {
-    const int top = stage ? stage->topScoreAchieved.Get() : 0;
+    const int stars = stage ? stage->StarsCollected() : 0;
     const auto& s = Sprites();
     std::string face = s.stageButtonCompletedOneStar;
-    if (stage && top >= stage->starThreeScore) {
+    if (stars >= 3) {
         face = s.stageButtonCompletedThreeStar;
-    } else if (stage && top >= stage->starTwoScore) {
+    } else if (stars == 2) {
         face = s.stageButtonCompletedTwoStar;
     }
     Face(*this, false, true, face, true);
+}
+void StageButton::SetBehindTheFurthest() {
+    // Open since a run on it ended, but done (tick and stars) only once passed.
+    if (stage && stage->StarsCollected() > 0) {
+        SetCompleted();
+    } else {
+        SetReached();
+    }
 }
 
 std::vector<engine::Vec2> MenuStageSelect::PathDotPositions(engine::Vec2 from, float fromRadius, engine::Vec2 to,
@@ -201,7 +210,7 @@ void MenuStageSelect::GenerateLevelMap() {
     originalButton->stage = &stages[0];
     if (originalButton->levelText) originalButton->levelText->SetText("1");
     originalButton->SetCurrent();
-    if (reached > 0) originalButton->SetCompleted();
+    if (reached > 0) originalButton->SetBehindTheFurthest();
 
     StageButton* previous = originalButton;
     for (int j = 1; j < n; ++j) {
@@ -227,7 +236,7 @@ void MenuStageSelect::GenerateLevelMap() {
         b.stage = &stages[static_cast<size_t>(j)];
         if (b.levelText) b.levelText->SetText(std::to_string(j + 1));
         if (j < reached) {
-            b.SetCompleted();
+            b.SetBehindTheFurthest();
         } else if (j == reached) {
             b.SetCurrent();
         } else {

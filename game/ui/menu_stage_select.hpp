@@ -41,7 +41,12 @@ public:
     void OnEnable() override;
     void SetCurrent();
     void SetLocked();
+    // Passed: the tick with its stars.
     void SetCompleted();
+    // Reached but never passed: open, without tick or stars.
+    void SetReached();
+    // A stage before the furthest one: done or only reached, by its best score.
+    void SetBehindTheFurthest();
 };
 
 class MenuStageSelect : public engine::ui::UiBehaviour<MenuStageSelect, IMenu> {

@@ -93,7 +93,10 @@ void MenuStagesPreGame::ChangeStage(bool down) {
     auto* stages = Stages();
     if (!stages) return;
     const int next = stageNumber + (down ? -1 : 1);
-    if (next >= 0 && next < static_cast<int>(stages->size())) {
+    const CharacterRecord* c = Heroine();
+    const int reached = c ? c->CurrentStage() : 0;
+    // Never past the furthest stage reached, whatever pressed the step.
+    if (next >= 0 && next < static_cast<int>(stages->size()) && (down || next <= reached)) {
         stageNumber = next;
         ObjectivesManager::Instance->currentStage = &(*stages)[static_cast<size_t>(next)];
         TempData::currentStageNumber = next;

@@ -10,6 +10,7 @@
 #include "game/ui/kw_advert_screens.hpp"
 #include "game/ui/kw_consent_menu.hpp"
 #include "game/ui/kw_msg_box.hpp"
+#include "game/ui/menu_controls.hpp"
 #include "game/ui/menu_main.hpp"
 #include "game/ui/menu_rate_me.hpp"
 #include "game/ui/menu_settings.hpp"
@@ -29,6 +30,7 @@ void BuildMenus(engine::Scene& scene, IMenuManager& manager) {
     manager.mainMenu = &MenuMain::Build(area);
     manager.menuTutorialLevelFailed = &MenuTutorialLevelFailed::Build(canvas);
     manager.menuSettings = &MenuSettings::Build(canvas);
+    manager.menuControls = &MenuControls::Build(canvas);
     manager.menuRateMe = &MenuRateMe::Build(canvas);
 
     KWMsgBox::Build(scene);

@@ -116,14 +116,14 @@ TEST_F(LevelObjectiveDataTest, TablesAreBuiltOnFirstUseWithoutTouchingTheStore) 
     EXPECT_EQ(LevelObjectiveData::WonderNanuStages()[2].StarsCollected(), 2);
 }
 
-TEST_F(LevelObjectiveDataTest, StarThresholdsMustBePassedNotMet) {
+TEST_F(LevelObjectiveDataTest, AStarThresholdReachedCounts) {
     Stage& stage = LevelObjectiveData::NanuStages()[0];  // 500,000 / 1,000,000 / 1,500,000
     struct Row {
         int score;
         int stars;
     };
-    for (Row row : {Row{0, 0}, Row{500000, 0}, Row{500001, 1}, Row{1000000, 1}, Row{1000001, 2}, Row{1500000, 2},
-                    Row{1500001, 3}, Row{99000000, 3}}) {
+    for (Row row : {Row{0, 0}, Row{499999, 0}, Row{500000, 1}, Row{999999, 1}, Row{1000000, 2}, Row{1499999, 2},
+                    Row{1500000, 3}, Row{99000000, 3}}) {
         stage.topScoreAchieved.Set(row.score);
         EXPECT_EQ(stage.StarsCollected(), row.stars) << row.score;
     }

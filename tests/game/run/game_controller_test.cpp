@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.hpp"
+#include "engine/platform/files.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "game/core/game_constants.hpp"
 #include "game/run/game_scenes.hpp"
@@ -12,6 +13,8 @@
 #include "game/level/tile_controller.hpp"
 #include "game/level/tile.hpp"
 #include "game/level/tile_loader.hpp"
+#include "game/online/kw_analytics.hpp"
+#include "game/progression/kw_remote_config_data.hpp"
 #include "test_support.hpp"
 
 namespace {
@@ -184,6 +187,33 @@ TEST_F(GameControllerTest, EnergyRunningOutDuringTheLevelEndSequenceDoesNotEndTh
     ASSERT_TRUE(StepUntil([&] { return !game->isFadingTutorial && TempData::CurrentPlayerState == PlayerState::Dead; },
                           400));
     Step(10);
+    EXPECT_EQ(log.Count("DisplayDeathMenu"), 1);
+    TempData::playerCurrentTile = nullptr;
+}
+
+TEST_F(GameControllerTest, AFallDuringTheLevelEndFadeRecordsTheRunOnce) {
+    engine::LogCapture log;
+    KWAnalytics::ResetForTests();
+    KWAnalytics::Create(KWRemoteConfigData::Instance());
+    StartRun();
+    TempData::CurrentGameMode = GameMode::Stages;  // a stage run logs every end
+    TileData end;
+    end.Name = "End";
+    Tile tile({0, 0}, end, nullptr);
+    TempData::playerCurrentTile = &tile;
+    Step(3);
+    ASSERT_TRUE(game->isFadingTutorial);
+    game->SetPlayerDead();  // she falls while the light fades in
+    ASSERT_TRUE(StepUntil([&] { return !game->isFadingTutorial; }, 400));
+    Step(10);
+    auto text = engine::Files::ReadText(KWAnalytics::LogPath());
+    ASSERT_TRUE(text);
+    size_t events = 0;
+    for (size_t at = text->find("\"LevelCompleted\""); at != std::string::npos;
+         at = text->find("\"LevelCompleted\"", at + 1)) {
+        ++events;
+    }
+    EXPECT_EQ(events, 1u) << *text;
     EXPECT_EQ(log.Count("DisplayDeathMenu"), 1);
     TempData::playerCurrentTile = nullptr;
 }

@@ -16,8 +16,10 @@
 #include "game/level/segment_loader.hpp"
 #include "game/level/tile.hpp"
 #include "game/online/kw_analytics.hpp"
+#include "game/progression/character_data.hpp"
 #include "game/progression/kw_remote_config_data.hpp"
 #include "game/progression/save_data.hpp"
+#include "game/run/run_summary.hpp"
 #include "game/run/tutorial_game_controller.hpp"
 #include "game/tutorial/tutorial_menus.hpp"
 #include "game/ui/imenu.hpp"
@@ -265,7 +267,19 @@ TEST_F(TutorialTest, TheEndTileSavesTheTutorialAndOpensStageOnesPreGame) {
     PressPlay();
     EXPECT_TRUE(TempData::isFirstPlay) << "the main scene will know it comes from the tutorial";
     auto* scenes = &engine::SceneManager::Instance();
+    const CharacterData* tutorialRecords = CharacterData::Instance;
+    ASSERT_NE(tutorialRecords, nullptr);
     ASSERT_TRUE(PlayPromptsUntil([&] { return scenes->ActiveScene()->buildIndex() == GameScenes::MainScene; }));
+    // The frame of the hand-over: the tutorial's scene is gone, the main scene has not
+    // started. Nothing of the run record may point into the scene that is gone.
+    const CharacterData* now = CharacterData::Instance;
+    const bool liveCharacter = now && now != tutorialRecords &&
+                               (TempData::currentCharacter == &now->baseNanu || TempData::currentCharacter == &now->wonderNanu);
+    EXPECT_TRUE(TempData::currentCharacter == nullptr || liveCharacter);
+    const bool livePet = now && now != tutorialRecords && (TempData::currentPet == &now->blackCat || TempData::currentPet == &now->dummy);
+    EXPECT_TRUE(TempData::currentPet == nullptr || livePet);
+    EXPECT_EQ(TempData::playerCurrentTile, nullptr);
+    EXPECT_NE(RunSummary::Line(1).find("\"scene\":\"MainScene\""), std::string::npos) << "and a summary can be read";
     EXPECT_TRUE(SaveData::HasCompletedInitialTutorial.Get());
     EXPECT_EQ(TutorialGameController::Instance(), nullptr);
     Step(3);

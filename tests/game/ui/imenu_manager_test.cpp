@@ -4,6 +4,7 @@
 
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/log.hpp"
+#include "engine/platform/os.hpp"
 #include "game/core/temp_data.hpp"
 #include "game/online/kw_adverts.hpp"
 #include "menu_test_support.hpp"
@@ -96,6 +97,19 @@ TEST_F(MenuTest, PoppingACharacterSelectAloneAsksToQuitThenClears) {
     box->FinishMsgDialog(KWMsgBoxResponse::No);
     EXPECT_TRUE(main->IsPanelShowing());
     ASSERT_EQ(manager->MenuStack().size(), 1u);
+    EXPECT_FALSE(app->quitRequested()) << "no: the game goes on";
+
+    // Yes: on this desktop build there is no background to go to; the game ends.
+    ASSERT_FALSE(engine::OS::CanSendToBackground());
+    engine::LogCapture log;
+    manager->PopMenu(false, true);
+    manager->StackMenu(manager->menuCharacterSelect, true, true);
+    manager->PopMenu(true, true);
+    Step();
+    ASSERT_TRUE(KWMsgBox::IsShowingDialog());
+    box->FinishMsgDialog(KWMsgBoxResponse::Yes);
+    EXPECT_TRUE(app->quitRequested());
+    EXPECT_EQ(log.Count("Send to background"), 0);
 }
 
 TEST_F(MenuTest, BackKeyWithoutADialogGoesToTheTopScreen) {

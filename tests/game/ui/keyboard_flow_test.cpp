@@ -15,7 +15,11 @@
 #include "game/level/segment_loader.hpp"
 #include "game/ui/imenu.hpp"
 #include "game/ui/imenu_manager.hpp"
+#include "game/services/input_bindings.hpp"
+#include "game/services/player_options.hpp"
+#include "game/ui/menu_controls.hpp"
 #include "game/ui/menu_main.hpp"
+#include "game/ui/menu_settings.hpp"
 #include "game/ui/menu_rate_me.hpp"
 #include "test_support.hpp"
 
@@ -149,6 +153,65 @@ TEST_F(KeyboardFlowTest, MainMenuToAStageRunToTheSummaryAndBackWithTheKeyboardOn
     EXPECT_EQ(Focused(), "StagesButton");
     Press(Key::Down);
     EXPECT_EQ(Focused(), "StagesButton");
+}
+
+TEST_F(KeyboardFlowTest, SettingsControlsRemapAKeyAndAPadButtonAndResetThemWithTheKeyboardOnly) {
+    ASSERT_TRUE(WalkTo("SettingsButton"));
+    Press(Key::Return);
+    ASSERT_TRUE(WalkTo("ControlsButton"));
+    Shot("focus_settings");
+    Press(Key::Return);
+    Step(30);
+    ASSERT_EQ(Top(), manager->menuControls);
+
+    // Jump's key: Enter, then the new key.
+    ASSERT_TRUE(WalkTo("ControlsJumpKeyButton"));
+    Press(Key::Return);
+    EXPECT_TRUE(manager->menuControls->capturing());
+    Press(Key::J);
+    EXPECT_FALSE(manager->menuControls->capturing());
+    EXPECT_EQ(InputBindings::KeyFor(GameAction::Jump), Key::J);
+    // Escape while waiting keeps the old key and the screen.
+    ASSERT_TRUE(WalkTo("ControlsPauseKeyButton"));
+    Press(Key::Return);
+    Press(Key::Escape);
+    EXPECT_FALSE(manager->menuControls->capturing());
+    EXPECT_EQ(InputBindings::KeyFor(GameAction::Pause), InputBindings::DefaultKey(GameAction::Pause));
+    EXPECT_EQ(Top(), manager->menuControls);
+    // A pad button, pressed on the pad.
+    ASSERT_TRUE(WalkTo("ControlsSlidePadButton"));
+    Press(Key::Return);
+    engine::Input::SetPadButton(engine::PadButton::Y, true);
+    Step();
+    engine::Input::SetPadButton(engine::PadButton::Y, false);
+    Step();
+    EXPECT_EQ(InputBindings::ButtonFor(GameAction::Slide), engine::PadButton::Y);
+
+    // The switches, with left and right.
+    ASSERT_TRUE(WalkTo("ReduceFlashingToggle"));
+    Press(Key::Right);
+    EXPECT_TRUE(PlayerOptions::ReduceFlashing());
+    ASSERT_TRUE(WalkTo("ObstacleOutlineToggle"));
+    Press(Key::Return);
+    EXPECT_TRUE(PlayerOptions::ObstacleOutline());
+    ASSERT_TRUE(WalkTo("GhostToggle"));
+    Press(Key::Left);
+    EXPECT_FALSE(PlayerOptions::ShowGhost());
+    Press(Key::Right);
+    EXPECT_TRUE(PlayerOptions::ShowGhost());
+    Shot("controls_remapped");
+
+    ASSERT_TRUE(WalkTo("ControlsResetButton"));
+    Press(Key::Return);
+    EXPECT_EQ(InputBindings::KeyFor(GameAction::Jump), Key::Space);
+    EXPECT_EQ(InputBindings::ButtonFor(GameAction::Slide), engine::PadButton::B);
+    EXPECT_TRUE(PlayerOptions::ReduceFlashing()) << "the reset is of the keys only";
+    EXPECT_TRUE(PlayerOptions::ObstacleOutline());
+    EXPECT_TRUE(manager->menuControls->obstacleOutlineToggle->isOn());
+
+    Press(Key::Escape);
+    Step(30);
+    EXPECT_EQ(Top(), manager->menuSettings);
 }
 
 }  // namespace

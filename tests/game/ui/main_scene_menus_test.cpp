@@ -101,6 +101,15 @@ TEST_F(MainSceneMenusTest, MainMenuToSettingsMuteMusicAndClose) {
     EXPECT_EQ(Stored("SoundMuted"), 1);
 }
 
+TEST_F(MainSceneMenusTest, TheSettingsShowTheVersionTheProgramWasBuiltAs) {
+    const std::string built = engine::OS::AppVersion();
+    engine::OS::SetAppVersion("2.7.1");
+    manager->DisplaySettingsMenu();
+    Step(2);
+    EXPECT_EQ(manager->menuSettings->versionText->text, "v2.7.1");
+    engine::OS::SetAppVersion(built);
+}
+
 TEST_F(MainSceneMenusTest, ATapOnASwitchFlipsItLikeItsButton) {
     manager->DisplaySettingsMenu();
     Step(2);

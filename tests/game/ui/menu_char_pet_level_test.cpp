@@ -96,23 +96,34 @@ TEST_F(MenuCharPetLevelTest, AtTheLastLevelTheTokensAndThePriceSayMax) {
     EXPECT_EQ(TextOf("CharPetLevelTokenText"), "MAX") << "not 25/0";
 }
 
-TEST_F(MenuCharPetLevelTest, FreeCoinsPayOnTheRewardAndFailWithVideoFailed) {
+TEST_F(MenuCharPetLevelTest, FreeCoinsPayOnceOnTheRewardAndFailWithVideoFailed) {
     CreateAdverts();
     PlayerInventory::coins.Set(10);
+    KWAdverts::SetRewardedFails(true);
     OpenCard("EndlessLobbyCharacterUpgradeButton");
     Press("CharPetLevelExtraCoinsButton");
-    Step(3);
-    EXPECT_EQ(PlayerInventory::coins.Get(), 10 + MenuCharPetLevel::kFreeCoins);
-    EXPECT_FALSE(Showing("CharPetLevelExtraCoinsButton"));
+    EXPECT_EQ(DialogTitle(), "VIDEO FAILED");
+    EXPECT_EQ(PlayerInventory::coins.Get(), 10);
+    EXPECT_TRUE(Showing("CharPetLevelExtraCoinsButton")) << "a failed video leaves the offer";
+    Press("MsgBoxOk");
+    Step(2);
 
+    KWAdverts::SetRewardedFails(false);
     Press("CharPetLevelCloseButton");
     Step(2);
-    KWAdverts::SetRewardedFails(true);
-    Press("EndlessLobbyCharacterUpgradeButton");
-    Step(2);
-    Press("CharPetLevelExtraCoinsButton");
-    EXPECT_EQ(DialogTitle(), "VIDEO FAILED");
-    EXPECT_EQ(PlayerInventory::coins.Get(), 10 + MenuCharPetLevel::kFreeCoins);
+    // The offer pays once, however often the card is opened again.
+    for (int opening = 0; opening < 3; ++opening) {
+        SCOPED_TRACE(opening);
+        OpenCard("EndlessLobbyCharacterUpgradeButton");
+        if (opening == 0) {
+            Press("CharPetLevelExtraCoinsButton");
+            Step(3);
+        }
+        EXPECT_EQ(PlayerInventory::coins.Get(), 10 + MenuCharPetLevel::kFreeCoins);
+        EXPECT_FALSE(Showing("CharPetLevelExtraCoinsButton"));
+        Press("CharPetLevelCloseButton");
+        Step(2);
+    }
 }
 
 }  // namespace

@@ -13,12 +13,13 @@ TEST_F(MenuCharacterSelectTest, StagesModeCountsStagesPassedAndStars) {
     auto& stages = LevelObjectiveData::NanuStages();
     stages[0].topScoreAchieved.Set(stages[0].starThreeScore + 1);  // 3 stars
     stages[1].topScoreAchieved.Set(stages[1].starOneScore + 1);    // 1 star
-    stages[2].topScoreAchieved.Set(stages[2].starOneScore);        // 0: the threshold must be passed
+    stages[2].topScoreAchieved.Set(stages[2].starOneScore);        // 1: a threshold reached counts
+    stages[3].topScoreAchieved.Set(stages[3].starOneScore - 1);    // 0: reached, not passed
     menus->DisplayCharacterSelect(true);
     Step(2);
     const int n = static_cast<int>(stages.size());
-    EXPECT_EQ(TextOf("CrankyNanuStagesText"), "2/" + std::to_string(n));
-    EXPECT_EQ(TextOf("CrankyNanuStarsText"), "4/" + std::to_string(3 * n));
+    EXPECT_EQ(TextOf("CrankyNanuStagesText"), "3/" + std::to_string(n));
+    EXPECT_EQ(TextOf("CrankyNanuStarsText"), "5/" + std::to_string(3 * n));
     EXPECT_FALSE(Showing("CrankyNanuMedalSlider"));
 }
 

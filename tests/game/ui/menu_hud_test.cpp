@@ -42,7 +42,7 @@ using engine::ui::UiDriver;
 
 // ---------------------------------------------------------------- stars
 
-TEST(MenuHUDStars, AThresholdCountsOnceTheScoreHasPassedIt) {
+TEST(MenuHUDStars, AThresholdCountsOnceTheScoreHasReachedIt) {
     Stage stage("HudStarsStage", 1000, 2500, 5000);
     struct Case {
         const char* label;
@@ -52,11 +52,12 @@ TEST(MenuHUDStars, AThresholdCountsOnceTheScoreHasPassedIt) {
     } cases[] = {
         {"nothing yet", 0, 0, "0 <color=#F0E90B>/ 1,000</color>"},
         {"just below star one", 999, 0, "999 <color=#F0E90B>/ 1,000</color>"},
-        {"exactly star one is not yet passed", 1000, 0, "1,000 <color=#F0E90B>/ 1,000</color>"},
+        {"exactly star one counts", 1000, 1, "1,000 <color=#F0E90B>/ 2,500</color>"},
         {"past star one", 1001, 1, "1,001 <color=#F0E90B>/ 2,500</color>"},
-        {"exactly star two", 2500, 1, "2,500 <color=#F0E90B>/ 2,500</color>"},
-        {"past star two", 2501, 2, "2,501 <color=#F0E90B>/ 5,000</color>"},
-        {"exactly star three", 5000, 2, "5,000 <color=#F0E90B>/ 5,000</color>"},
+        {"just below star two", 2499, 1, "2,499 <color=#F0E90B>/ 2,500</color>"},
+        {"exactly star two", 2500, 2, "2,500 <color=#F0E90B>/ 5,000</color>"},
+        {"just below star three", 4999, 2, "4,999 <color=#F0E90B>/ 5,000</color>"},
+        {"exactly star three: the score alone", 5000, 3, "5,000"},
         {"past star three: the score alone", 1234567, 3, "1,234,567"},
     };
     for (const Case& c : cases) {
@@ -110,9 +111,11 @@ TEST_F(MenuHUDTest, AStageRunShowsStarsAgainstTheStageThresholdsAndTheStageLayou
 
     EXPECT_TRUE(engine::Sprite(hud->stageSliderCharacterImage->sprite).exists()) << "the heroine's token";
 
-    TempData::SetScoreThisRun(stage->starTwoScore);
+    TempData::SetScoreThisRun(stage->starTwoScore - 1);
     EXPECT_EQ(hud->leftStarImage->sprite, hud->goldStarSprite);
-    EXPECT_EQ(hud->centerStarImage->sprite, hud->emptyStarSprite) << "star two is earned past its threshold";
+    EXPECT_EQ(hud->centerStarImage->sprite, hud->emptyStarSprite);
+    TempData::SetScoreThisRun(stage->starTwoScore);
+    EXPECT_EQ(hud->centerStarImage->sprite, hud->goldStarSprite) << "star two is earned at its threshold";
     EXPECT_EQ(hud->rightStarImage->sprite, hud->emptyStarSprite);
     EXPECT_EQ(hud->stagesScoreText->text, MenuHUD::StageScoreText(stage->starTwoScore, *stage));
 
@@ -252,6 +255,22 @@ TEST_F(MenuHUDTest, HoldingTheSlideButtonSlidesFromTheFourthFrame) {
     ui.PointerUp(at);
     ui.Frames(3);
     EXPECT_FALSE(heroine->isSliding) << "letting go ends the slide";
+}
+
+TEST_F(MenuHUDTest, ATouchIsRegisteredOnceHoweverLongTheFingerStaysDown) {
+    StartEndlessRun();
+    engine::LogCapture log;
+    const engine::Vec2 at{200, 200};
+    engine::Input::SetTouches({{7, at, engine::Touch::Phase::Began}});
+    Step(30);  // held down for a quarter of a second
+    engine::Input::SetTouches({{7, at, engine::Touch::Phase::Ended}});
+    Step(2);
+    EXPECT_EQ(log.Count("Touch Registered"), 1);
+    engine::Input::SetTouches({{8, at, engine::Touch::Phase::Began}, {9, at + engine::Vec2{50, 0}, engine::Touch::Phase::Began}});
+    Step(5);
+    engine::Input::SetTouches({});
+    Step();
+    EXPECT_EQ(log.Count("Touch Registered"), 3) << "two fingers, two touches";
 }
 
 TEST_F(MenuHUDTest, TheBonusWordLightsEachLetterOnceAndCompletesWithTheLastOne) {

@@ -136,6 +136,11 @@ TEST_F(MenuLevelSummaryTest, StagePassesFromTheFirstStarsThresholdUnlessForcedTo
         EXPECT_EQ(Showing("SummaryStageFailedPanel"), std::string(row.title) == "FAILED!");
         EXPECT_FALSE(Showing("SummaryEndlessPanel"));
         EXPECT_EQ(stage.topScoreAchieved.Get(), row.storedTop);
+        if (std::string(row.title) == "SUCCESS!") {
+            // A pass earns a star: the first threshold reached counts.
+            EXPECT_EQ(engine::ui::FindUiObject("SummaryCentreStar")->GetComponent<engine::ui::Image>()->sprite,
+                      "icon_star_full");
+        }
     }
     // The last row's best score is above the second threshold: two stars, centre and left.
     EXPECT_EQ(engine::ui::FindUiObject("SummaryCentreStar")->GetComponent<engine::ui::Image>()->sprite, "icon_star_full");
@@ -251,6 +256,34 @@ TEST_F(MenuLevelSummaryTest, NextStageNeverMovesPastTheLastStageOfTheTable) {
     data->baseNanu.SetCurrentStage(static_cast<int>(stages.size()));
     EndStageRun(stages.back().starOneScore);
     EXPECT_FALSE(Showing("SummaryNextButton"));
+}
+
+TEST_F(MenuLevelSummaryTest, NextNeverOpensAStagePastTheFurthestReached) {
+    ChooseParkStages();
+    auto& stages = LevelObjectiveData::NanuStages();
+    ASSERT_TRUE(StepUntil([] { return SegmentLoader::Instance &&
+                                      SegmentLoader::Instance->SegmentsOf(EnvironmentType::Park, SegmentType::Stages).size() >= 3; },
+                          120));
+    // Stage 1 passed: its run moved the furthest stage on to stage 2.
+    objectives->currentStage = &stages[0];
+    data->baseNanu.SetCurrentStage(1);
+    EndStageRun(stages[0].starOneScore + 1);
+    Press("SummaryNextButton");
+    Step(2);
+    ASSERT_EQ(menus->MenuStack().back(), menus->menuStagesPreGame);
+    EXPECT_EQ(objectives->currentStage, &stages[1]);
+    // Back, back: the map, the lobby, then the summary that lay under them.
+    for (int k = 0; k < 3 && menus->MenuStack().back() != menus->menuLevelSummary; ++k) {
+        driver->Press(engine::Key::Escape);
+        Step(2);
+    }
+    ASSERT_EQ(menus->MenuStack().back(), menus->menuLevelSummary);
+    Press("SummaryNextButton");
+    Step(2);
+    EXPECT_EQ(objectives->currentStage, &stages[1]) << "stage 3 is not reached yet";
+    EXPECT_EQ(menus->MenuStack().back(), menus->menuStagesPreGame);
+    EXPECT_EQ(TextOf("StageLobbyLevel"), "Level 2");
+    EXPECT_FALSE(Showing("StageLobbyNextButton"));
 }
 
 TEST_F(MenuLevelSummaryTest, FailedStageLeadsToTheMapOrARetry) {

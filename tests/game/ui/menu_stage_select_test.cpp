@@ -2,8 +2,10 @@
 #include "game/ui/menu_stage_select.hpp"
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 
+#include "game/run/game_controller.hpp"
 #include "game/ui/menu_sprites.hpp"
 #include "progress_test_scene.hpp"
 
@@ -90,9 +92,10 @@ TEST_F(MenuStageSelectTest, GeneratesOneNodePerStageFromTheCharactersProgress) {
                             engine::ui::RectOf(Node(1)->gameObject()).anchoredPosition.x + 175.0f * (n - 1));
             const int j = n - 1;
             const MenuSprites defaults;
+            // Stages 3 and on were reached but never passed (no best score): open, no tick.
             const std::string expected = j < row.reached    ? (j == 0   ? defaults.stageButtonCompletedThreeStar
                                                                : j == 1 ? defaults.stageButtonCompletedTwoStar
-                                                                        : defaults.stageButtonCompletedOneStar)
+                                                                        : defaults.stageButtonCurrent)
                                          : j == row.reached ? defaults.stageButtonCurrent
                                                             : defaults.stageButtonLocked;
             EXPECT_EQ(FaceOf(n), expected);
@@ -112,16 +115,17 @@ TEST_F(MenuStageSelectTest, GeneratesOneNodePerStageFromTheCharactersProgress) {
     }
 }
 
-// A passed stage's node shows how many stars its best score earned, each count with
-// its own art; a stage passed with no score on record still counts one star.
-TEST_F(MenuStageSelectTest, PassedNodesShowTheStarsOfTheirBestScore) {
+// A node before the furthest stage shows the tick and the stars its best score earned,
+// each count with its own art (a threshold reached counts); a stage reached but never
+// passed is open, without tick or star.
+TEST_F(MenuStageSelectTest, NodesBeforeTheFurthestShowTickAndStarsOnlyAsEarned) {
     struct Row {
         int topScore;
         const char* face;
     };
-    const Row rows[] = {{0, "stage_node_done_1"},   {100, "stage_node_done_1"}, {199, "stage_node_done_1"},
-                        {200, "stage_node_done_2"}, {299, "stage_node_done_2"}, {300, "stage_node_done_3"},
-                        {5000, "stage_node_done_3"}};
+    const Row rows[] = {{0, "stage_node_open"},     {99, "stage_node_open"},    {100, "stage_node_done_1"},
+                        {199, "stage_node_done_1"}, {200, "stage_node_done_2"}, {299, "stage_node_done_2"},
+                        {300, "stage_node_done_3"}, {5000, "stage_node_done_3"}};
     const int count = static_cast<int>(std::size(rows));
     std::vector<Stage> stages;
     for (int i = 0; i <= count; ++i) stages.emplace_back("FaceTestStage" + std::to_string(i), 100, 200, 300);
@@ -133,6 +137,8 @@ TEST_F(MenuStageSelectTest, PassedNodesShowTheStarsOfTheirBestScore) {
     for (int i = 0; i < count; ++i) {
         SCOPED_TRACE(rows[i].topScore);
         EXPECT_EQ(FaceOf(i + 1), rows[i].face);
+        EXPECT_TRUE(Node(i + 1)->button->interactable) << "reached stages stay open";
+        EXPECT_FALSE(Node(i + 1)->currentArrow->activeSelf()) << "only the furthest has the arrow";
         EXPECT_TRUE(std::filesystem::exists(std::string(CRANKY_CONTENT_DIR) + "/art/" + FaceOf(i + 1) + ".svg"));
     }
     EXPECT_EQ(FaceOf(count + 1), MenuSprites().stageButtonCurrent);
@@ -222,6 +228,46 @@ TEST_F(MenuStageSelectTest, ReopeningKeepsOneSetOfClonesAndAStageOpensItsLobbyOn
     driver->Click("StageButton3");
     Step(2);
     EXPECT_EQ(menus->MenuStack().size(), depth + 1);
+}
+
+
+// A failed run on the furthest stage opens the next one (the unlock rule), but the
+// failed stage gets no tick and no star: the map after the run, through its buttons.
+TEST_F(MenuStageSelectTest, AfterAFailedRunTheFailedStageIsOpenWithoutTickOrStar) {
+    ChooseParkStages();
+    auto& stages = LevelObjectiveData::NanuStages();
+    ASSERT_TRUE(StepUntil([] { return SegmentLoader::Instance &&
+                                      SegmentLoader::Instance->SegmentsOf(EnvironmentType::Park, SegmentType::Stages).size() >= 4; },
+                          120));
+    stages[0].topScoreAchieved.Set(stages[0].starThreeScore);
+    stages[1].topScoreAchieved.Set(stages[1].starOneScore);
+    stages[2].topScoreAchieved.Set(stages[2].starTwoScore);
+    data->baseNanu.SetCurrentStage(3);
+    objectives->currentStage = &stages[3];
+    TempData::currentStageNumber = 3;
+    GameController::Instance()->RestartGame();
+    Step(120);
+    TempData::SetScoreThisRun(stages[3].starOneScore - 1);
+    GameController::Instance()->SetPlayerDead();
+    Step(3);
+    ASSERT_EQ(TextOf("SummaryTitle"), "FAILED!");
+    EXPECT_EQ(data->baseNanu.CurrentStage(), 4) << "the next stage opens when the run ends";
+    Press("SummaryFailedMapButton");
+    Step(3);
+    ASSERT_EQ(menus->MenuStack().back(), menus->menuStageSelect);
+    const MenuSprites faces;
+    EXPECT_EQ(FaceOf(1), faces.stageButtonCompletedThreeStar);
+    EXPECT_EQ(FaceOf(2), faces.stageButtonCompletedOneStar);
+    EXPECT_EQ(FaceOf(3), faces.stageButtonCompletedTwoStar);
+    EXPECT_EQ(FaceOf(4), faces.stageButtonCurrent) << "the failed stage: open, no tick, no star";
+    EXPECT_FALSE(Node(4)->currentArrow->activeSelf());
+    EXPECT_TRUE(Node(4)->button->interactable);
+    EXPECT_EQ(FaceOf(5), faces.stageButtonCurrent);
+    EXPECT_TRUE(Node(5)->currentArrow->activeSelf()) << "the furthest stage";
+    EXPECT_EQ(FaceOf(6), faces.stageButtonLocked);
+    app->RenderNow();
+    const char* dir = std::getenv("CRANKY_SCREENSHOT_DIR");
+    EXPECT_TRUE(app->backend().SaveScreenshot(std::string(dir ? dir : dataDir->path()) + "/stage_map_after_failed_run.png"));
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ protected:
     }
 };
 
-TEST_F(MenuStagesPreGameTest, StarsComeFromTheBestScoreAndEachThresholdMustBePassed) {
+TEST_F(MenuStagesPreGameTest, StarsComeFromTheBestScoreAndAThresholdReachedCounts) {
     ChooseParkStages();
     Stage& stage = LevelObjectiveData::NanuStages()[0];
     const std::string gold = "icon_star_full", none = "icon_star_empty";
@@ -26,11 +26,12 @@ TEST_F(MenuStagesPreGameTest, StarsComeFromTheBestScoreAndEachThresholdMustBePas
     };
     const Row rows[] = {
         {"nothing yet", 0, none, none, none, false, false, false},
-        {"exactly the first threshold", stage.starOneScore, none, none, none, false, false, false},
-        {"just past the first", stage.starOneScore + 1, none, gold, none, true, false, false},
-        {"exactly the second", stage.starTwoScore, none, gold, none, true, false, false},
-        {"just past the second", stage.starTwoScore + 1, gold, gold, none, true, true, false},
-        {"just past the third", stage.starThreeScore + 1, gold, gold, gold, true, true, true},
+        {"just below the first", stage.starOneScore - 1, none, none, none, false, false, false},
+        {"exactly the first threshold", stage.starOneScore, none, gold, none, true, false, false},
+        {"just below the second", stage.starTwoScore - 1, none, gold, none, true, false, false},
+        {"exactly the second", stage.starTwoScore, gold, gold, none, true, true, false},
+        {"just below the third", stage.starThreeScore - 1, gold, gold, none, true, true, false},
+        {"exactly the third", stage.starThreeScore, gold, gold, gold, true, true, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
