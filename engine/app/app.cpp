@@ -96,13 +96,16 @@ float App::MeasureFrameTime() {
 void App::Frame() {
     auto& scenes = SceneManager::Instance();
     auto& scheduler = RoutineScheduler::Instance();
-    Time::BeginFrame(MeasureFrameTime());
+    float dt = MeasureFrameTime();
+    if (frameTimeHook) dt = frameTimeHook(dt);
+    Time::BeginFrame(dt);
 
     // The edges of the last frame were cleared when it ended, so input scripted
     // between frames (tests, the autoplay) reaches this one.
     bool wasFullscreen = backend_->fullscreen();
     if (!backend_->PollEvents()) quit_ = true;
     if (backend_->fullscreen() != wasFullscreen && onFullscreenChanged) onFullscreenChanged(backend_->fullscreen());
+    if (inputHook) inputHook();
     if (stopSignal != 0 && !quit_) {
         Log::Info(std::string("App:: stopping on ") + (stopSignal == SIGINT ? "SIGINT" : "SIGTERM"));
         quit_ = true;
@@ -121,6 +124,7 @@ void App::Frame() {
     for (Scene* s : scenes.LoadedScenes()) s->Update();
     scheduler.ResumeFrame();
     for (Scene* s : scenes.LoadedScenes()) s->LateUpdate();
+    if (updatesDoneHook) updatesDoneHook();
 
     ++framesRun_;
     bool last = config_.frames >= 0 && framesRun_ >= config_.frames;

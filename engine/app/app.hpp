@@ -59,6 +59,11 @@ public:
     void SetFullscreen(bool on);
     // Told of every change, F11's too, so the choice can be remembered.
     std::function<void(bool)> onFullscreenChanged;
+    // Replays: the frame's time (given the measured one), the input after the
+    // platform's events, and the end of the frame's updates.
+    std::function<float(float)> frameTimeHook;
+    std::function<void()> inputHook;
+    std::function<void()> updatesDoneHook;
 
 private:
     void Render(bool captureScreenshot);

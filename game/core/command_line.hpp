@@ -20,6 +20,9 @@ struct CommandLine {
     int height = 720;
     bool help = false;
     bool version = false;
+    // --record FILE writes the run's replay; --replay FILE plays one back.
+    std::string record;
+    std::string replay;
     bool checkContent = false;
     std::string checkContentDir;
     // --start: the mode of the run to start (None: no run), its stage counted from 1,
@@ -32,6 +35,8 @@ struct CommandLine {
     static constexpr int TopLevel = 1000;
     int startLevel = 0;
     bool autoplay = false;
+    // --soak SECONDS: that much play under the soak driver (implies --autoplay).
+    float soakSeconds = 0;
 
     static constexpr double kMinFrameTime = 0.0001;
     static constexpr double kMaxFrameTime = 1.0;

@@ -28,6 +28,11 @@ constexpr float kCatEvery = 8.0f, kCatAbilityTime = 4.0f, kCatRetry = 1.0f;
 // at a quarter of her gravity.
 constexpr float kFlightTop = 0.7f + 2.0f * 2.0f / (2.0f * 9.81f * 0.5f) + 0.351f + 0.449f;
 
+// The robot's volley: it rises for 0.3 s, then fires one missile after another,
+// 0.333 s each, while its 5 s last; each lands 3 ahead of the robot, 0.4 ahead of her.
+constexpr float kVolleyRise = 0.3f, kMissileFlight = 0.333f, kMissileReach = 3.4f;
+constexpr int kMissilesPerVolley = 15;
+
 bool IsCoin(GummyType t) {
     return t == GummyType::SilverCoin || t == GummyType::GoldCoin || t == GummyType::LargeGoldCoin;
 }
@@ -146,37 +151,38 @@ Result ScoreCrankyNanu(const Layout& layout, const CharacterCatalogue& catalogue
 Result ScoreWonderNanu(const Layout& layout, const CharacterCatalogue& catalogue, int level, int petLevel) {
     // She flies from the start for 7 s at 5 u/s, then runs 28 s at 3.5, and so on;
     // in flight every sweet low enough is hers and is worth her flight bonus more.
-    std::vector<Span> flights;
-    float x = kStartX, t = 0;
-    while (x < layout.endX) {
-        const float flightEnd = x + GC::IronNanuMaxTime * GC::IronNanuFlyingSpeed;
-        flights.push_back({x, flightEnd});
-        if (flightEnd >= layout.endX) {
-            t += (layout.endX - x) / GC::IronNanuFlyingSpeed;
-            x = layout.endX;
-            break;
-        }
-        t += GC::IronNanuMaxTime;
-        x = flightEnd;
-        const float runEnd = x + GC::IronNanuActivateTime * GC::PlayerRunSpeed;
-        if (runEnd >= layout.endX) {
-            t += (layout.endX - x) / GC::PlayerRunSpeed;
-            x = layout.endX;
-            break;
-        }
-        t += GC::IronNanuActivateTime;
-        x = runEnd;
-    }
-    auto flying = [&](float px) {
-        for (const Span& s : flights) {
-            if (s.Holds(px)) return true;
-        }
-        return false;
+    struct Leg {
+        float t, x, speed;
+        bool flying;
     };
+    std::vector<Leg> legs;
+    for (float t = 0, x = kStartX; x < layout.endX;) {
+        const bool flying = legs.empty() || !legs.back().flying;
+        const float seconds = flying ? GC::IronNanuMaxTime : GC::IronNanuActivateTime;
+        const float speed = flying ? GC::IronNanuFlyingSpeed : GC::PlayerRunSpeed;
+        legs.push_back({t, x, speed, flying});
+        t += seconds;
+        x += seconds * speed;
+    }
+    auto legAtX = [&](float px) -> const Leg& {
+        size_t i = 0;
+        while (i + 1 < legs.size() && legs[i + 1].x < px) ++i;
+        return legs[i];
+    };
+    auto xAt = [&](float t) {
+        size_t i = 0;
+        while (i + 1 < legs.size() && legs[i + 1].t <= t) ++i;
+        return legs[i].x + (t - legs[i].t) * legs[i].speed;
+    };
+    auto flying = [&](float px) { return px > kStartX && legAtX(px).flying; };
+    const Leg& last = legAtX(layout.endX);
     const int petBonus = CharacterData::RobotSweetBonusForLevel(petLevel);
     const int flightBonus = CharacterData::FlightBonusForLevel(level);
+    auto sweet = [&](GummyType type, float px) {
+        return BasePoints(type) + (IsCoin(type) ? 0 : petBonus + (flying(px) ? flightBonus : 0));
+    };
     Result result;
-    result.seconds = t;
+    result.seconds = last.t + (layout.endX - last.x) / last.speed;
     result.energy = static_cast<float>(Health(catalogue.wonderNanu, level));
     long long total = 0;
     for (const PlacedPickup& p : layout.pickups) {
@@ -190,10 +196,18 @@ Result ScoreWonderNanu(const Layout& layout, const CharacterCatalogue& catalogue
                 if (p.reachable && !inFlight && p.powerup == PowerupType::Energy) result.energy += kEnergyPerPickup;
                 break;
             case PlacedPickup::Kind::Gummy:
-                if (!p.reachable && !(inFlight && low)) break;
-                total += BasePoints(p.gummy);
-                if (!IsCoin(p.gummy)) total += petBonus + (inFlight ? flightBonus : 0);
+                if (p.reachable || (inFlight && low)) total += sweet(p.gummy, p.position.x);
                 break;
+        }
+    }
+    // The robot's volleys: at the start and every interval of its level, 15
+    // missiles over 5 s, each bursting into at least two gummy bears 3.4 ahead of
+    // her, low enough to run or jump through.
+    const float interval = CharacterData::RobotMissileIntervalForLevel(petLevel);
+    for (float volley = 0; volley < result.seconds; volley += interval) {
+        for (int k = 0; k < kMissilesPerVolley; ++k) {
+            const float burst = xAt(volley + kVolleyRise + static_cast<float>(k + 1) * kMissileFlight) + kMissileReach;
+            if (burst < layout.endX) total += 2 * sweet(GummyType::GummyBear, burst);
         }
     }
     result.best = static_cast<int>(std::min<long long>(total, 2147483647));

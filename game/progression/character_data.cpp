@@ -247,6 +247,11 @@ int CharacterData::RobotSweetBonusForLevel(int level) {
     return static_cast<int>(DuzoRazMissilePoints[static_cast<size_t>(level >= 2 && level <= 7 ? level - 1 : 0)]);
 }
 
+float CharacterData::RobotMissileIntervalForLevel(int level) {
+    if (level < 1 || level > static_cast<int>(DuzoRazMissileSeconds.size())) level = 1;
+    return DuzoRazMissileSeconds[static_cast<size_t>(level - 1)];
+}
+
 int CharacterData::CatPickupScoreMultiplierForLevel(int level) {
     if (level >= 2 && level <= 5) return 64000 + 6400 * level;
     return 70400;

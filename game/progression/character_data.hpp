@@ -150,6 +150,7 @@ public:
     // the tables above; outside 2..7 level 1's.
     static int FlightBonusForLevel(int level);
     static int RobotSweetBonusForLevel(int level);
+    static float RobotMissileIntervalForLevel(int level);
 
     Character& GetCharacterFromEnvironment(EnvironmentType env);
     PetData& GetPetFromEnvironment(EnvironmentType env);

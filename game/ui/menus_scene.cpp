@@ -6,6 +6,7 @@
 #include "game/services/audio_controller.hpp"
 #include "game/ui/ad_adjuster.hpp"
 #include "game/ui/fps.hpp"
+#include "game/ui/screenshot_utility.hpp"
 #include "game/ui/imenu_manager.hpp"
 #include "game/ui/kw_advert_screens.hpp"
 #include "game/ui/kw_consent_menu.hpp"
@@ -41,6 +42,7 @@ void BuildMenus(engine::Scene& scene, IMenuManager& manager) {
 
     auto& diagnostics = engine::ui::CreateCanvas("DiagnosticsCanvas", 80, &scene);
     manager.menuSettings->frameRateComponent = &FPS::Build(diagnostics);
+    diagnostics.AddComponent<ScreenShotUtility>();
 }
 
 void BuildLoadingMenus(engine::Scene& scene) {

@@ -93,6 +93,7 @@ TEST(FlightBonus, NineHundredPerLevelPlusFifteenHundredOrLevelOnes) {
     for (int level = -1; level <= 9; ++level) {
         EXPECT_EQ(CharacterData::FlightBonusForLevel(level), PlayerSuperNanu::FlightBonusForLevel(level)) << level;
         EXPECT_EQ(CharacterData::RobotSweetBonusForLevel(level), PetDummy::SweetBonusForLevel(level)) << level;
+        EXPECT_EQ(CharacterData::RobotMissileIntervalForLevel(level), PetDummy::MissileIntervalForLevel(level)) << level;
     }
 }
 

@@ -63,10 +63,23 @@ TEST(StageScore, WonderNanuEarnsHerFlightBonusInFlightAndTheRobotsAlways) {
                                          Sweet(GummyType::GummyBear, 50.0f), Sweet(GummyType::SilverCoin, 51.0f),
                                          Sweet(GummyType::GummyBear, 140.0f)};
     Layout layout = Stage(EnvironmentType::City, pickups);
+    // The robot's missile bears come on top, the same with or without these sweets.
+    auto sweets = [&](int level) {
+        return StageScore::Score(layout, kCatalogue, level, level).best -
+               StageScore::Score(Stage(EnvironmentType::City, {}), kCatalogue, level, level).best;
+    };
     const int flying1 = 10000 + 3740 + 2400, running1 = 10000 + 3740;
-    EXPECT_EQ(StageScore::Score(layout, kCatalogue, 1, 1).best, 3 * flying1 + running1 + 5000);
+    EXPECT_EQ(sweets(1), 3 * flying1 + running1 + 5000);
     const int flying7 = 10000 + 5780 + 7800, running7 = 10000 + 5780;
-    EXPECT_EQ(StageScore::Score(layout, kCatalogue, 7, 7).best, 3 * flying7 + running7 + 5000);
+    EXPECT_EQ(sweets(7), 3 * flying7 + running7 + 5000);
+}
+
+TEST(StageScore, EachOfTheRobotsMissilesLeavesAtLeastTwoGummyBears) {
+    // The first volley's missiles burst 3.4 ahead of her in flight, from 0.63 s on,
+    // one every 0.333 s: ten of them before the level ends at x 20.
+    Layout layout = Stage(EnvironmentType::City, {}, 20);
+    EXPECT_EQ(StageScore::Score(layout, kCatalogue, 1, 1).best, 10 * 2 * (10000 + 3740 + 2400));
+    EXPECT_EQ(StageScore::Score(layout, kCatalogue, 7, 7).best, 10 * 2 * (10000 + 5780 + 7800));
 }
 
 TEST(StageScore, TheRunLastsTillTheLevelEndAndEnergyPickupsLengthenIt) {

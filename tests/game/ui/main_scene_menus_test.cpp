@@ -1,13 +1,18 @@
 // The menus of the real main scene, driven by pressing buttons found by name.
 #include <gtest/gtest.h>
 
+#include <ctime>
+#include <filesystem>
 #include <fstream>
 
 #include "engine/core/time.hpp"
+#include "engine/platform/files.hpp"
 #include "engine/platform/os.hpp"
+#include "game/ui/screenshot_utility.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "engine/storage/settings.hpp"
 #include "engine/ui/ui.hpp"
+#include "game/level/segment_loader.hpp"
 #include "game/run/game_scenes.hpp"
 #include "game/core/temp_data.hpp"
 #include "game/online/kw_adverts.hpp"
@@ -99,6 +104,39 @@ TEST_F(MainSceneMenusTest, MainMenuToSettingsMuteMusicAndClose) {
     EXPECT_FALSE(manager->menuSettings->IsPanelShowing());
     EXPECT_TRUE(manager->mainMenu->IsPanelShowing());
     EXPECT_EQ(Stored("SoundMuted"), 1);
+}
+
+TEST_F(MainSceneMenusTest, F12WritesAScreenshotIntoTheUserDataFolderAndSaysWhere) {
+    struct Case {
+        int year, month, day, hour, minute, second, count;
+        const char* name;
+    };
+    for (Case c : {Case{2026, 12, 25, 7, 36, 14, 1, "screenshot_2026-12-25_07-36-14.png"},
+                   Case{2027, 1, 2, 23, 5, 9, 2, "screenshot_2027-01-02_23-05-09_2.png"}}) {
+        std::tm t{};
+        t.tm_year = c.year - 1900;
+        t.tm_mon = c.month - 1;
+        t.tm_mday = c.day;
+        t.tm_hour = c.hour;
+        t.tm_min = c.minute;
+        t.tm_sec = c.second;
+        EXPECT_EQ(ScreenShotUtility::FileNameFor(t, c.count), c.name);
+    }
+    engine::LogCapture log;
+    for (int shot = 0; shot < 2; ++shot) {
+        driver->Press(engine::Key::F12);
+        Step(2);
+    }
+    std::vector<std::string> written;
+    for (const auto& entry : std::filesystem::directory_iterator(engine::Files::UserDataDir())) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("screenshot_", 0) == 0 && entry.path().extension() == ".png") written.push_back(entry.path().string());
+    }
+    ASSERT_EQ(written.size(), 2u) << "one file per press, none overwritten";
+    for (const std::string& path : written) {
+        EXPECT_GT(std::filesystem::file_size(path), 1000u);
+        EXPECT_EQ(log.Count("ScreenShotUtility:: Screenshot saved to " + path), 1) << path;
+    }
 }
 
 TEST_F(MainSceneMenusTest, TheSettingsShowTheVersionTheProgramWasBuiltAs) {
@@ -262,6 +300,9 @@ TEST_F(MainSceneMenusTest, TutorialFailedShowsTheRunAndRetries) {
     ASSERT_TRUE(failed->IsPanelShowing());
     EXPECT_EQ(failed->scoreText->text, "12,345");
     EXPECT_EQ(failed->coinsText->text, "<sprite index=0> 1,234");
+    // A retry starts a run only where there is a level to play.
+    TempData::CurrentGameMode = GameMode::Endless;
+    ASSERT_TRUE(StepUntil([] { return SegmentLoader::Instance && !SegmentLoader::Instance->Segments.empty(); }, 60));
     ASSERT_TRUE(driver->Click("RetryButton"));
     EXPECT_EQ(TempData::CurrentPlayerState, PlayerState::Alive);
 }
