@@ -38,6 +38,11 @@ test-asan:
 fuzz: deps
 	@JOBS=$(JOBS) bash tools/run-fuzz.sh
 
+# An hour (SOAK_SECONDS) of simulated play under the sanitizers, checked flat.
+soak:
+	@$(MAKE) --no-print-directory build BUILD_TYPE=Asan
+	@bash tools/run-soak.sh build/Asan
+
 bench:
 	@$(MAKE) --no-print-directory build BUILD_TYPE=Release
 	@$(BUILD_DIR)/bench/bench_ratios

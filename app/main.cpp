@@ -25,6 +25,7 @@
 #include "game/run/run_summary.hpp"
 #include "game/demo/autoplay.hpp"
 #include "game/demo/first_launch_autoplay.hpp"
+#include "game/demo/soak_driver.hpp"
 #include "game/demo/run_starter.hpp"
 #include "game/level/content_check.hpp"
 #include "game/services/player_options.hpp"
@@ -222,6 +223,7 @@ int main(int argc, char** argv) {
     if (cl.startMode != GameMode::None && cl.scene.empty()) cl.scene = "MainScene";
     // The development aids join the scenes they serve as those are loaded.
     bool started = false;
+    bool soaking = false;
     engine::SceneManager::Instance().sceneLoaded.Subscribe([&](engine::Scene& scene) {
         if (cl.autoplay) {
             // A new player's first launch (the consent form, the tutorial) is played
@@ -233,6 +235,12 @@ int main(int argc, char** argv) {
                 auto& player = scene.CreateObject("AutoPlayer").AddComponent<AutoPlayer>();
                 player.trace = std::getenv("CRANKY_AUTOPLAY_TRACE") != nullptr;
             }
+        }
+        if (cl.soakSeconds > 0 && !soaking) {
+            soaking = true;
+            auto& soak = scene.CreateObject("SoakDriver");
+            soak.AddComponent<SoakDriver>().soakSeconds = cl.soakSeconds;
+            soak.DontDestroyOnLoad();
         }
         if (cl.startMode != GameMode::None && !started && scene.buildIndex() == GameScenes::MainScene) {
             started = true;
@@ -252,6 +260,7 @@ int main(int argc, char** argv) {
     engine::AppConfig config;
     config.headless = cl.headless;
     config.frames = cl.frames;
+    if (cl.soakSeconds > 0 && cl.frames < 0) config.frames = static_cast<long long>(cl.soakSeconds / cl.dt) + 1;
     config.fixedFrameTime = cl.dt;
     config.screenshotPath = cl.screenshot;
     config.backend.width = cl.width;
@@ -308,6 +317,11 @@ int main(int argc, char** argv) {
         }
     }
     if (cl.summary) std::printf("%s\n", RunSummary::Line(app.framesRun()).c_str());
+    if (cl.soakSeconds > 0) {
+        std::string line;
+        if (SoakDriver::Report(line) != 0) code = 1;
+        std::printf("%s\n", line.c_str());
+    }
     engine::Settings::Close();
     engine::Log::CloseFile();
     return code;

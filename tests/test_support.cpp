@@ -27,6 +27,7 @@ void ResetGlobals() {
     engine::RoutineScheduler::Instance().Clear();
     engine::Time::Reset();
     engine::Input::Reset();
+    engine::RepeatedLine::ForgetAll();
     engine::OS::SetDryRun(true);
     engine::ui::EventSystem::Current().ResetForTests();
     // Each test starts on a fresh install: an empty store and no cached holder.

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -57,6 +58,38 @@ void Log::Write(LogLevel level, std::string_view message) {
     }
     // Sinks run outside the lock so that they may log themselves.
     for (auto& [id, sink] : sinks) sink(level, message);
+}
+
+namespace {
+std::vector<RepeatedLine*>& RepeatedLines() {
+    static auto* lines = new std::vector<RepeatedLine*>();
+    return *lines;
+}
+}  // namespace
+
+RepeatedLine::RepeatedLine() { RepeatedLines().push_back(this); }
+
+RepeatedLine::~RepeatedLine() { std::erase(RepeatedLines(), this); }
+
+void RepeatedLine::ForgetAll() {
+    for (RepeatedLine* line : RepeatedLines()) {
+        line->last_.clear();
+        line->count_ = 0;
+    }
+}
+
+void RepeatedLine::Write(LogLevel level, const std::string& message) {
+    if (message != last_) {
+        last_ = message;
+        count_ = 1;
+        nextTold_ = 10;
+        Log::Write(level, message);
+        return;
+    }
+    if (++count_ == nextTold_) {
+        Log::Write(level, message + " (" + std::to_string(count_) + " times so far)");
+        nextTold_ *= 10;
+    }
 }
 
 bool Log::OpenFile(const std::string& path, std::string* why) {

@@ -30,6 +30,26 @@ public:
     static void RemoveSink(int id);
 };
 
+// A line that can recur every frame (a level that cannot be built): said the
+// first time, then counted, the count told at 10, 100, 1000 ... times; a new text
+// is said at once.
+class RepeatedLine {
+public:
+    RepeatedLine();
+    ~RepeatedLine();
+    RepeatedLine(const RepeatedLine&) = delete;
+    RepeatedLine& operator=(const RepeatedLine&) = delete;
+    void Write(LogLevel level, const std::string& message);
+    long long count() const { return count_; }
+    // Every repeated line is said again next time (tests: a new situation).
+    static void ForgetAll();
+
+private:
+    std::string last_;
+    long long count_ = 0;
+    long long nextTold_ = 10;
+};
+
 // Collects log lines while alive; a test's view of the log.
 class LogCapture {
 public:

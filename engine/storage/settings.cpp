@@ -1,5 +1,7 @@
 #include "engine/storage/settings.hpp"
 
+#include <filesystem>
+
 #include "engine/core/log.hpp"
 #include "engine/platform/files.hpp"
 #include "engine/storage/memory_settings_store.hpp"
@@ -50,15 +52,30 @@ void Settings::Close() {
     LockSlot().reset();
 }
 
+namespace {
+// What keeps a path from being the settings file, in words; empty when nothing does.
+std::string PathProblem(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::file_status link = fs::symlink_status(path, ec);
+    if (!fs::exists(link)) return {};
+    if (fs::is_symlink(link) && !fs::exists(path, ec)) return std::string(Settings::kFileName) + " is a link to nothing";
+    fs::file_status target = fs::status(path, ec);
+    if (fs::is_directory(target)) return std::string(Settings::kFileName) + " is a directory, not a file";
+    if (!fs::is_regular_file(target)) return std::string(Settings::kFileName) + " is not a regular file";
+    return {};
+}
+}  // namespace
+
 Settings::OpenResult Settings::OpenDefault() {
     std::string path = Files::UserDataPath(kFileName);
-    std::string why;
+    std::string why = PathProblem(path);
     std::unique_ptr<StoreLock> lock;
     if (Files::EnsureDirectory(Files::UserDataDir())) {
         StoreLock::Claim claim = StoreLock::TryClaim(Files::UserDataPath(kLockFileName), lock, why);
         // The caller says so: it decides whether this copy may run at all.
         if (claim == StoreLock::Claim::InUse) return {Opened::InUse, why};
-        if (claim == StoreLock::Claim::Owned) {
+        if (claim == StoreLock::Claim::Owned && why.empty()) {
             if (auto store = SqliteSettingsStore::Open(path)) {
                 Use(std::move(store));
                 LockSlot() = std::move(lock);
@@ -74,8 +91,9 @@ Settings::OpenResult Settings::OpenDefault() {
     std::string readWhy;
     auto copy = SqliteSettingsStore::ReadCopy(path, readWhy);
     Use(copy ? std::move(copy) : std::make_unique<MemorySettingsStore>());
-    std::string reason = Files::UserDataDir() + " cannot be written (" + why + ")";
-    ReportSaveProblem(copy ? reason + "; the saved progress is loaded" : reason + "; " + readWhy);
+    std::string reason = PathProblem(path).empty() ? Files::UserDataDir() + " cannot be written (" + why + ")"
+                                                   : Files::UserDataPath(kFileName) + ": " + why;
+    ReportSaveProblem(copy ? reason + "; the saved progress is loaded" : reason);
     return {Opened::NotSaved, reason};
 }
 

@@ -39,6 +39,8 @@ const char* CommandLine::Usage() {
            "  --env NAME            the environment of --start (Park, City, ...)\n"
            "  --level N|top         --start's heroine and pet at level N (top: their last), saved\n"
            "  --autoplay            a built-in player plays the game\n"
+           "  --soak SECONDS        that much play with pauses, restarts, exits and the editor; checks\n"
+           "                        that live objects, heap and file handles stay flat (exit 1 if not)\n"
            "  --editor              open the level editor on the content folder (see --content)\n"
            "  --check-content [DIR] check the level files and exit (0 clean, 1 problems)\n"
            "  --record FILE         write a replay of the session (seed, content hash, input, frame times)\n"
@@ -148,6 +150,15 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 error = "cranky-nanu: bad value for --level (a number from 1, or top): " + v;
                 return std::nullopt;
             }
+        } else if (a == "--soak") {
+            if (!value(v)) return std::nullopt;
+            double seconds = 0;
+            if (!ParseNumber(v, seconds) || !(seconds >= 10 && seconds <= 86400)) {
+                error = "cranky-nanu: bad value for --soak (10 to 86400 seconds of play): " + v;
+                return std::nullopt;
+            }
+            cl.soakSeconds = static_cast<float>(seconds);
+            cl.autoplay = true;
         } else if (a == "--autoplay") {
             cl.autoplay = true;
         } else if (a == "--check-content") {

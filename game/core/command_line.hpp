@@ -35,6 +35,8 @@ struct CommandLine {
     static constexpr int TopLevel = 1000;
     int startLevel = 0;
     bool autoplay = false;
+    // --soak SECONDS: that much play under the soak driver (implies --autoplay).
+    float soakSeconds = 0;
 
     static constexpr double kMinFrameTime = 0.0001;
     static constexpr double kMaxFrameTime = 1.0;

@@ -227,6 +227,14 @@ ContentReport CheckContentReport(const std::string& dir) {
             if (!tile->letterData.empty()) withLetters.insert(environment);
         }
         const std::string last = segment.data.Tiles.empty() ? std::string() : segment.data.Tiles.back()->Name;
+        // A tile left out was named with its own problem; walking its empty
+        // stand-in would only report it again as a gap in every segment that uses it.
+        const bool usesRejected = std::any_of(segment.data.Tiles.begin(), segment.data.Tiles.end(), [&](const TileDataPtr& t) {
+            return std::find(tiles.rejectedNames.begin(), tiles.rejectedNames.end(), t->Name) != tiles.rejectedNames.end();
+        });
+        auto checkRunStart = [&](bool calmStart) {
+            if (!usesRejected) CheckRunStart(segment, catalog, problems, calmStart);
+        };
         switch (segment.type) {
             case SegmentType::Stages:
                 stagesByNumber[{environment, segment.data.StageNumber + 1}].push_back(segment.data.Name);
@@ -234,7 +242,7 @@ ContentReport CheckContentReport(const std::string& dir) {
                     problems.push_back({kSegmentsFile, where, "its last tile " + Quoted(last) +
                                                                   " has no \"End\" in its name, so the stage never ends"});
                 }
-                CheckRunStart(segment, catalog, problems);
+                checkRunStart(true);
                 break;
             case SegmentType::TutorialOne: {
                 if (!Contains(last, "End")) {
@@ -253,10 +261,10 @@ ContentReport CheckContentReport(const std::string& dir) {
                                         "the tutorial needs stop tiles for a jump, a slide and a double jump"});
                 }
                 // A lesson, not a run: its first stop may come early. Only the start spot counts.
-                CheckRunStart(segment, catalog, problems, false);
+                checkRunStart(false);
                 break;
             }
-            case SegmentType::Endless: CheckRunStart(segment, catalog, problems); break;
+            case SegmentType::Endless: checkRunStart(true); break;
             case SegmentType::BonusTime: break;
         }
     }

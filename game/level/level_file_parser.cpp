@@ -1,7 +1,9 @@
 // The level files' reader (one of the few files that include nlohmann::json).
 #include "game/level/level_file_parser.hpp"
 
+#include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <unordered_set>
@@ -88,7 +90,12 @@ public:
         auto it = object.find(key);
         std::string text;
         if (it == object.end()) {
-            if (strict()) Problem(item + " has no " + std::string(key));
+            if (strict()) {
+                Problem(item + " has no " + std::string(key));
+            } else if (notices_) {
+                notices_->push_back({file_, where_, item + " has no " + std::string(key) + "; read as " +
+                                                        EnumName(static_cast<E>(0))});
+            }
             return static_cast<E>(0);
         }
         if (it->is_string()) {
@@ -300,6 +307,35 @@ void CheckEditorForm(RecordReader& reader, const json& tile, const TileData& dat
 
 }  // namespace
 
+int PieceCount(const TileData& tile) {
+    size_t count = tile.groundData.size() + tile.decalData.size() + tile.obstacleData.size() +
+                   tile.powerupData.size() + tile.letterData.size();
+    for (const GummyData& run : tile.gummyData) count += run.Locations.size();
+    return static_cast<int>(std::min<size_t>(count, static_cast<size_t>(INT32_MAX)));
+}
+
+std::string TileBudgetProblem(const TileData& tile) {
+    int pieces = PieceCount(tile);
+    if (pieces > kMaxPiecesPerTile) {
+        return "holds " + std::to_string(pieces) + " pieces, over the budget of " +
+               std::to_string(kMaxPiecesPerTile) + " a tile may hold";
+    }
+    auto far = [](engine::Vec2 p) { return !(std::fabs(p.x) <= kMaxPieceOffset && std::fabs(p.y) <= kMaxPieceOffset); };
+    auto farText = [](const char* what, engine::Vec2 p) {
+        return std::string("has ") + what + " at " + LevelJson::Vector2ToJSON(p) + ", more than " +
+               std::to_string(static_cast<int>(kMaxPieceOffset)) + " units from the tile";
+    };
+    for (const auto& g : tile.groundData) if (far(g.Position)) return farText("ground", g.Position);
+    for (const auto& d : tile.decalData) if (far(d.Position)) return farText("a decal", d.Position);
+    for (const auto& o : tile.obstacleData) if (far(o.Position)) return farText("an obstacle", o.Position);
+    for (const auto& p : tile.powerupData) if (far(p.Position)) return farText("a powerup", p.Position);
+    for (const auto& l : tile.letterData) if (far(l.Position)) return farText("a letter", l.Position);
+    for (const auto& run : tile.gummyData) {
+        for (engine::Vec2 at : run.Locations) if (far(at)) return farText("a sweet", at);
+    }
+    return {};
+}
+
 TilesParseResult ParseTilesText(std::string_view text, LevelParseMode mode) {
     TilesParseResult result;
     json document;
@@ -356,6 +392,7 @@ TilesParseResult ParseTilesText(std::string_view text, LevelParseMode mode) {
         ReadPlacedItems(reader, element, tile->powerupData);
         ReadPlacedItems(reader, element, tile->letterData);
         if (mode == LevelParseMode::Strict && !reader.bad()) CheckEditorForm(reader, element, *tile);
+        if (std::string over = TileBudgetProblem(*tile); !over.empty()) reader.Problem(over);
         if (reader.bad()) {
             result.rejectedNames.push_back(tile->Name);
             continue;

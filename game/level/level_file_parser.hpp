@@ -27,6 +27,20 @@ using TilesDictionaryMap = std::unordered_map<std::string, TileDataPtr>;
 // Sweet runs above this many sweets are taken for a broken file, not a design.
 inline constexpr int kMaxGummiesPerRun = 1000;
 
+// The most pieces (ground, decals, obstacles, sweets, powerups, letters) one tile
+// may hold: up to four tiles are live at once, and at this many each a frame is
+// still built and run within its budget. The shipped tiles hold at most 71. The
+// game's loader, --check-content and the editor all refuse a tile over it.
+inline constexpr int kMaxPiecesPerTile = 400;
+// Pieces lie within this distance of their tile's origin (a tile is 9.99 long):
+// one placed further is a broken number, not a design.
+inline constexpr float kMaxPieceOffset = 50.0f;
+
+int PieceCount(const TileData& tile);
+// Why a tile cannot be played as it stands (over the piece budget, a piece far
+// outside it); empty when it can.
+std::string TileBudgetProblem(const TileData& tile);
+
 struct TilesParseResult {
     // The text was JSON with a "Tiles" array; false means nothing was read.
     bool fileRead = false;

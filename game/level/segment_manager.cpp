@@ -19,7 +19,8 @@ const std::vector<SegmentData>& SegmentsOfRole(SegmentType type) {
 // The chosen entry, or nothing: an empty list has no first or random entry.
 int QueueOrLog(const SegmentData* segment) {
     if (!segment) {
-        engine::Log::Warning("SegmentManager:: AddSegment: _segment == null!");
+        static engine::RepeatedLine noSegment;
+        noSegment.Write(engine::LogLevel::Warning, "SegmentManager:: AddSegment: _segment == null!");
         return 0;
     }
     return SegmentManager::QueueSegment(*segment);

@@ -98,7 +98,8 @@ void TileController::AdvancePlayerTile() {
 void TileController::CreateNextCell() {
     while (true) {
         if (TempData::tileSpawnList.empty()) {
-            engine::Log::Warning("TileController:: TileSpawnList <= 0!!");
+            static engine::RepeatedLine emptyList;
+            emptyList.Write(engine::LogLevel::Warning, "TileController:: TileSpawnList <= 0!!");
             return;
         }
         newTileData = std::move(TempData::tileSpawnList.front());

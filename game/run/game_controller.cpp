@@ -16,12 +16,14 @@
 #include "game/level/segment_loader.hpp"
 #include "game/level/tile.hpp"
 #include "game/level/tile_controller.hpp"
+#include "game/level/tile_loader.hpp"
 #include "game/online/kw_analytics.hpp"
 #include "game/progression/character_data.hpp"
 #include "game/progression/kw_remote_config_data.hpp"
 #include "game/progression/objectives_manager.hpp"
 #include "game/services/game_audio_player.hpp"
 #include "game/ui/imenu_manager.hpp"
+#include "game/ui/kw_msg_box.hpp"
 #include "game/services/player_options.hpp"
 
 void GameController::Awake() {
@@ -90,6 +92,10 @@ void GameController::RestartGame() {
     // Before the new level: the last run's bonus time must not outlive it.
     if (auto* letters = LetterController::Instance()) letters->ResetForNewRun();
     if (tileControl) tileControl->CreateNewLevel();
+    if (tileControl && !TempData::playerCurrentTile) {
+        RefuseRunWithoutLevel();
+        return;
+    }
     if (gummyControl) gummyControl->ClearGameGummies();
     TempData::tileTimer = 0.3f;
     if (playerControl) playerControl->ResetPlayer();
@@ -100,6 +106,23 @@ void GameController::RestartGame() {
     timeStartedLevel = engine::Time::Now();
     runEnded_ = false;
     ++runsStarted_;
+}
+
+void GameController::RefuseRunWithoutLevel() {
+    // Started anyway, she would die at once and an autoplay would restart for ever.
+    std::string where = EnumName(TempData::CurrentGameMode) + " in " + EnumName(TempData::currentEnvironment);
+    if (TempData::CurrentGameMode == GameMode::Stages) where += " stage " + std::to_string(TempData::currentStageNumber + 1);
+    std::string why = "the level files hold no playable segment for " + where;
+    if (TileLoader::Instance && TileLoader::Instance->loadingProgress == TileLoadingProgress::Error) {
+        why = "the tiles file could not be loaded";
+    }
+    static engine::RepeatedLine refused;
+    refused.Write(engine::LogLevel::Error, "GameController:: no run started: " + why);
+    TempData::CurrentPlayerState = PlayerState::Dead;
+    if (!refusedShown_) {
+        refusedShown_ = true;
+        KWMsgBox::Show("No Level", "There is no level to play here: " + why + ".");
+    }
 }
 
 void GameController::SetPlayerDead() {

@@ -50,6 +50,10 @@ private:
     bool IsWonderNanuFlying() const;
     // Stores the top score or the stage reached and logs "LevelCompleted".
     void RecordRunEnd(const std::string& elapsedSeconds);
+    // A run whose level could not be built does not start: one line, and one
+    // message box a scene.
+    void RefuseRunWithoutLevel();
+    bool refusedShown_ = false;
     bool runEnded_ = false;
     static inline GameController* instance_ = nullptr;
     static inline int runsStarted_ = 0;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -148,6 +149,34 @@ TEST(Settings, TheOpenedStoreIsOwnedAndToolsBesideTheGameLeaveItAlone) {
     EXPECT_FALSE(stored->HasKey("PlayerCoins"));
 
     engine::Settings::Close();
+    engine::Files::SetUserDataDir(previous);
+    engine::Settings::Use(std::make_unique<engine::MemorySettingsStore>());
+}
+
+TEST(Settings, ASettingsFileThatIsNoFileIsNamedForWhatItIs) {
+    engine::Log::SetQuiet(true);
+    struct Case {
+        const char* label;
+        std::function<void(const std::string&)> make;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"directory", [](const std::string& p) { std::filesystem::create_directory(p); },
+         "settings.db is a directory, not a file"},
+        {"dangling link", [](const std::string& p) { std::filesystem::create_symlink(p + ".gone", p); },
+         "settings.db is a link to nothing"},
+    };
+    const std::string previous = engine::Files::UserDataDir();
+    for (const Case& c : cases) {
+        testing_support::TempDir dir;
+        engine::Files::SetUserDataDir(dir.path());
+        c.make(dir.File("settings.db"));
+        engine::LogCapture log;
+        EXPECT_EQ(engine::Settings::OpenDefault().state, engine::Settings::Opened::NotSaved) << c.label;
+        EXPECT_EQ(log.Count(c.said), 1) << c.label;
+        EXPECT_EQ(log.Count("unable to open database file"), 0) << c.label;
+        engine::Settings::Close();
+    }
     engine::Files::SetUserDataDir(previous);
     engine::Settings::Use(std::make_unique<engine::MemorySettingsStore>());
 }

@@ -45,6 +45,30 @@ TEST_F(ContentCheck, ASegmentNamingAMissingTileFailsWithItsName) {
         << out.str();
 }
 
+TEST_F(ContentCheck, ATileOverItsPieceBudgetIsNamedOnceNotAsAGapInEverySegment) {
+    std::string tiles = engine::Files::ReadText(copy.File("LevelData_Tiles.json")).value_or("");
+    auto doc = nlohmann::json::parse(tiles);
+    std::string name;
+    for (auto& tile : doc["Tiles"]) {
+        if (tile["Name"].get<std::string>().find("Start") == std::string::npos) continue;
+        name = tile["Name"];
+        nlohmann::json points = nlohmann::json::array();
+        for (int i = 0; i < 10000; ++i) points.push_back("4.00,1.00");
+        tile["GummyBearsGameData"].push_back({{"GummyType", "GummyBear"}, {"GummyAllPosition", points}});
+        break;
+    }
+    ASSERT_FALSE(name.empty()) << "no starting tile in the shipped content";
+    ASSERT_TRUE(engine::Files::WriteTextAtomic(copy.File("LevelData_Tiles.json"), doc.dump(1)));
+    int mentions = 0, gaps = 0;
+    for (const auto& p : CheckContent(copy.path())) {
+        std::string line = p.ToString();
+        if (line.find("\"" + name + "\"") != std::string::npos) ++mentions;
+        if (line.find("a gap in the ground") != std::string::npos) ++gaps;
+    }
+    EXPECT_GE(mentions, 1);
+    EXPECT_EQ(gaps, 0);
+}
+
 TEST_F(ContentCheck, EachKindOfProblemIsReportedWhereItIs) {
     // A duplicate tile name, an unknown enum name, a bad position, a stage without its end
     // and a lost role, all in one copy.

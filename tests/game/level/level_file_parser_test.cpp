@@ -95,6 +95,52 @@ TEST(LevelFileParserMalformed, ABadTileIsReportedByNameAndTheRestStillLoads) {
     for (const auto& p : tiles.problems) EXPECT_EQ(p.file, "LevelData_Tiles.json");
 }
 
+// One budget of pieces per tile, the same for the game and the content check: a
+// tile over it, or with a piece far outside it, is refused by name.
+TEST(LevelFileParserMalformed, ATileOverItsPieceBudgetOrReachingFarOutIsRefusedByName) {
+    auto sweets = [](int n) {
+        std::string points;
+        for (int i = 0; i < n; ++i) points += std::string(i ? "," : "") + "\"1.00,1.00\"";
+        return R"("GummyBearsGameData": [{"GummyType": "GummyBear", "GummyAllPosition": [)" + points + "]}]";
+    };
+    struct Case {
+        std::string items;
+        bool kept;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {sweets(kMaxPiecesPerTile - 1) + R"(, "Ground": [{"GroundType": "GroundFull", "GroundPosition": "0.00,0.00"}])",
+         true, ""},
+        {sweets(kMaxPiecesPerTile) + R"(, "Ground": [{"GroundType": "GroundFull", "GroundPosition": "0.00,0.00"}])",
+         false, "holds 401 pieces, over the budget of 400"},
+        {sweets(10000), false, "holds 10000 pieces"},
+        {R"("Ground": [{"GroundType": "GroundFull", "GroundPosition": "1000000.00,0.00"}])", false,
+         "has ground at 1000000.00,0.00, more than 50 units from the tile"},
+        {R"("Obstacles": [{"ObstacleType": "Jump", "ObstaclePosition": "2.00,-80.00"}])", false, "has an obstacle at"},
+    };
+    for (LevelParseMode mode : {LevelParseMode::Game, LevelParseMode::Strict}) {
+        for (const Case& c : cases) {
+            std::string text = R"({"Tiles": [{"Name": "Big", )" + c.items + R"(}, {"Name": "Next"}]})";
+            TilesParseResult tiles = ParseTilesText(text, mode);
+            // The strict reading also wants the editor's form of the sweets.
+            if (mode == LevelParseMode::Game || !c.kept) {
+                EXPECT_EQ(tiles.dictionary.count("Big") == 1, c.kept) << c.problem;
+            }
+            EXPECT_EQ(tiles.dictionary.count("Next"), 1u);
+            if (!c.kept) {
+                EXPECT_TRUE(Mentions(tiles.problems, "tile \"Big\"", c.problem)) << c.problem;
+            }
+        }
+    }
+}
+
+TEST(LevelFileParserMalformed, AMissingTypeIsToldInTheGamesReading) {
+    TilesParseResult tiles =
+        ParseTilesText(R"({"Tiles": [{"Name": "T", "Ground": [{"GroundPosition": "0.00,0.00"}]}]})");
+    ASSERT_EQ(tiles.dictionary.count("T"), 1u);
+    EXPECT_TRUE(Mentions(tiles.notices, "tile \"T\"", "has no GroundType; read as GroundChunk"));
+}
+
 // Each malformed entry spoils only itself: the tile, its other items and the
 // segments naming it all stay.
 TEST(LevelFileParserMalformed, ABadEntrySkipsOnlyThatEntry) {

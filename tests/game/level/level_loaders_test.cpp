@@ -1,6 +1,8 @@
 // The two loaders run as scene objects over the asynchronous content read.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/core/log.hpp"
 #include "engine/platform/files.hpp"
 #include "engine/scene/game_object.hpp"
@@ -88,6 +90,18 @@ TEST_F(LevelLoaders, AMissingTilesFileIsARequestError) {
     EXPECT_TRUE(log.Contains("TileLoader:: GetDataFromURL: An error occured. Error:\n"));
     Step(5);
     EXPECT_TRUE(segments->Segments.empty());
+}
+
+TEST_F(LevelLoaders, ATilesFileThatIsADirectorySaysSo) {
+    testing_support::TempDir content;
+    std::filesystem::create_directory(content.File("LevelData_Tiles.json"));
+    engine::LogCapture log;
+    Boot(content.path());
+    LoadBoth();
+    ASSERT_TRUE(StepUntil([&] { return Settled(); }, 10));
+    EXPECT_EQ(tiles->loadingProgress, TileLoadingProgress::Error);
+    EXPECT_EQ(log.Count("LevelData_Tiles.json: it is a directory, not a file"), 1);
+    EXPECT_EQ(log.Count("unexpected end of input"), 0);
 }
 
 TEST_F(LevelLoaders, MalformedEntriesAreLoggedAndTheGoodOnesPlay) {

@@ -93,6 +93,7 @@ TEST_F(SegmentManagerTest, ASourceWithNothingToQueueEndsTheRefillForTheFrame) {
         TempData::bonusTimeActive = false;
         for (auto& list : loader->Segments[0].types) list.segmentData.clear();
         row.arrange(*this);
+        engine::RepeatedLine::ForgetAll();  // each row is a situation of its own
         engine::LogCapture log;
         controller->RefillQueue(true);  // returns: the loop does not spin
         EXPECT_TRUE(TempData::tileSpawnList.empty());

@@ -53,6 +53,7 @@ TEST_F(GameControllerTest, NothingMovesBeforeTheFirstRun) {
 
 TEST_F(GameControllerTest, RestartGameStartsARunThreeTenthsIntoTheFirstTile) {
     TempData::SetScoreThisRun(500);
+    TempData::CurrentGameMode = GameMode::Endless;  // a mode with a level to play
     game->RestartGame();
     EXPECT_EQ(TempData::CurrentPlayerState, PlayerState::Alive);
     EXPECT_FLOAT_EQ(TempData::tileTimer, 0.3f);

@@ -12,6 +12,7 @@
 #include "engine/scene/scene_manager.hpp"
 #include "engine/storage/settings.hpp"
 #include "engine/ui/ui.hpp"
+#include "game/level/segment_loader.hpp"
 #include "game/run/game_scenes.hpp"
 #include "game/core/temp_data.hpp"
 #include "game/online/kw_adverts.hpp"
@@ -299,6 +300,9 @@ TEST_F(MainSceneMenusTest, TutorialFailedShowsTheRunAndRetries) {
     ASSERT_TRUE(failed->IsPanelShowing());
     EXPECT_EQ(failed->scoreText->text, "12,345");
     EXPECT_EQ(failed->coinsText->text, "<sprite index=0> 1,234");
+    // A retry starts a run only where there is a level to play.
+    TempData::CurrentGameMode = GameMode::Endless;
+    ASSERT_TRUE(StepUntil([] { return SegmentLoader::Instance && !SegmentLoader::Instance->Segments.empty(); }, 60));
     ASSERT_TRUE(driver->Click("RetryButton"));
     EXPECT_EQ(TempData::CurrentPlayerState, PlayerState::Alive);
 }
