@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 
+#include "engine/core/fixed_list.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "engine/scene/scene_manager.hpp"
 
@@ -26,8 +27,8 @@ constexpr uint64_t kFnvPrime = 1099511628211ull;
 uint64_t stepDigest = kFnvOffset;
 
 // The worlds of the loaded scenes that exist (a query does not create one).
-std::vector<PhysicsWorld*> Worlds() {
-    std::vector<PhysicsWorld*> out;
+FixedList<PhysicsWorld*, 2> Worlds() {
+    FixedList<PhysicsWorld*, 2> out;
     for (Scene* s : SceneManager::Instance().LoadedScenes()) {
         if (auto* w = s->FindSystem<PhysicsWorld>()) out.push_back(w);
     }
