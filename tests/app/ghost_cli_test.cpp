@@ -13,7 +13,7 @@
 namespace {
 
 std::string Launch(const std::string& args) {
-    std::string command = std::string(CRANKY_GAME_BINARY) + " --headless --scene MainScene " + args + " 2>&1";
+    std::string command = testing_support::GameCommand() + " --headless --scene MainScene " + args + " 2>&1";
     std::string out;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return out;

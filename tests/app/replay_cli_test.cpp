@@ -21,7 +21,7 @@ struct Result {
 };
 
 Result RunGame(const std::string& args) {
-    std::string command = std::string(CRANKY_GAME_BINARY) + " --headless " + args + " 2>&1";
+    std::string command = testing_support::GameCommand() + " --headless " + args + " 2>&1";
     Result r;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return r;
