@@ -68,7 +68,9 @@ void MenuEndlessPreGame::Hide() {
 }
 
 void MenuEndlessPreGame::GoBack() {
-    if (auto* m = Menus()) m->DisplayCharacterSelect(false);
+    if (auto* m = Menus()) {
+        m->BackUpTo(m->menuCharacterSelect, [m] { m->DisplayCharacterSelect(false); });
+    }
 }
 
 // After a run the lobby is shown without a way back by key; otherwise the key does

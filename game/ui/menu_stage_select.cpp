@@ -160,7 +160,9 @@ void MenuStageSelect::Start() {
 }
 
 void MenuStageSelect::OnBackButtonPressed() {
-    if (auto* m = ProgressScreens::Menus()) m->DisplayCharacterSelect(true);
+    if (auto* m = ProgressScreens::Menus()) {
+        m->BackUpTo(m->menuCharacterSelect, [m] { m->DisplayCharacterSelect(true); });
+    }
 }
 
 void MenuStageSelect::WireStageButton(StageButton& stageButton) {

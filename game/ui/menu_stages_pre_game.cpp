@@ -45,7 +45,9 @@ void MenuStagesPreGame::Start() {
 }
 
 void MenuStagesPreGame::OnBackButtonPressed() {
-    if (auto* m = Menus()) m->DisplayStageSelectMenu(Stages());
+    if (auto* m = Menus()) {
+        m->BackUpTo(m->menuStageSelect, [m] { m->DisplayStageSelectMenu(Stages()); });
+    }
 }
 
 void MenuStagesPreGame::Show(bool animate) {

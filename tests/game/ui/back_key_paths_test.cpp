@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "game/ui/kw_msg_box.hpp"
 #include "progress_test_scene.hpp"
 
 namespace {
@@ -74,6 +75,12 @@ TEST_F(BackKeyPathsTest, TheBackKeyDoesWhatTheScreensBackButtonDoes) {
         const Where byKey = Now();
         EXPECT_EQ(byKey.top, byButton.top);
         EXPECT_EQ(byKey.stages, byButton.stages);
+        // Going back again leads further up, never round to the screen just left.
+        driver->Press(engine::Key::Escape);
+        Step(30);
+        EXPECT_NE(Now().top, opened);
+        if (KWMsgBox::IsShowingDialog()) KWMsgBox::EscapePressed();
+        Step(30);
     }
 }
 

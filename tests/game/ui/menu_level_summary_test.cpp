@@ -299,11 +299,9 @@ TEST_F(MenuLevelSummaryTest, NextNeverOpensAStagePastTheFurthestReached) {
     Step(2);
     ASSERT_EQ(menus->MenuStack().back(), menus->menuStagesPreGame);
     EXPECT_EQ(objectives->currentStage, &stages[1]);
-    // Back, back: the map, the lobby, then the summary that lay under them.
-    for (int k = 0; k < 3 && menus->MenuStack().back() != menus->menuLevelSummary; ++k) {
-        driver->Press(engine::Key::Escape);
-        Step(2);
-    }
+    // Closed again (the back key leads up to the map, not to the summary under it).
+    menus->PopMenu(true, false);
+    Step(2);
     ASSERT_EQ(menus->MenuStack().back(), menus->menuLevelSummary);
     Press("SummaryNextButton");
     Step(2);
