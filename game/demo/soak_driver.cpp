@@ -18,11 +18,16 @@
 #include "game/ui/imenu_manager.hpp"
 #include "game/ui/menu_pause.hpp"
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__has_feature)
-#if defined(__SANITIZE_ADDRESS__) || __has_feature(address_sanitizer)
-#include <sanitizer/allocator_interface.h>
+// g++ 12 has no __has_feature, and its preprocessor does not skip the call after ||.
+#if defined(__SANITIZE_ADDRESS__)
+#define CRANKY_ASAN_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
 #define CRANKY_ASAN_HEAP 1
 #endif
+#endif
+#ifdef CRANKY_ASAN_HEAP
+#include <sanitizer/allocator_interface.h>
 #endif
 
 namespace {

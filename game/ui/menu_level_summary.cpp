@@ -13,6 +13,7 @@
 #include "game/progression/player_inventory.hpp"
 #include "game/progression/save_data.hpp"
 #include "game/ui/imenu_manager.hpp"
+#include "game/ui/kw_advert_screens.hpp"
 #include "game/ui/kw_msg_box.hpp"
 #include "game/ui/menu_rate_me.hpp"
 #include "game/ui/menu_sprites.hpp"
@@ -70,7 +71,9 @@ void MenuLevelSummary::Show(bool animate) {
     if (menus && !runEndPending_ && shownForRun_) {
         // Shown again because a screen above it closed (the rate request, the map): the
         // run was counted and its advert offered already, and the show routine may still
-        // be waiting for that screen. Only bring the panel back.
+        // be waiting for that screen. Only bring the panel back, with the wallet as it
+        // is now (the screen above may have paid or charged coins).
+        SetText(totalCoinsText, FormatN0(PlayerInventory::coins.Get()));
         if (!IsPanelShowing()) {
             IMenu::Show(animate);
             SetUpCharacterPetPanels();
@@ -277,7 +280,7 @@ void MenuLevelSummary::DoubleCoinsOnClick(Button* pressed) {
             SetText(coinsCollectedText, "+" + FormatN0(TempData::CoinsThisRun()));
         },
         [this] {
-            KWMsgBox::Show("Video Failed", "Please Check your connection and try again");
+            KWAdvertScreens::TellRewardedNotPaid();
             SetText(coinsCollectedText, "+" + FormatN0(TempData::CoinsThisRun()));
         });
     (void)pressed;
