@@ -18,11 +18,20 @@
 #include "game/ui/imenu_manager.hpp"
 #include "game/ui/menu_pause.hpp"
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__has_feature)
-#if defined(__SANITIZE_ADDRESS__) || __has_feature(address_sanitizer)
-#include <sanitizer/allocator_interface.h>
+// GCC says so with a macro; clang with __has_feature, which GCC's preprocessor
+// cannot even read, so the two tests must not share one #if.
+#if defined(__SANITIZE_ADDRESS__)
+#define CRANKY_ASAN_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
 #define CRANKY_ASAN_HEAP 1
 #endif
+#endif
+// The sanitizer's own header is not always installed beside the compiler.
+#if defined(CRANKY_ASAN_HEAP) && __has_include(<sanitizer/allocator_interface.h>)
+#include <sanitizer/allocator_interface.h>
+#else
+#undef CRANKY_ASAN_HEAP
 #endif
 
 namespace {
