@@ -18,8 +18,7 @@
 #include "game/ui/imenu_manager.hpp"
 #include "game/ui/menu_pause.hpp"
 
-// GCC says so with a macro; clang with __has_feature, which GCC's preprocessor
-// cannot even read, so the two tests must not share one #if.
+// g++ 12 has no __has_feature, and its preprocessor does not skip the call after ||.
 #if defined(__SANITIZE_ADDRESS__)
 #define CRANKY_ASAN_HEAP 1
 #elif defined(__has_feature)
@@ -27,11 +26,8 @@
 #define CRANKY_ASAN_HEAP 1
 #endif
 #endif
-// The sanitizer's own header is not always installed beside the compiler.
-#if defined(CRANKY_ASAN_HEAP) && __has_include(<sanitizer/allocator_interface.h>)
+#ifdef CRANKY_ASAN_HEAP
 #include <sanitizer/allocator_interface.h>
-#else
-#undef CRANKY_ASAN_HEAP
 #endif
 
 namespace {
