@@ -454,6 +454,25 @@ TEST_F(MainSceneMenusTest, ARewardedVideoClosedEarlyPaysNothingAndSaysSoPlainly)
     KWAdverts::SetRewardedFails(false);
 }
 
+TEST_F(MainSceneMenusTest, TheBackKeyLeavesTheSettingsUnderThePrivacyChoices) {
+    KWConsent::CompleteConsent(true, true);
+    manager->DisplaySettingsMenu();
+    Step(30);
+    ASSERT_TRUE(driver->Click("UpdateConsentButton"));
+    Step(30);
+    ASSERT_TRUE(KWConsent::IsConsentFormActive());
+    driver->Press(engine::Key::Escape);
+    Step(30);
+    EXPECT_TRUE(KWConsent::IsConsentFormActive()) << "the form waits for its answer";
+    EXPECT_TRUE(manager->menuSettings->IsPanelShowing());
+    EXPECT_EQ(manager->MenuStack().back(), static_cast<IMenu*>(manager->menuSettings));
+    ASSERT_TRUE(driver->Click("ConsentAdultButton"));
+    ASSERT_TRUE(driver->Click("ConsentGrantButton"));
+    Step(30);
+    EXPECT_FALSE(KWConsent::IsConsentFormActive());
+    EXPECT_TRUE(manager->menuSettings->IsPanelShowing()) << "answered, the settings are still there";
+}
+
 class LoadingSceneConsentTest : public MainSceneMenusTest {
 protected:
     void SetUp() override {
