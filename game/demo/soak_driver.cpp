@@ -18,11 +18,16 @@
 #include "game/ui/imenu_manager.hpp"
 #include "game/ui/menu_pause.hpp"
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__has_feature)
-#if defined(__SANITIZE_ADDRESS__) || __has_feature(address_sanitizer)
-#include <sanitizer/allocator_interface.h>
+#if defined(__SANITIZE_ADDRESS__)
+#define CRANKY_ASAN_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
 #define CRANKY_ASAN_HEAP 1
 #endif
+#endif
+#ifdef CRANKY_ASAN_HEAP
+// The sanitizer runtime's count of live heap bytes (its header is not always installed).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace {
