@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/fixed_list.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "engine/scene/scene_manager.hpp"
 
@@ -21,8 +22,8 @@ uint32_t* Matrix() {
 bool ValidLayer(int l) { return l >= 0 && l < 32; }
 
 // The worlds of the loaded scenes that exist (a query does not create one).
-std::vector<PhysicsWorld*> Worlds() {
-    std::vector<PhysicsWorld*> out;
+FixedList<PhysicsWorld*, 2> Worlds() {
+    FixedList<PhysicsWorld*, 2> out;
     for (Scene* s : SceneManager::Instance().LoadedScenes()) {
         if (auto* w = s->FindSystem<PhysicsWorld>()) out.push_back(w);
     }

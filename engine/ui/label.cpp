@@ -68,10 +68,12 @@ void Label::OnDraw(UiDrawContext& ctx, const Rect& r, const RectMapping& mapping
                 continue;
             }
             TextStyle style;
-            style.size = c.drawnPixelSize;
+            style.size = c.drawnPixelSize * p.scale;
             style.color = col;
             style.bold = p.bold;
-            Text::Draw(ctx.renderer, p.text, {x + p.x, y}, style);
+            // Smaller text stands on the line's foot, as the rest does.
+            const float drop = p.scale == 1 ? 0 : layout.lineHeight - Text::LineHeight(style.size, p.bold);
+            Text::Draw(ctx.renderer, p.text, {x + p.x, y + drop}, style);
         }
         y += layout.lineHeight;
     }

@@ -11,10 +11,12 @@ namespace {
 struct Style {
     std::optional<Color> color;
     bool bold = false;
+    float scale = 1;
 };
 
 // Parses the tag at text[0] == '<'; returns its length, or 0 if it is not one of ours.
-size_t MatchTag(std::string_view t, std::vector<Color>& colors, int& boldDepth, int& spriteIndex) {
+size_t MatchTag(std::string_view t, std::vector<Color>& colors, int& boldDepth, std::vector<float>& scales,
+                int& spriteIndex) {
     size_t close = t.find('>');
     if (close == std::string_view::npos) return 0;
     std::string_view body = t.substr(1, close - 1);
@@ -32,6 +34,19 @@ size_t MatchTag(std::string_view t, std::vector<Color>& colors, int& boldDepth, 
     if (body == "/color") {
         if (colors.empty()) return 0;
         colors.pop_back();
+        return close + 1;
+    }
+    if (body.starts_with("size=") && body.ends_with("%")) {
+        std::string_view number = body.substr(5, body.size() - 6);
+        int percent = -1;
+        auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), percent);
+        if (ec != std::errc() || end != number.data() + number.size() || percent <= 0 || percent > 1000) return 0;
+        scales.push_back(static_cast<float>(percent) / 100.0f);
+        return close + 1;
+    }
+    if (body == "/size") {
+        if (scales.empty()) return 0;
+        scales.pop_back();
         return close + 1;
     }
     if (body == "b") {
@@ -58,7 +73,7 @@ size_t MatchTag(std::string_view t, std::vector<Color>& colors, int& boldDepth, 
 void AppendText(std::vector<RichRun>& runs, std::string_view text, const Style& style) {
     if (text.empty()) return;
     if (!runs.empty() && runs.back().kind == RichRun::Kind::Text && runs.back().color == style.color &&
-        runs.back().bold == style.bold) {
+        runs.back().bold == style.bold && runs.back().scale == style.scale) {
         runs.back().text += text;
         return;
     }
@@ -66,6 +81,7 @@ void AppendText(std::vector<RichRun>& runs, std::string_view text, const Style& 
     r.text = std::string(text);
     r.color = style.color;
     r.bold = style.bold;
+    r.scale = style.scale;
     runs.push_back(std::move(r));
 }
 
@@ -89,15 +105,19 @@ std::vector<RichRun> ParseRichText(std::string_view text, bool rich) {
         return runs;
     }
     std::vector<Color> colors;
+    std::vector<float> scales;
     int boldDepth = 0;
     std::string pending;
-    auto style = [&] { return Style{colors.empty() ? std::nullopt : std::optional<Color>(colors.back()), boldDepth > 0}; };
+    auto style = [&] {
+        return Style{colors.empty() ? std::nullopt : std::optional<Color>(colors.back()), boldDepth > 0,
+                     scales.empty() ? 1.0f : scales.back()};
+    };
     size_t i = 0;
     while (i < text.size()) {
         if (text[i] == '<') {
             int sprite = -1;
             Style before = style();
-            size_t len = MatchTag(text.substr(i), colors, boldDepth, sprite);
+            size_t len = MatchTag(text.substr(i), colors, boldDepth, scales, sprite);
             if (len > 0) {
                 AppendWithLines(runs, pending, before);
                 pending.clear();
@@ -130,10 +150,12 @@ struct Token {
     int sprite;
     std::optional<Color> color;
     bool bold;
+    float scale;
 };
 
 bool SameStyle(const RichPiece& p, const Token& t) {
-    return p.kind == RichRun::Kind::Text && t.kind == RichRun::Kind::Text && p.color == t.color && p.bold == t.bold;
+    return p.kind == RichRun::Kind::Text && t.kind == RichRun::Kind::Text && p.color == t.color && p.bold == t.bold &&
+           p.scale == t.scale;
 }
 
 }  // namespace
@@ -147,7 +169,7 @@ RichLayout LayoutRichText(const std::vector<RichRun>& runs, float fontSize, bool
     std::vector<Token> tokens;
     for (const RichRun& r : runs) {
         if (r.kind != RichRun::Kind::Text) {
-            tokens.push_back({r.kind, "", false, r.spriteIndex, r.color, r.bold || baseBold});
+            tokens.push_back({r.kind, "", false, r.spriteIndex, r.color, r.bold || baseBold, 1.0f});
             continue;
         }
         size_t i = 0;
@@ -155,14 +177,15 @@ RichLayout LayoutRichText(const std::vector<RichRun>& runs, float fontSize, bool
             bool space = r.text[i] == ' ';
             size_t j = i;
             while (j < r.text.size() && (r.text[j] == ' ') == space) ++j;
-            tokens.push_back({RichRun::Kind::Text, r.text.substr(i, j - i), space, -1, r.color, r.bold || baseBold});
+            tokens.push_back(
+                {RichRun::Kind::Text, r.text.substr(i, j - i), space, -1, r.color, r.bold || baseBold, r.scale});
             i = j;
         }
     }
 
     auto measure = [&](const Token& t) {
         if (t.kind == RichRun::Kind::Sprite) return layout.iconSize;
-        return Text::Measure(t.text, fontSize, t.bold).x;
+        return Text::Measure(t.text, fontSize * t.scale, t.bold).x;
     };
 
     std::vector<std::vector<Token>> lines(1);
@@ -199,13 +222,15 @@ RichLayout LayoutRichText(const std::vector<RichRun>& runs, float fontSize, bool
                 p.spriteIndex = t.sprite;
                 p.color = t.color;
                 p.bold = t.bold;
+                p.scale = t.scale;
                 line.pieces.push_back(std::move(p));
             }
         }
         float px = 0;
         for (RichPiece& p : line.pieces) {
             p.x = px;
-            p.width = p.kind == RichRun::Kind::Sprite ? layout.iconSize : Text::Measure(p.text, fontSize, p.bold).x;
+            p.width = p.kind == RichRun::Kind::Sprite ? layout.iconSize
+                                                      : Text::Measure(p.text, fontSize * p.scale, p.bold).x;
             px += p.width;
         }
         line.width = px;

@@ -1,6 +1,7 @@
 #pragma once
 // The tags labels understand: "<color=#RRGGBB>" or "<color=#RRGGBBAA>" ... "</color>"
-// (nested), "<b>" ... "</b>", and "<sprite index=N>" (also "<sprite=N>"), an inline
+// (nested), "<b>" ... "</b>", "<size=N%>" ... "</size>" (nested; the text at N % of
+// the label's size, on the line's foot), and "<sprite index=N>" (also "<sprite=N>"), an inline
 // icon from the label's or canvas's sprite list. Anything else in angle brackets is
 // text. Plain mode reads the text as it is (names and texts from outside the game).
 #include <optional>
@@ -19,6 +20,7 @@ struct RichRun {
     int spriteIndex = -1;
     std::optional<Color> color;  // none: the label's colour
     bool bold = false;
+    float scale = 1;  // of the label's font size
     bool operator==(const RichRun&) const = default;
 };
 
@@ -33,6 +35,7 @@ struct RichPiece {
     int spriteIndex = -1;
     std::optional<Color> color;
     bool bold = false;
+    float scale = 1;
     float x = 0;  // from the line's left edge
     float width = 0;
 };

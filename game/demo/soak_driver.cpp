@@ -18,6 +18,7 @@
 #include "game/ui/imenu_manager.hpp"
 #include "game/ui/menu_pause.hpp"
 
+// g++ 12 has no __has_feature, and its preprocessor does not skip the call after ||.
 #if defined(__SANITIZE_ADDRESS__)
 #define CRANKY_ASAN_HEAP 1
 #elif defined(__has_feature)

@@ -4,6 +4,9 @@
 #include <filesystem>
 
 #include "engine/core/log.hpp"
+#include "engine/core/time.hpp"
+#include "engine/input/input.hpp"
+#include "game/core/game_constants.hpp"
 #include "engine/platform/files.hpp"
 #include "engine/platform/os.hpp"
 #include "engine/render/camera.hpp"
@@ -67,11 +70,34 @@ void LEMain::Start() {
 }
 
 void LEMain::Update() {
-    // A simple view until the editor camera of the next step: arrows pan, +/- zoom.
-    if (!cameraObject) return;
+    // A plain view until the editor camera of the next step: the arrows pan, the
+    // wheel zooms. Not while a name is being typed.
+    if (!cameraObject || (renamerPanel && renamerPanel->IsOpen())) return;
+    auto* camera = cameraObject->GetComponent<engine::Camera>();
+    if (!camera) return;
+    const float step = camera->orthographicSize * 1.5f * engine::Time::unscaledDeltaTime();
+    engine::Vec3 p = cameraObject->transform().position();
+    if (engine::Input::GetKey(engine::Key::Left)) p.x -= step;
+    if (engine::Input::GetKey(engine::Key::Right)) p.x += step;
+    if (engine::Input::GetKey(engine::Key::Up)) p.y += step;
+    if (engine::Input::GetKey(engine::Key::Down)) p.y -= step;
+    cameraObject->transform().SetPosition(p);
+    if (float wheel = engine::Input::mouseScrollDelta(); wheel != 0) {
+        camera->orthographicSize = std::clamp(camera->orthographicSize * (1 - 0.1f * wheel), 1.5f, 40.0f);
+    }
 }
 
 void LEMain::LateUpdate() {
+    // Each tile's 9.99-unit stretch, so the designer sees where one ends.
+    auto frame = [](const LETileInstance& tile) {
+        engine::Vec3 at = tile.GetRealWorldPos();
+        engine::ImmediateDraw::Box({at.x, at.y - 1.2f, GameConstants::TileWidth, 7.2f}, {1, 1, 1, 0.35f}, false, 1);
+    };
+    if (auto* segment = WorkspaceSegment()) {
+        for (const auto& tile : segment->tileInstances) frame(*tile);
+    } else if (auto* tile = WorkspaceTile()) {
+        frame(*tile);
+    }
     if (selected_) {
         engine::Rect r;
         if (selected_->OutlineBounds(r)) SetObjectToRenderBounds({r.x, r.y}, {r.x + r.w, r.y + r.h});

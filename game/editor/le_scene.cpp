@@ -8,6 +8,7 @@
 #include "game/level/decal_templates.hpp"
 #include "game/level/ground_templates.hpp"
 #include "game/level/obstacle_templates.hpp"
+#include "game/services/kw_ienum_utility.hpp"
 #include "game/ui/kw_msg_box.hpp"
 
 namespace LEScene {
@@ -34,7 +35,7 @@ void Build(engine::Scene& scene) {
     auto& cameraObject = scene.CreateObject("Editor Camera");
     cameraObject.SetTag("MainCamera");
     // A tile (9.99 wide) fills the view right of the hierarchy.
-    cameraObject.transform().SetLocalPosition({3.2f, 1.2f, -10});
+    cameraObject.transform().SetLocalPosition({3.2f, 0.4f, -10});
     auto& camera = cameraObject.AddComponent<engine::Camera>();
     camera.orthographicSize = 5.2f;
     camera.backgroundColor = engine::Color::FromRGBA8(62, 70, 84);
@@ -92,6 +93,8 @@ void Build(engine::Scene& scene) {
     main.hierarchyPanel = &panels.hierarchy;
     main.logcatObject = &panels.log;
 
+    // The message box's grow-in tweens through it.
+    scene.CreateObject("KWIEnumUtility").AddComponent<KWIEnumUtility>();
     KWMsgBox::Build(scene, 60);
     main.askYesNo = [](const std::string& title, const std::string& message, std::function<void(bool)> answer) {
         KWMsgBox::Show(title, message, KWMsgBoxType::YesNo,

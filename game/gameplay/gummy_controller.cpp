@@ -170,9 +170,9 @@ void GummyController::CollectGummy(Gummy* gummy, float scoreModifier, float coin
 
 void GummyController::OnUpdate() {
     // A gummy may return itself to the pool while the lists are walked.
-    std::vector<Gummy*> live;
-    for (auto& holder : activeGummies) live.insert(live.end(), holder.gummies.begin(), holder.gummies.end());
-    for (Gummy* gummy : live) gummy->OnUpdate();
+    updating_.clear();
+    for (auto& holder : activeGummies) updating_.insert(updating_.end(), holder.gummies.begin(), holder.gummies.end());
+    for (Gummy* gummy : updating_) gummy->OnUpdate();
 }
 
 void GummyController::ClearGameGummies() {

@@ -19,6 +19,7 @@
 #include "game/gameplay/gameplay_scene.hpp"
 #include "game/gameplay/gummy_controller.hpp"
 #include "game/gameplay/letter_controller.hpp"
+#include "game/gameplay/ghost_runner.hpp"
 #include "game/gameplay/player_keyboard_controls.hpp"
 #include "game/gameplay/player_controller.hpp"
 #include "game/gameplay/powerup_controller.hpp"
@@ -119,6 +120,7 @@ RunWorld BuildRunWorld(Scene& scene, const std::string& music, const std::string
     c.gummyControl = &scene.CreateObject("GummyController").AddComponent<GummyController>();
     auto& letters = scene.CreateObject("LetterController").AddComponent<LetterController>();
     scene.CreateObject("PlayerKeyboardControls").AddComponent<PlayerKeyboardControls>();
+    scene.CreateObject("GhostRunner").AddComponent<GhostRunner>();
     GameplayScene::BuildTemplates(scene, {c.playerControl, c.gummyControl, c.powerupControl, &letters});
     c.tileControl->contentSources = GameplayScene::ContentSources();
     c.groundMask = static_cast<int>(kGroundMask);

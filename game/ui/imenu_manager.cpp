@@ -173,6 +173,15 @@ void IMenuManager::HideTopMenu() {
     if (!menuStack_.empty() && menuStack_.back()) menuStack_.back()->Hide();
 }
 
+void IMenuManager::BackUpTo(IMenu* menu, const std::function<void()>& display) {
+    if (menuStack_.size() >= 2 && menuStack_[menuStack_.size() - 2] == menu) {
+        PopMenu(true, true);
+        return;
+    }
+    ClearToMainMenu(false);
+    display();
+}
+
 void IMenuManager::ClearToMainMenu(bool showMainMenu) {
     for (IMenu* menu : menuStack_) {
         if (menu && menu->IsPanelShowing()) menu->Hide();

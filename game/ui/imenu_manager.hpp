@@ -2,6 +2,7 @@
 // The stack of open screens and every navigation between them. Screens are pushed
 // (the one below hides), overlaid (the one below stays visible) or cleared back to
 // the main menu; the back key goes to a dialog first, else to the top screen.
+#include <functional>
 #include <vector>
 
 #include "engine/core/event.hpp"
@@ -70,6 +71,10 @@ public:
     // ends, its settings flushed.
     static void LeaveGame();
     void ClearToMainMenu(bool showMainMenu);
+    // A back arrow's way up to `menu`: back to it when it lies right under the top
+    // screen, else `display` opens it fresh over the main menu, so that going back
+    // again never loops through the screens left.
+    void BackUpTo(IMenu* menu, const std::function<void()>& display);
     void OnUpdate();
     void SetUpAdListeners();
 

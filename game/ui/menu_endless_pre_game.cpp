@@ -38,9 +38,7 @@ void MenuEndlessPreGame::Start() {
         if (auto* m = Menus()) m->DisplaySettingsMenu();
     });
     on(playButton, [this] { PlayButtonOnClick(); });
-    on(backButton, [] {
-        if (auto* m = Menus()) m->DisplayCharacterSelect(false);
-    });
+    on(backButton, [] { GoBack(); });
     on(characterUpgradeButton, [] {
         if (auto* m = Menus(); m && CharacterData::Instance) {
             m->DisplayCharacterPetLevelMenu(CharacterData::Instance->FindCharacter(TempData::currentCharacter), nullptr);
@@ -69,8 +67,16 @@ void MenuEndlessPreGame::Hide() {
     }
 }
 
+void MenuEndlessPreGame::GoBack() {
+    if (auto* m = Menus()) {
+        m->BackUpTo(m->menuCharacterSelect, [m] { m->DisplayCharacterSelect(false); });
+    }
+}
+
+// After a run the lobby is shown without a way back by key; otherwise the key does
+// what the back arrow does.
 void MenuEndlessPreGame::OnBackButtonPressed() {
-    if (canBackButton) IMenu::OnBackButtonPressed();
+    if (canBackButton) GoBack();
 }
 
 void MenuEndlessPreGame::SetUpEnvironment() {

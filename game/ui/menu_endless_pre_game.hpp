@@ -56,6 +56,7 @@ public:
     void Show(bool animate) override;
     void Hide() override;
     void OnBackButtonPressed() override;
+    static void GoBack();
 
     void SetUpEnvironment();
     void SetUpObjectivePanels(CharacterRecord& character, PetRecord& pet, std::vector<Mission>& missions,

@@ -225,7 +225,8 @@ std::string MenuHUD::StageScoreText(int score, const Stage& stage) {
     const int stars = StarsShown(score, stage);
     if (stars >= 3) return FormatN0(score);
     const int threshold = stars == 0 ? stage.starOneScore : stars == 1 ? stage.starTwoScore : stage.starThreeScore;
-    return FormatN0(score) + " <color=#F0E90B>/ " + FormatN0(threshold) + "</color>";
+    // The threshold at 60 % of the score's size.
+    return FormatN0(score) + " <color=#F0E90B><size=60%>/ " + FormatN0(threshold) + "</size></color>";
 }
 
 void MenuHUD::UpdateScore() {

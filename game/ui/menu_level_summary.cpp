@@ -70,7 +70,9 @@ void MenuLevelSummary::Show(bool animate) {
     if (menus && !runEndPending_ && shownForRun_) {
         // Shown again because a screen above it closed (the rate request, the map): the
         // run was counted and its advert offered already, and the show routine may still
-        // be waiting for that screen. Only bring the panel back.
+        // be waiting for that screen. Only bring the panel back, with the wallet as it
+        // is now (the screen above may have paid or charged coins).
+        SetText(totalCoinsText, FormatN0(PlayerInventory::coins.Get()));
         if (!IsPanelShowing()) {
             IMenu::Show(animate);
             SetUpCharacterPetPanels();

@@ -74,6 +74,8 @@ MenuMain& MenuMain::Build(engine::GameObject& canvas) {
     auto& menu = CreateScreen<MenuMain>("MenuMain", "MainMenuPanel", canvas, PanelKind::FullScreen);
     auto& panel = *menu.Panel;
     menu.showBanner = true;
+    // Its own backdrop: behind it the world may hold a run just left, frozen.
+    CreateBackdrop("MainMenuBackground", panel, "background_park");
 
     auto& logo = CreateIcon("Logo", panel, "logo", {900, 352});
     Place(logo.gameObject(), {0.66f, 1}, {0, -30});

@@ -2,6 +2,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/platform/os.hpp"
+#include "engine/scene/scene_manager.hpp"
 #include "engine/ui/ui.hpp"
 #include "game/core/temp_data.hpp"
 #include "game/online/kw_adverts.hpp"
@@ -44,6 +45,7 @@ void MenuSettings::Start() {
     on(devModeFPSButton, [this] { DevModeFPSOnClick(); });
     on(devModeProgressionButton, [this] { DevModeProgressionOnClick(); });
     on(devModeRewardedFailButton, [this] { DevModeRewardedFailOnClick(); });
+    on(devModeLevelEditorButton, [this] { DevModeLevelEditorOnClick(); });
     ShowDevPanel(TempData::isDevMode);
     UpdateDevLabels();
 }
@@ -149,6 +151,11 @@ void MenuSettings::UpdateDevLabels() {
     paint(devModeFPSText, TempData::devModeShowFPS);
     paint(devModeProgressionText, TempData::devModeShowProgressionArrows);
     paint(devModeRewardedFailText, rewardedAdvertsFail);
+}
+
+void MenuSettings::DevModeLevelEditorOnClick() {
+    engine::Log::Info("MenuSettings:: opening the level editor");
+    engine::SceneManager::Instance().LoadScene("LevelEditor");
 }
 
 void MenuSettings::ShowDevPanel(bool show) {
@@ -258,6 +265,9 @@ MenuSettings& MenuSettings::Build(engine::GameObject& canvas) {
     menu.devModeRewardedFailButton =
         &OptionButton("DevModeRewardedFailButton", devPanel, "Rewarded ads fail", menu.devModeRewardedFailText);
     Place(menu.devModeRewardedFailButton->gameObject(), {0.5f, 1}, {0, -600});
+    menu.devModeLevelEditorButton =
+        &CreateBigButton("DevModeLevelEditorButton", devPanel, "LEVEL EDITOR", ButtonColour::Orange, "", {460, 100});
+    Place(menu.devModeLevelEditorButton->gameObject(), {0.5f, 1}, {0, -725});
     menu.devModePanel = &devPanel;
     devPanel.SetActive(false);
 

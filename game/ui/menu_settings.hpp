@@ -24,6 +24,8 @@ public:
     engine::ui::Button* devModeButton = nullptr;
     engine::ui::Button *devModeinvincibleButton = nullptr, *devModeFPSButton = nullptr,
                        *devModeProgressionButton = nullptr, *devModeRewardedFailButton = nullptr;
+    // Opens the level editor scene (a desktop tool; it edits the content folder).
+    engine::ui::Button* devModeLevelEditorButton = nullptr;
     engine::ui::Slider *soundSlider = nullptr, *musicSlider = nullptr;
     // Invisible press areas over the two switches: a tap on a switch flips it, as a
     // tap on its round button does.
@@ -50,6 +52,7 @@ public:
     void DevModeFPSOnClick();
     void DevModeProgressionOnClick();
     void DevModeRewardedFailOnClick();
+    void DevModeLevelEditorOnClick();
 
     // "Are you sure?" first; on Yes the link opens.
     static void OpenLinkAfterConfirm(std::string url);

@@ -149,9 +149,7 @@ void MenuStageSelect::Start() {
     if (scrollViewContent) stageSliderOriginalOffsetMax = RectOf(*scrollViewContent).offsetMax();
     if (wired_) return;
     wired_ = true;
-    if (backButton) backButton->onClick.Subscribe([] {
-        if (auto* m = ProgressScreens::Menus()) m->DisplayCharacterSelect(true);
-    });
+    if (backButton) backButton->onClick.Subscribe([this] { OnBackButtonPressed(); });
     if (endlessButton) endlessButton->onClick.Subscribe([] {
         if (auto* m = ProgressScreens::Menus()) m->DisplayCharacterSelect(false);
     });
@@ -159,6 +157,12 @@ void MenuStageSelect::Start() {
         if (auto* m = ProgressScreens::Menus()) m->DisplaySettingsMenu();
     });
     if (originalButton) WireStageButton(*originalButton);
+}
+
+void MenuStageSelect::OnBackButtonPressed() {
+    if (auto* m = ProgressScreens::Menus()) {
+        m->BackUpTo(m->menuCharacterSelect, [m] { m->DisplayCharacterSelect(true); });
+    }
 }
 
 void MenuStageSelect::WireStageButton(StageButton& stageButton) {

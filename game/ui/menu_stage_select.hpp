@@ -70,6 +70,8 @@ public:
     engine::GameObject* pathDots = nullptr;
 
     void Start() override;
+    // The back key does what the back arrow does: to the heroine select.
+    void OnBackButtonPressed() override;
     void Show(bool animate) override;
     void GenerateLevelMap();
     // Centres of the dots of a path from one node to the next: evenly spread over the

@@ -31,9 +31,7 @@ void MenuStagesPreGame::Start() {
     };
     on(nextStageButton, [this] { ChangeStage(false); });
     on(previousStageButton, [this] { ChangeStage(true); });
-    on(backButton, [] {
-        if (auto* m = Menus()) m->DisplayStageSelectMenu(Stages());
-    });
+    on(backButton, [this] { OnBackButtonPressed(); });
     on(characterLevelButton, [] {
         if (auto* m = Menus()) m->DisplayCharacterPetLevelMenu(Heroine(), nullptr);
     });
@@ -44,6 +42,12 @@ void MenuStagesPreGame::Start() {
     on(settingsButton, [] {
         if (auto* m = Menus()) m->DisplaySettingsMenu();
     });
+}
+
+void MenuStagesPreGame::OnBackButtonPressed() {
+    if (auto* m = Menus()) {
+        m->BackUpTo(m->menuStageSelect, [m] { m->DisplayStageSelectMenu(Stages()); });
+    }
 }
 
 void MenuStagesPreGame::Show(bool animate) {

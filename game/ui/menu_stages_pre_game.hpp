@@ -32,6 +32,8 @@ public:
     void Start() override;
     void Show(bool animate) override;
     void Hide() override;
+    // The back key does what the back arrow does: to the map.
+    void OnBackButtonPressed() override;
 
     void SetUpStageInfo();
     void SetUpCharacterInfo();

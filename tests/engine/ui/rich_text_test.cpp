@@ -13,8 +13,8 @@ using engine::ui::ParseRichText;
 using engine::ui::RichRun;
 using Kind = engine::ui::RichRun::Kind;
 
-RichRun T(std::string text, std::optional<Color> color = std::nullopt, bool bold = false) {
-    return {Kind::Text, std::move(text), -1, color, bold};
+RichRun T(std::string text, std::optional<Color> color = std::nullopt, bool bold = false, float scale = 1) {
+    return {Kind::Text, std::move(text), -1, color, bold, scale};
 }
 RichRun S(int index, std::optional<Color> color = std::nullopt) { return {Kind::Sprite, "", index, color, false}; }
 RichRun NL() { return {Kind::NewLine, "", -1, std::nullopt, false}; }
@@ -40,7 +40,12 @@ TEST(RichText, ParsesTagsAndLeavesOthersAsText) {
         {"short sprite form", "x<sprite=0>", true, {T("x"), S(0)}},
         {"sprite in a colour", "<color=#0000FF><sprite index=1></color>", true, {S(1, kBlue)}},
         {"bold", "<b>Go</b>!", true, {T("Go", std::nullopt, true), T("!")}},
-        {"unknown tag stays", "<size=40>Big</size>", true, {T("<size=40>Big</size>")}},
+        {"size in percent", "1,000 <color=#F0E90B><size=60%>/ 2,500</size></color>", true,
+         {T("1,000 "), T("/ 2,500", kYellow, false, 0.6f)}},
+        {"nested sizes", "<size=50%>a<size=200%>b</size>c</size>", true,
+         {T("a", std::nullopt, false, 0.5f), T("b", std::nullopt, false, 2.0f), T("c", std::nullopt, false, 0.5f)}},
+        {"a size without percent stays", "<size=40>Big</size>", true, {T("<size=40>Big</size>")}},
+        {"a zero size stays", "<size=0%>x", true, {T("<size=0%>x")}},
         {"bad colour stays", "<color=#12>x", true, {T("<color=#12>x")}},
         {"not hex stays", "<color=#GGGGGG>x", true, {T("<color=#GGGGGG>x")}},
         {"unmatched close stays", "a</color>b", true, {T("a</color>b")}},
@@ -73,6 +78,16 @@ TEST(RichText, LayoutWrapsAtWordsAndCountsIcons) {
     const auto& last = narrow.lines.back().pieces.back();
     EXPECT_EQ(last.kind, Kind::Sprite);
     EXPECT_FLOAT_EQ(last.width, narrow.iconSize);
+}
+
+TEST(RichText, SmallerTextIsMeasuredAtItsOwnSize) {
+    auto full = engine::ui::LayoutRichText(ParseRichText("1,000 / 2,500", true), 40, false, 0);
+    auto small = engine::ui::LayoutRichText(ParseRichText("1,000 <size=60%>/ 2,500</size>", true), 40, false, 0);
+    ASSERT_EQ(small.lines.size(), 1u);
+    ASSERT_EQ(small.lines[0].pieces.size(), 2u);
+    EXPECT_FLOAT_EQ(small.lines[0].pieces[1].scale, 0.6f);
+    EXPECT_LT(small.size.x, full.size.x);
+    EXPECT_FLOAT_EQ(small.lineHeight, full.lineHeight) << "the line keeps the label's height";
 }
 
 }  // namespace

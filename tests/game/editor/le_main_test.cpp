@@ -20,6 +20,7 @@
 #include "game/editor/le_panels.hpp"
 #include "game/level/content_check.hpp"
 #include "game/level/tile_controller.hpp"
+#include "game/ui/menu_settings.hpp"
 #include "test_support.hpp"
 
 namespace {
@@ -310,6 +311,30 @@ TEST_F(LEMainTest, ExportWritesFromMemoryIntoTheExportFolder) {
     EXPECT_NE(exported->find("Renamed In Memory"), std::string::npos);
     EXPECT_TRUE(Tiles() == tiles);  // the content folder was not saved
     EXPECT_EQ(engine::OS::LastOpened(), folder + "/LevelData_Tiles.json");
+}
+
+}  // namespace
+
+namespace {
+
+// The settings screen's developer panel opens the editor.
+class LESettingsEntryTest : public testing_support::HeadlessTest {
+protected:
+    bool RenderEveryFrame() const override { return false; }
+};
+
+TEST_F(LESettingsEntryTest, TheDeveloperOptionOpensTheEditor) {
+    LoadGameScene(GameScenes::MainScene);
+    Step(2);
+    engine::Scene* scene = engine::SceneManager::Instance().ActiveScene();
+    ASSERT_NE(scene, nullptr);
+    MenuSettings* settings = scene->FindObjectOfType<MenuSettings>(true);
+    ASSERT_NE(settings, nullptr);
+    ASSERT_NE(settings->devModeLevelEditorButton, nullptr);
+    settings->devModeLevelEditorButton->onClick.Invoke();
+    engine::SceneManager::Instance().ApplyPendingLoad();
+    Step(1);
+    EXPECT_NE(LEMain::Instance, nullptr);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <fstream>
 
 #include "engine/core/time.hpp"
+#include "engine/render/camera.hpp"
+#include "game/run/game_controller.hpp"
 #include "engine/platform/files.hpp"
 #include "engine/platform/os.hpp"
 #include "game/ui/screenshot_utility.hpp"
@@ -137,6 +139,29 @@ TEST_F(MainSceneMenusTest, F12WritesAScreenshotIntoTheUserDataFolderAndSaysWhere
         EXPECT_GT(std::filesystem::file_size(path), 1000u);
         EXPECT_EQ(log.Count("ScreenShotUtility:: Screenshot saved to " + path), 1) << path;
     }
+}
+
+TEST_F(MainSceneMenusTest, TheMainMenuCoversALeftRunWithItsOwnBackdrop) {
+    ASSERT_TRUE(StepUntil([] { return SegmentLoader::Instance && !SegmentLoader::Instance->Segments.empty(); }, 60));
+    TempData::CurrentGameMode = GameMode::Endless;
+    GameController::Instance()->RestartGame();
+    Step(120);
+    ASSERT_EQ(TempData::CurrentPlayerState, PlayerState::Alive);
+    GameController::Instance()->ExitGame();  // pause, exit: the run stands frozen behind the menus
+    manager->ClearToMainMenu(true);
+    Step(2);
+    ASSERT_TRUE(manager->mainMenu->IsPanelShowing());
+    auto* backdrop = engine::ui::FindUiObject("MainMenuBackground");
+    ASSERT_NE(backdrop, nullptr);
+    EXPECT_TRUE(backdrop->activeInHierarchy());
+    EXPECT_EQ(backdrop->GetComponent<engine::ui::Image>()->sprite, "background_park");
+    // It covers the whole screen above the banner strip: no pixel of the run shows.
+    const engine::Rect r = engine::ui::RectOf(*backdrop).ScreenRect();
+    const engine::Rect screen = engine::ui::RectOf(*manager->mainMenu->Panel).ScreenRect();
+    EXPECT_LE(r.x, 0.5f);
+    EXPECT_LE(r.y, 0.5f);
+    EXPECT_GE(r.x + r.w, engine::Camera::ScreenSize().x - 0.5f);
+    EXPECT_GE(r.y + r.h, screen.y + screen.h - 0.5f);
 }
 
 TEST_F(MainSceneMenusTest, TheSettingsShowTheVersionTheProgramWasBuiltAs) {

@@ -50,13 +50,13 @@ TEST(MenuHUDStars, AThresholdCountsOnceTheScoreHasReachedIt) {
         int stars;
         const char* text;
     } cases[] = {
-        {"nothing yet", 0, 0, "0 <color=#F0E90B>/ 1,000</color>"},
-        {"just below star one", 999, 0, "999 <color=#F0E90B>/ 1,000</color>"},
-        {"exactly star one counts", 1000, 1, "1,000 <color=#F0E90B>/ 2,500</color>"},
-        {"past star one", 1001, 1, "1,001 <color=#F0E90B>/ 2,500</color>"},
-        {"just below star two", 2499, 1, "2,499 <color=#F0E90B>/ 2,500</color>"},
-        {"exactly star two", 2500, 2, "2,500 <color=#F0E90B>/ 5,000</color>"},
-        {"just below star three", 4999, 2, "4,999 <color=#F0E90B>/ 5,000</color>"},
+        {"nothing yet", 0, 0, "0 <color=#F0E90B><size=60%>/ 1,000</size></color>"},
+        {"just below star one", 999, 0, "999 <color=#F0E90B><size=60%>/ 1,000</size></color>"},
+        {"exactly star one counts", 1000, 1, "1,000 <color=#F0E90B><size=60%>/ 2,500</size></color>"},
+        {"past star one", 1001, 1, "1,001 <color=#F0E90B><size=60%>/ 2,500</size></color>"},
+        {"just below star two", 2499, 1, "2,499 <color=#F0E90B><size=60%>/ 2,500</size></color>"},
+        {"exactly star two", 2500, 2, "2,500 <color=#F0E90B><size=60%>/ 5,000</size></color>"},
+        {"just below star three", 4999, 2, "4,999 <color=#F0E90B><size=60%>/ 5,000</size></color>"},
         {"exactly star three: the score alone", 5000, 3, "5,000"},
         {"past star three: the score alone", 1234567, 3, "1,234,567"},
     };

@@ -4,6 +4,7 @@
 
 #include "game/ui/menu_level_summary.hpp"
 
+#include "engine/ui/number_format.hpp"
 #include "game/ui/menu_rate_me.hpp"
 
 #include "progress_test_scene.hpp"
@@ -109,6 +110,32 @@ TEST_F(MenuLevelSummaryTest, ClosingAScreenAboveTheSummaryIsNotAnotherRun) {
     // The next ended run counts again: the third, no interstitial at 3.
     EXPECT_FALSE(EndRun());
     EXPECT_EQ(Summary().interstitialCounter, 3);
+}
+
+TEST_F(MenuLevelSummaryTest, TheCoinTotalShowsTheWalletWhenTheSummaryComesBack) {
+    // Coins paid while another screen lies over the summary: the rate request pushed
+    // on top, the level card laid over it.
+    struct Row {
+        const char* label;
+        const char* closeButton;
+    };
+    const Row rows[] = {{"rate request", "RateMeNoButton"}, {"level card", "CharPetLevelCloseButton"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        const bool rateRequest = std::string(row.label) == "rate request";
+        SaveData::HasRated.Set(!rateRequest);
+        ChooseParkEndless();
+        PlayerInventory::coins.Set(100);
+        EndRun();
+        if (!rateRequest) menus->DisplayCharacterPetLevelMenu(&data->baseNanu, nullptr);
+        Step(30);
+        ASSERT_NE(menus->MenuStack().back(), menus->menuLevelSummary);
+        PlayerInventory::coins.Set(5100);
+        Press(row.closeButton);
+        Step(30);
+        ASSERT_EQ(menus->MenuStack().back(), menus->menuLevelSummary);
+        EXPECT_EQ(TextOf("SummaryTotalCoins"), engine::ui::FormatN0(5100));
+    }
 }
 
 TEST_F(MenuLevelSummaryTest, StagePassesFromTheFirstStarsThresholdUnlessForcedToFail) {
@@ -272,11 +299,9 @@ TEST_F(MenuLevelSummaryTest, NextNeverOpensAStagePastTheFurthestReached) {
     Step(2);
     ASSERT_EQ(menus->MenuStack().back(), menus->menuStagesPreGame);
     EXPECT_EQ(objectives->currentStage, &stages[1]);
-    // Back, back: the map, the lobby, then the summary that lay under them.
-    for (int k = 0; k < 3 && menus->MenuStack().back() != menus->menuLevelSummary; ++k) {
-        driver->Press(engine::Key::Escape);
-        Step(2);
-    }
+    // Closed again (the back key leads up to the map, not to the summary under it).
+    menus->PopMenu(true, false);
+    Step(2);
     ASSERT_EQ(menus->MenuStack().back(), menus->menuLevelSummary);
     Press("SummaryNextButton");
     Step(2);

@@ -138,7 +138,10 @@ TEST_F(MenuPauseTest, BackFromTheLobbyAfterExitNeverBringsTheLeftRunBack) {
     EXPECT_TRUE(Top()->IsPanelShowing()) << "a screen is shown, not a blank one";
     EXPECT_EQ(Top(), menus->menuStageSelect) << "back from the stage lobby is its map";
     ui.Press(Key::Escape);
-    EXPECT_EQ(Top(), static_cast<IMenu*>(menus->mainMenu)) << "and back from the map leaves, no loop";
+    EXPECT_EQ(Top(), menus->menuCharacterSelect) << "back from the map is the heroine select, as its arrow";
+    EXPECT_TRUE(menus->characterSelectIsStages);
+    ui.Press(Key::Escape);
+    EXPECT_EQ(Top(), static_cast<IMenu*>(menus->mainMenu)) << "and on to the main menu, no loop";
     EXPECT_TRUE(Top()->IsPanelShowing());
     Step(30);
     EXPECT_EQ(TempData::CurrentPlayerState, PlayerState::Dead) << "the run stays over";
