@@ -13,6 +13,7 @@ struct AdvertState {
     bool interstitialOpen = false;
     bool rewardedOpen = false;
     bool rewardedFails = false;
+    bool rewardedClosedEarly = false;
     KWAdvertPresenter* presenter = nullptr;
     std::vector<std::function<void()>> adBlocker, opening, closing, reward;
     std::vector<std::function<void(bool)>> bannerLabel;
@@ -99,6 +100,7 @@ bool KWAdverts::IsRewardedReady() {
 void KWAdverts::ShowRewarded(std::function<void()> onReward, std::function<void()> onFailed) {
     auto& s = S();
     if (!IsRewardedReady() || s.rewardedFails) {
+        s.rewardedClosedEarly = false;
         if (onFailed) onFailed();
         return;
     }
@@ -113,6 +115,7 @@ void KWAdverts::ShowRewarded(std::function<void()> onReward, std::function<void(
         },
         [onFailed] {
             S().rewardedOpen = false;
+            S().rewardedClosedEarly = true;
             if (onFailed) onFailed();
             CallAll(S().closing);
         });
@@ -124,5 +127,6 @@ void KWAdverts::AddAdvertOpeningListener(std::function<void()> l) { S().opening.
 void KWAdverts::AddAdvertClosingListener(std::function<void()> l) { S().closing.push_back(std::move(l)); }
 void KWAdverts::AddRewardEarnedListener(std::function<void()> l) { S().reward.push_back(std::move(l)); }
 void KWAdverts::SetPresenter(KWAdvertPresenter* presenter) { S().presenter = presenter; }
+bool KWAdverts::RewardedClosedEarly() { return S().rewardedClosedEarly; }
 void KWAdverts::SetRewardedFails(bool fails) { S().rewardedFails = fails; }
 void KWAdverts::ResetForTests() { S() = AdvertState{}; }

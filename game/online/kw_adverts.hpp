@@ -12,7 +12,8 @@ public:
     virtual ~KWAdvertPresenter() = default;
     virtual void ShowBanner(bool show) = 0;
     virtual void ShowInterstitial(std::function<void()> closed) = 0;
-    // Calls rewarded() when the advert has played to its end, else failed().
+    // Calls rewarded() when the advert has played to its end, failed() when the player
+    // closed it before.
     virtual void ShowRewarded(std::function<void()> rewarded, std::function<void()> failed) = 0;
 };
 
@@ -34,6 +35,9 @@ public:
     static bool IsInterstitialOpen();
     static bool IsRewardedReady();
     static void ShowRewarded(std::function<void()> onReward, std::function<void()> onFailed);
+    // Whether the last rewarded advert that paid nothing was closed by the player
+    // (else it could not play at all).
+    static bool RewardedClosedEarly();
 
     // Listeners of the five advert events.
     static void AddAdBlockerListener(std::function<void()> listener);

@@ -5,6 +5,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/ui/ui.hpp"
+#include "game/ui/kw_msg_box.hpp"
 #include "game/ui/menu_theme.hpp"
 
 using namespace engine::ui;
@@ -96,6 +97,14 @@ void KWAdvertScreens::FinishRewarded(bool watched) {
         if (rewarded) rewarded();
     } else if (failed) {
         failed();
+    }
+}
+
+void KWAdvertScreens::TellRewardedNotPaid() {
+    if (KWAdverts::RewardedClosedEarly()) {
+        KWMsgBox::Show("No Reward", "The video was closed before its end, so there is no reward this time.");
+    } else {
+        KWMsgBox::Show("Video Failed", "Please Check your connection and try again");
     }
 }
 

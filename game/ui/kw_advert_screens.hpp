@@ -35,6 +35,10 @@ public:
     bool isRewardedPlaying() const { return rewardedPanel && rewardedPanel->activeSelf(); }
     float rewardedTimeLeft() const { return timeLeft_; }
 
+    // The dialog for a rewarded advert that paid nothing: closed before its end, or
+    // unable to play (then the connection is the likely cause).
+    static void TellRewardedNotPaid();
+
     static KWAdvertScreens& Build(engine::Scene& scene, int sortOrder = 70);
 
     void Awake() override;

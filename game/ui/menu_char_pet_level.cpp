@@ -9,6 +9,7 @@
 #include "game/progression/character_data.hpp"
 #include "game/progression/player_inventory.hpp"
 #include "game/ui/imenu_manager.hpp"
+#include "game/ui/kw_advert_screens.hpp"
 #include "game/ui/kw_msg_box.hpp"
 #include "game/ui/menu_theme.hpp"
 #include "game/ui/progress_screens.hpp"
@@ -159,7 +160,7 @@ void MenuCharPetLevel::ExtraCoinsOnClick() {
             Shown(extraCoinsButton, false);
             UpdateCoinsDisplay();
         },
-        [] { KWMsgBox::Show("Video Failed", "Please Check your connection and try again"); });
+        [] { KWAdvertScreens::TellRewardedNotPaid(); });
 }
 
 void MenuCharPetLevel::DevPlusButtonOnClick() {

@@ -13,6 +13,7 @@
 #include "game/progression/player_inventory.hpp"
 #include "game/progression/save_data.hpp"
 #include "game/ui/imenu_manager.hpp"
+#include "game/ui/kw_advert_screens.hpp"
 #include "game/ui/kw_msg_box.hpp"
 #include "game/ui/menu_rate_me.hpp"
 #include "game/ui/menu_sprites.hpp"
@@ -279,7 +280,7 @@ void MenuLevelSummary::DoubleCoinsOnClick(Button* pressed) {
             SetText(coinsCollectedText, "+" + FormatN0(TempData::CoinsThisRun()));
         },
         [this] {
-            KWMsgBox::Show("Video Failed", "Please Check your connection and try again");
+            KWAdvertScreens::TellRewardedNotPaid();
             SetText(coinsCollectedText, "+" + FormatN0(TempData::CoinsThisRun()));
         });
     (void)pressed;

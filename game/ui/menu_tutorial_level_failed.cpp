@@ -6,6 +6,7 @@
 #include "game/online/kw_adverts.hpp"
 #include "game/progression/character_data.hpp"
 #include "game/progression/player_inventory.hpp"
+#include "game/ui/kw_advert_screens.hpp"
 #include "game/ui/kw_msg_box.hpp"
 #include "game/ui/menu_theme.hpp"
 
@@ -47,7 +48,7 @@ void MenuTutorialLevelFailed::DoubleCoinsOnClick() {
             PlayerInventory::Add(PlayerInventory::coins, TempData::CoinsThisRun());
             if (doubleCoinsButton) doubleCoinsButton->gameObject().SetActive(false);
         },
-        [] { KWMsgBox::Show("Video Failed", "Please Check your connection and try again"); });
+        [] { KWAdvertScreens::TellRewardedNotPaid(); });
 }
 
 MenuTutorialLevelFailed& MenuTutorialLevelFailed::Build(engine::GameObject& canvas) {

@@ -22,6 +22,7 @@
 #include "game/online/kw_consent.hpp"
 #include "game/progression/character_data.hpp"
 #include "game/progression/kw_remote_config_data.hpp"
+#include "game/progression/player_inventory.hpp"
 #include "game/progression/save_data.hpp"
 #include "game/services/audio_controller.hpp"
 #include "game/ui/ad_adjuster.hpp"
@@ -394,6 +395,42 @@ TEST_F(MainSceneMenusTest, RewardedAdvertsPayAfterTheCountdownAndFailWhenClosedO
     show();
     EXPECT_EQ(failures, 2);
     EXPECT_FALSE(screens->isRewardedPlaying());
+}
+
+// The level card's free coins: closing the video early pays nothing and says so; the
+// connection message is for a video that could not play.
+TEST_F(MainSceneMenusTest, ARewardedVideoClosedEarlyPaysNothingAndSaysSoPlainly) {
+    KWAdverts::Create({});
+    ASSERT_TRUE(StepUntil([] { return KWAdverts::CreationStatus() == KWAdvertCreationStatus::Created; }, 5));
+    auto* data = CharacterData::Instance;
+    ASSERT_NE(data, nullptr);
+    struct Row {
+        const char* label;
+        bool failsToPlay;
+        const char* title;
+    };
+    const Row rows[] = {{"closed early", false, "NO REWARD"}, {"cannot play", true, "VIDEO FAILED"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        PlayerInventory::coins.Set(10);
+        KWAdverts::SetRewardedFails(row.failsToPlay);
+        manager->DisplayCharacterPetLevelMenu(&data->baseNanu, nullptr);
+        Step(30);
+        ASSERT_TRUE(driver->Click("CharPetLevelExtraCoinsButton"));
+        Step(10);
+        if (!row.failsToPlay) {
+            ASSERT_TRUE(driver->Click("AdvertRewardedCloseButton"));
+        }
+        Step(40);
+        ASSERT_TRUE(KWMsgBox::IsShowingDialog());
+        EXPECT_EQ(KWMsgBox::Instance()->titleLabel->text, row.title);
+        EXPECT_EQ(PlayerInventory::coins.Get(), 10);
+        ASSERT_TRUE(driver->Click("MsgBoxOk"));
+        Step(30);
+        ASSERT_TRUE(driver->Click("CharPetLevelCloseButton"));
+        Step(30);
+    }
+    KWAdverts::SetRewardedFails(false);
 }
 
 class LoadingSceneConsentTest : public MainSceneMenusTest {
