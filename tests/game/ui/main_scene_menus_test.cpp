@@ -318,6 +318,27 @@ TEST_F(MainSceneMenusTest, EveryWayOfClosingTheRateRequestMarksTheGameRated) {
     }
 }
 
+TEST_F(MainSceneMenusTest, RatingWithoutABrowserSaysSoAndShowsTheAddress) {
+    const std::string store = MenuLinks::Get().storeUrl;
+    ASSERT_FALSE(store.empty());
+    // A machine without any opener on its path.
+    const char* oldPath = std::getenv("PATH");
+    const std::string path = oldPath ? oldPath : "";
+    setenv("PATH", "/nonexistent-cranky-nanu-test", 1);
+    engine::OS::SetDryRun(false);
+    SaveData::HasRated.Set(false);
+    manager->DisplayRateMe();
+    ASSERT_TRUE(driver->Click("RateMeYesButton"));
+    ASSERT_TRUE(driver->Click("RateMeYesButton"));
+    engine::OS::SetDryRun(true);
+    setenv("PATH", path.c_str(), 1);
+    Step(40);
+    EXPECT_FALSE(manager->menuRateMe->IsPanelShowing());
+    ASSERT_TRUE(KWMsgBox::IsShowingDialog());
+    EXPECT_EQ(KWMsgBox::Instance()->titleLabel->text, "NO BROWSER");
+    EXPECT_NE(KWMsgBox::Instance()->currentMessage().message.find(store), std::string::npos);
+}
+
 TEST_F(MainSceneMenusTest, TutorialFailedShowsTheRunAndRetries) {
     TempData::SetScoreThisRun(12345);
     TempData::SetCoinsThisRun(1234);
