@@ -27,7 +27,12 @@
 #endif
 #endif
 #ifdef CRANKY_ASAN_HEAP
+#if __has_include(<sanitizer/allocator_interface.h>)
 #include <sanitizer/allocator_interface.h>
+#else
+// g++ ships no header for it; its sanitizer runtime has the function.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
 #endif
 
 namespace {

@@ -17,6 +17,7 @@
 #include "game/services/audio_controller.hpp"
 #include "game/services/input_bindings.hpp"
 #include "game/ui/imenu.hpp"
+#include "game/online/kw_consent.hpp"
 #include "game/ui/kw_msg_box.hpp"
 #include "game/ui/menu_char_pet_level.hpp"
 #include "game/ui/menu_controls.hpp"
@@ -223,7 +224,9 @@ bool IMenuManager::TakeBackKeyPress() {
 }
 
 void IMenuManager::OnUpdate() {
-    if (TakeBackKeyPress()) {
+    // The consent form lies over every screen and waits for its answer: the key
+    // (taken all the same) would close the screen under it.
+    if (TakeBackKeyPress() && !KWConsent::IsConsentFormActive()) {
         if (KWMsgBox::IsShowingDialog()) {
             KWMsgBox::EscapePressed();
         } else if (IMenu* current = CurrentMenu()) {

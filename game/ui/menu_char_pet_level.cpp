@@ -42,6 +42,18 @@ bool MenuCharPetLevel::CanUpgrade(const Record& record) {
 template bool MenuCharPetLevel::CanUpgrade<CharacterRecord>(const CharacterRecord&);
 template bool MenuCharPetLevel::CanUpgrade<PetRecord>(const PetRecord&);
 
+std::string MenuCharPetLevel::ShortfallText(long long coinsShort, long long tokensShort) {
+    auto amount = [](long long n, const char* one, const char* many) {
+        return FormatN0(n) + " more " + (n == 1 ? one : many);
+    };
+    const std::string coins = coinsShort > 0 ? amount(coinsShort, "coin", "coins") : std::string();
+    const std::string tokens = tokensShort > 0 ? amount(tokensShort, "token", "tokens") : std::string();
+    if (coins.empty() && tokens.empty()) return PlayerInventory::kCantAffordText;
+    if (tokens.empty()) return "You need " + coins + " for this. Play runs, complete missions and goals to get more!";
+    const std::string need = coins.empty() ? tokens : coins + " and " + tokens;
+    return "You need " + need + " for this. Tokens come from missions and goals: complete them to get more!";
+}
+
 void MenuCharPetLevel::Start() {
     if (wired_) return;
     wired_ = true;
@@ -130,7 +142,12 @@ namespace {
 template <typename Record>
 bool Buy(Record& r, const char* event) {
     if (!MenuCharPetLevel::CanUpgrade(r)) {
-        KWMsgBox::Show(PlayerInventory::kCantAffordTitle, PlayerInventory::kCantAffordText);
+        const long long coinsShort = std::max<long long>(0, r.CoinUpgradeCost() - PlayerInventory::coins.Get());
+        const long long tokensShort = std::max<long long>(0, r.TokenUpgradeCost() - Tokens(r).Get());
+        // At the last level the prices are spent: the standard text.
+        const bool maxed = r.Level() >= r.maxLevel;
+        KWMsgBox::Show(PlayerInventory::kCantAffordTitle,
+                       maxed ? std::string(PlayerInventory::kCantAffordText) : MenuCharPetLevel::ShortfallText(coinsShort, tokensShort));
         return false;
     }
     PlayerInventory::Add(PlayerInventory::coins, -static_cast<long long>(r.CoinUpgradeCost()));

@@ -2,6 +2,8 @@
 // The upgrade card of one heroine or one pet, laid over a lobby: level, health,
 // ability, tokens against the token price, the coin price and the buy button, free
 // coins for a rewarded advert, and the developer's level steps.
+#include <string>
+
 #include "engine/ui/graphic.hpp"
 #include "game/ui/imenu.hpp"
 
@@ -47,6 +49,10 @@ public:
     // before either price is taken.
     template <typename Record>
     static bool CanUpgrade(const Record& record);
+    // The text of a refused upgrade: which of the two prices is short, by how much,
+    // and where tokens come from. Neither short (the level is at its end): the
+    // wallet's standard text.
+    static std::string ShortfallText(long long coinsShort, long long tokensShort);
 
     void BuyButtonOnClick();
     void ExtraCoinsOnClick();

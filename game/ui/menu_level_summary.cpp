@@ -15,6 +15,7 @@
 #include "game/ui/imenu_manager.hpp"
 #include "game/ui/kw_advert_screens.hpp"
 #include "game/ui/kw_msg_box.hpp"
+#include "game/ui/menu_char_pet_level.hpp"
 #include "game/ui/menu_rate_me.hpp"
 #include "game/ui/menu_sprites.hpp"
 #include "game/ui/menu_theme.hpp"
@@ -328,7 +329,8 @@ bool TryLevelUp(Record& record, bool isPet) {
         return false;
     }
     if (tokens.Get() < record.TokenUpgradeCost()) {
-        KWMsgBox::Show(PlayerInventory::kCantAffordTitle, PlayerInventory::kCantAffordText);
+        KWMsgBox::Show(PlayerInventory::kCantAffordTitle,
+                       MenuCharPetLevel::ShortfallText(0, record.TokenUpgradeCost() - tokens.Get()));
         return false;
     }
     PlayerInventory::Add(PlayerInventory::coins, -static_cast<long long>(record.CoinUpgradeCost()));

@@ -3,6 +3,7 @@
 #include "engine/platform/os.hpp"
 #include "engine/ui/ui.hpp"
 #include "game/progression/save_data.hpp"
+#include "game/ui/kw_msg_box.hpp"
 #include "game/ui/menu_links.hpp"
 #include "game/ui/menu_theme.hpp"
 
@@ -43,9 +44,13 @@ void MenuRateMe::FirstStageYes() {
 
 void MenuRateMe::SecondStageYes() {
     const std::string& store = MenuLinks::Get().storeUrl;
-    if (!store.empty()) engine::OS::OpenURL(store);
+    const bool opened = !store.empty() && engine::OS::OpenURL(store);
     SaveData::HasRated.Set(true);
     OnBackButtonPressed();
+    // Without a browser the player still gets the address to type in elsewhere.
+    if (!opened && !store.empty()) {
+        KWMsgBox::Show("No Browser", "No web browser could be opened here. To rate the game, visit:\n" + store);
+    }
 }
 
 void MenuRateMe::Hide() {

@@ -318,6 +318,27 @@ TEST_F(MainSceneMenusTest, EveryWayOfClosingTheRateRequestMarksTheGameRated) {
     }
 }
 
+TEST_F(MainSceneMenusTest, RatingWithoutABrowserSaysSoAndShowsTheAddress) {
+    const std::string store = MenuLinks::Get().storeUrl;
+    ASSERT_FALSE(store.empty());
+    // A machine without any opener on its path.
+    const char* oldPath = std::getenv("PATH");
+    const std::string path = oldPath ? oldPath : "";
+    setenv("PATH", "/nonexistent-cranky-nanu-test", 1);
+    engine::OS::SetDryRun(false);
+    SaveData::HasRated.Set(false);
+    manager->DisplayRateMe();
+    ASSERT_TRUE(driver->Click("RateMeYesButton"));
+    ASSERT_TRUE(driver->Click("RateMeYesButton"));
+    engine::OS::SetDryRun(true);
+    setenv("PATH", path.c_str(), 1);
+    Step(40);
+    EXPECT_FALSE(manager->menuRateMe->IsPanelShowing());
+    ASSERT_TRUE(KWMsgBox::IsShowingDialog());
+    EXPECT_EQ(KWMsgBox::Instance()->titleLabel->text, "NO BROWSER");
+    EXPECT_NE(KWMsgBox::Instance()->currentMessage().message.find(store), std::string::npos);
+}
+
 TEST_F(MainSceneMenusTest, TutorialFailedShowsTheRunAndRetries) {
     TempData::SetScoreThisRun(12345);
     TempData::SetCoinsThisRun(1234);
@@ -431,6 +452,25 @@ TEST_F(MainSceneMenusTest, ARewardedVideoClosedEarlyPaysNothingAndSaysSoPlainly)
         Step(30);
     }
     KWAdverts::SetRewardedFails(false);
+}
+
+TEST_F(MainSceneMenusTest, TheBackKeyLeavesTheSettingsUnderThePrivacyChoices) {
+    KWConsent::CompleteConsent(true, true);
+    manager->DisplaySettingsMenu();
+    Step(30);
+    ASSERT_TRUE(driver->Click("UpdateConsentButton"));
+    Step(30);
+    ASSERT_TRUE(KWConsent::IsConsentFormActive());
+    driver->Press(engine::Key::Escape);
+    Step(30);
+    EXPECT_TRUE(KWConsent::IsConsentFormActive()) << "the form waits for its answer";
+    EXPECT_TRUE(manager->menuSettings->IsPanelShowing());
+    EXPECT_EQ(manager->MenuStack().back(), static_cast<IMenu*>(manager->menuSettings));
+    ASSERT_TRUE(driver->Click("ConsentAdultButton"));
+    ASSERT_TRUE(driver->Click("ConsentGrantButton"));
+    Step(30);
+    EXPECT_FALSE(KWConsent::IsConsentFormActive());
+    EXPECT_TRUE(manager->menuSettings->IsPanelShowing()) << "answered, the settings are still there";
 }
 
 class LoadingSceneConsentTest : public MainSceneMenusTest {

@@ -26,14 +26,20 @@ TEST_F(MenuCharPetLevelTest, UpgradeChecksCoinsTokensAndLevelBeforeSpendingEithe
         int coinsShort, tokensShort;  // below the prices
         bool atMax;
         bool bought;
+        const char* refusal;  // the dialog's text when refused
     };
+    const std::string tokensFrom = " for this. Tokens come from missions and goals: complete them to get more!";
+    const std::string oneToken = "You need 1 more token" + tokensFrom;
     const Row rows[] = {
-        {"heroine, exactly enough", false, 0, 0, false, true},
-        {"heroine, a coin short", false, 1, 0, false, false},
-        {"heroine, a token short", false, 0, 1, false, false},
-        {"heroine at max level", false, 0, 0, true, false},
-        {"pet, exactly enough", true, 0, 0, false, true},
-        {"pet, a token short", true, 0, 1, false, false},
+        {"heroine, exactly enough", false, 0, 0, false, true, ""},
+        {"heroine, a coin short", false, 1, 0, false, false,
+         "You need 1 more coin for this. Play runs, complete missions and goals to get more!"},
+        {"heroine, a token short", false, 0, 1, false, false, oneToken.c_str()},
+        {"heroine, both short", false, 250, 3, false, false,
+         "You need 250 more coins and 3 more tokens for this. Tokens come from missions and goals: complete them to get more!"},
+        {"heroine at max level", false, 0, 0, true, false, PlayerInventory::kCantAffordText},
+        {"pet, exactly enough", true, 0, 0, false, true, ""},
+        {"pet, a token short", true, 0, 1, false, false, oneToken.c_str()},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
@@ -59,7 +65,7 @@ TEST_F(MenuCharPetLevelTest, UpgradeChecksCoinsTokensAndLevelBeforeSpendingEithe
             EXPECT_EQ(TextOf("CharPetLevelTotalCoins"), "0");
         } else {
             EXPECT_EQ(DialogTitle(), "CAN'T AFFORD!");
-            EXPECT_EQ(KWMsgBox::Instance()->currentMessage().message, PlayerInventory::kCantAffordText);
+            EXPECT_EQ(KWMsgBox::Instance()->currentMessage().message, row.refusal);
             Press("MsgBoxOk");
             Step(2);
             EXPECT_EQ(PlayerInventory::coins.Get(), coinPrice - row.coinsShort);
