@@ -17,6 +17,9 @@ SaveData::KWSaveInt& ConsentAnswer() {
     return holder;
 }
 
+// The form's cards stand right of the heroine's card.
+constexpr float kStageOffsetBesideCard = 240;
+
 bool InMainScene() {
     auto* scene = engine::SceneManager::Instance().ActiveScene();
     return scene && scene->buildIndex() == kMainSceneIndex;
@@ -61,7 +64,14 @@ void KWConsentMenu::Show() {
     KWConsent::SetAgeGateShowing(true);
     if (ageGateStage) ageGateStage->SetActive(true);
     if (consentStage) consentStage->SetActive(false);
-    if (InMainScene()) ShowMenuFigure(true);
+    const bool overMenus = InMainScene();
+    if (overMenus) ShowMenuFigure(true);
+    // Over the menus (asked again from the settings) the heroine's card would lie on
+    // the screen below: the form stands alone, centred.
+    if (nanuCard) nanuCard->SetActive(!overMenus);
+    for (auto* stage : {ageGateStage, consentStage}) {
+        if (stage) RectOf(*stage).anchoredPosition.x = overMenus ? 0.0f : kStageOffsetBesideCard;
+    }
 }
 
 void KWConsentMenu::Hide() {
@@ -90,6 +100,7 @@ KWConsentMenu& KWConsentMenu::Build(engine::Scene& scene, int sortOrder) {
     auto& panel = CreateDimmer("ConsentPanel", canvas, {0.08f, 0.20f, 0.34f, 0.8f}).gameObject();
     menu.parentPanel = &panel;
     auto& nanu = CreatePortraitCard("ConsentNanuCard", panel, "portrait_cranky_nanu", "CRANKY NANU");
+    menu.nanuCard = &nanu;
     Place(nanu, {0, 0.5f}, {90, 0});
     if (auto* portrait = nanu.transform().Find("Card/Window/Portrait")) {
         menu.nanuImage = portrait->gameObject().GetComponent<Image>();
@@ -97,7 +108,7 @@ KWConsentMenu& KWConsentMenu::Build(engine::Scene& scene, int sortOrder) {
 
     auto stage = [&](const char* name, const char* title, const char* text) -> engine::GameObject& {
         auto& card = MenuTheme::CreatePanel(name, panel, {1100, 760}).gameObject();
-        Place(card, {0.5f, 0.5f}, {240, 0});
+        Place(card, {0.5f, 0.5f}, {kStageOffsetBesideCard, 0});
         auto& t = CreateTitle(std::string(name) + "Title", card, title, 960);
         Place(t.gameObject(), {0.5f, 1}, {0, -40});
         auto& body = CreateText(std::string(name) + "Text", card, {960, 300}, text);

@@ -17,6 +17,7 @@ public:
     engine::GameObject* ageGateStage = nullptr;
     engine::GameObject* consentStage = nullptr;
     engine::ui::Image* nanuImage = nullptr;
+    engine::GameObject* nanuCard = nullptr;
     engine::ui::Button *adultButton = nullptr, *underAgeButton = nullptr, *grantButton = nullptr,
                        *declineButton = nullptr;
     // Show the form by itself when no answer is stored (the loading scene).

@@ -49,8 +49,10 @@ TEST(UnwritableFolder, AReadOnlyFolderLoadsTheSavedProgressAndSaysOnceThatNothin
     testing_support::TempDir data;
     SeedProgress(data.path(), 40);
     ASSERT_EQ(chmod(data.path().c_str(), 0555), 0);
-    const std::string err = data.File("../ro-game.err");
-    const std::string out = data.File("../ro-game.out");
+    // Beside the folder, which the game may not write in; named after it, so that
+    // runs of the suite side by side never share these files.
+    const std::string err = data.path() + ".err";
+    const std::string out = data.path() + ".out";
     // Root writes anywhere: the game then runs as nobody, for whom the folder is read-only.
     GameProcess game({"--headless", "--scene", "MainScene", "--frames", "60", "--summary", "--data", data.path()}, err,
                      out, [] {

@@ -29,6 +29,7 @@
 #include "game/ui/fps.hpp"
 #include "game/ui/imenu_manager.hpp"
 #include "game/ui/kw_advert_screens.hpp"
+#include "game/ui/kw_consent_menu.hpp"
 #include "game/ui/kw_msg_box.hpp"
 #include "game/ui/menu_links.hpp"
 #include "game/ui/menu_main.hpp"
@@ -466,11 +467,40 @@ TEST_F(MainSceneMenusTest, TheBackKeyLeavesTheSettingsUnderThePrivacyChoices) {
     EXPECT_TRUE(KWConsent::IsConsentFormActive()) << "the form waits for its answer";
     EXPECT_TRUE(manager->menuSettings->IsPanelShowing());
     EXPECT_EQ(manager->MenuStack().back(), static_cast<IMenu*>(manager->menuSettings));
+    const char* dir = std::getenv("CRANKY_SCREENSHOT_DIR");
+    auto shot = [&](const char* name) {
+        if (!dir) return;
+        app->RenderNow();
+        EXPECT_TRUE(app->backend().SaveScreenshot(std::string(dir) + "/" + name));
+    };
+    shot("privacy_choices_over_settings.png");
     ASSERT_TRUE(driver->Click("ConsentAdultButton"));
     ASSERT_TRUE(driver->Click("ConsentGrantButton"));
     Step(30);
     EXPECT_FALSE(KWConsent::IsConsentFormActive());
     EXPECT_TRUE(manager->menuSettings->IsPanelShowing()) << "answered, the settings are still there";
+    shot("settings_after_privacy_choices.png");
+}
+
+// Asked again from the settings, the form stands alone, centred over them: no
+// heroine card of its own lies on the settings panel.
+TEST_F(MainSceneMenusTest, ThePrivacyChoicesStandCentredWithoutACardOverTheSettings) {
+    KWConsent::CompleteConsent(true, true);
+    manager->DisplaySettingsMenu();
+    Step(30);
+    ASSERT_TRUE(driver->Click("UpdateConsentButton"));
+    Step(30);
+    KWConsentMenu* form = nullptr;
+    for (auto* f : engine::SceneManager::Instance().ActiveScene()->FindObjectsOfType<KWConsentMenu>()) form = f;
+    ASSERT_NE(form, nullptr);
+    ASSERT_NE(form->nanuCard, nullptr);
+    EXPECT_FALSE(form->nanuCard->activeInHierarchy());
+    auto* gate = engine::ui::FindUiObject("ConsentAgeGate");
+    ASSERT_NE(gate, nullptr);
+    EXPECT_EQ(engine::ui::RectOf(*gate).anchoredPosition.x, 0.0f);
+    ASSERT_TRUE(driver->Click("ConsentAdultButton"));
+    ASSERT_TRUE(driver->Click("ConsentGrantButton"));
+    Step(30);
 }
 
 class LoadingSceneConsentTest : public MainSceneMenusTest {
