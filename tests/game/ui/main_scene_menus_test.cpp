@@ -419,6 +419,25 @@ TEST_F(MainSceneMenusTest, RewardedAdvertsPayAfterTheCountdownAndFailWhenClosedO
     EXPECT_FALSE(screens->isRewardedPlaying());
 }
 
+TEST_F(MainSceneMenusTest, TheSoundCaptionsKeepClearOfTheirSwitches) {
+    manager->DisplaySettingsMenu();
+    Step(30);
+    for (const char* row : {"Music", "Sound"}) {
+        SCOPED_TRACE(row);
+        auto* caption = engine::ui::FindLabel(std::string(row) + "Caption");
+        auto* area = engine::ui::FindUiObject(std::string(row) + "SwitchButton");
+        auto* card = engine::ui::FindUiObject("SettingsCard");
+        ASSERT_TRUE(caption && area && card);
+        const engine::Rect text = engine::ui::RectOf(caption->gameObject()).CanvasRect();
+        const float textEnd = text.x + caption->PreferredSize().x;
+        // The switch's tap area covers its knob at either end.
+        const engine::Rect knobs = engine::ui::RectOf(*area).CanvasRect();
+        EXPECT_GE(knobs.x - textEnd, 24.0f);
+        const engine::Rect c = engine::ui::RectOf(*card).CanvasRect();
+        EXPECT_LE(knobs.x + knobs.w, c.x + c.w - 40.0f) << "inside the card's rim";
+    }
+}
+
 // An advert's close button and the back key do the same: the interstitial closes,
 // the rewarded video ends early without its reward.
 TEST_F(MainSceneMenusTest, TheBackKeyClosesAnOpenAdvertAsItsCloseButton) {
