@@ -419,6 +419,31 @@ TEST_F(MainSceneMenusTest, RewardedAdvertsPayAfterTheCountdownAndFailWhenClosedO
     EXPECT_FALSE(screens->isRewardedPlaying());
 }
 
+// An advert's close button and the back key do the same: the interstitial closes,
+// the rewarded video ends early without its reward.
+TEST_F(MainSceneMenusTest, TheBackKeyClosesAnOpenAdvertAsItsCloseButton) {
+    KWAdverts::Create({});
+    ASSERT_TRUE(StepUntil([] { return KWAdverts::CreationStatus() == KWAdvertCreationStatus::Created; }, 5));
+    const IMenu* top = manager->MenuStack().back();
+    KWAdverts::ShowInterstitial();
+    Step(10);
+    ASSERT_TRUE(KWAdverts::IsInterstitialOpen());
+    driver->Press(engine::Key::Escape);
+    Step(10);
+    EXPECT_FALSE(KWAdverts::IsInterstitialOpen());
+    EXPECT_EQ(manager->MenuStack().back(), top) << "only the advert closed";
+
+    int rewards = 0, failures = 0;
+    KWAdverts::ShowRewarded([&rewards] { ++rewards; }, [&failures] { ++failures; });
+    Step(10);
+    driver->Press(engine::Key::Escape);
+    Step(10);
+    EXPECT_EQ(failures, 1);
+    EXPECT_EQ(rewards, 0);
+    EXPECT_TRUE(KWAdverts::RewardedClosedEarly());
+    EXPECT_EQ(manager->MenuStack().back(), top);
+}
+
 // The level card's free coins: closing the video early pays nothing and says so; the
 // connection message is for a video that could not play.
 TEST_F(MainSceneMenusTest, ARewardedVideoClosedEarlyPaysNothingAndSaysSoPlainly) {
