@@ -169,8 +169,14 @@ int main(int argc, char** argv) {
                              logWhy);
     }
     // One copy of the game owns a data folder's progress; a second one must not
-    // write over it. The level editor uses Settings::UseWithoutSaving() instead.
-    auto opened = engine::Settings::OpenDefault();
+    // write over it. The level editor runs beside the game on the same folder, so it
+    // neither claims the progress nor writes it (its test runs keep nothing).
+    engine::Settings::OpenResult opened{};
+    if (cl.editor) {
+        engine::Settings::UseWithoutSaving();
+    } else {
+        opened = engine::Settings::OpenDefault();
+    }
     if (opened.state == engine::Settings::Opened::InUse) {
         std::string text = "The progress in " + data +
                            " is in use by another copy of the game. Close that copy first, or give this one "

@@ -139,6 +139,7 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             cl.startEnvironment = *environment;
         } else if (a == "--editor") {
             cl.scene = "LevelEditor";
+            cl.editor = true;
         } else if (a == "--level") {
             if (!value(v)) return std::nullopt;
             int level = 0;

@@ -11,6 +11,7 @@ struct CommandLine {
     long long frames = -1;
     float dt = 1.0f / 120.0f;
     std::string scene;  // name or build index; empty: the loading scene
+    bool editor = false;  // the level editor, which leaves the saved progress alone
     std::string dataDir;
     std::string contentDir;
     std::optional<unsigned long long> seed;

@@ -18,6 +18,7 @@
 #include "game/services/input_bindings.hpp"
 #include "game/ui/imenu.hpp"
 #include "game/online/kw_consent.hpp"
+#include "game/ui/kw_advert_screens.hpp"
 #include "game/ui/kw_msg_box.hpp"
 #include "game/ui/menu_char_pet_level.hpp"
 #include "game/ui/menu_controls.hpp"
@@ -225,8 +226,9 @@ bool IMenuManager::TakeBackKeyPress() {
 
 void IMenuManager::OnUpdate() {
     // The consent form lies over every screen and waits for its answer: the key
-    // (taken all the same) would close the screen under it.
-    if (TakeBackKeyPress() && !KWConsent::IsConsentFormActive()) {
+    // (taken all the same) would close the screen under it. An open advert lies over
+    // everything too: the key closes it, as its close button does.
+    if (TakeBackKeyPress() && !KWConsent::IsConsentFormActive() && !KWAdvertScreens::CloseOpenAdvert()) {
         if (KWMsgBox::IsShowingDialog()) {
             KWMsgBox::EscapePressed();
         } else if (IMenu* current = CurrentMenu()) {

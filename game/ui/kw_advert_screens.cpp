@@ -100,6 +100,19 @@ void KWAdvertScreens::FinishRewarded(bool watched) {
     }
 }
 
+bool KWAdvertScreens::CloseOpenAdvert() {
+    if (!current_) return false;
+    if (current_->isRewardedPlaying()) {
+        current_->FinishRewarded(false);
+        return true;
+    }
+    if (current_->interstitialPanel && current_->interstitialPanel->activeSelf()) {
+        current_->CloseInterstitial();
+        return true;
+    }
+    return false;
+}
+
 void KWAdvertScreens::TellRewardedNotPaid() {
     if (KWAdverts::RewardedClosedEarly()) {
         KWMsgBox::Show("No Reward", "The video was closed before its end, so there is no reward this time.");

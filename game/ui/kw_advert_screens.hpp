@@ -38,6 +38,8 @@ public:
     // The dialog for a rewarded advert that paid nothing: closed before its end, or
     // unable to play (then the connection is the likely cause).
     static void TellRewardedNotPaid();
+    // The back key on an open advert does what its close button does; false when none is open.
+    static bool CloseOpenAdvert();
 
     static KWAdvertScreens& Build(engine::Scene& scene, int sortOrder = 70);
 

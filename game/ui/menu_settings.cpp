@@ -186,9 +186,10 @@ Button& SoundRow(const std::string& prefix, engine::GameObject& parent, const st
     auto& label = MenuTheme::CreateText(prefix + "Caption", row, {400, 110}, caption, MenuTheme::kHeadingSize,
                                         MenuTheme::kInk, engine::TextAlign::Left);
     label.bold = true;
-    MenuTheme::Place(label.gameObject(), {0, 0.5f}, {220, 0});
+    MenuTheme::Place(label.gameObject(), {0, 0.5f}, {200, 0});
+    // Clear of the longest caption, knob included, and inside the card's rim.
     auto& s = CreateSlider(prefix + "Slider", row, {200, 56});
-    MenuTheme::Place(s.gameObject(), {1, 0.5f}, {-60, 0});
+    MenuTheme::Place(s.gameObject(), {1, 0.5f}, {-20, 0});
     // The switch shows the setting; the round button changes it.
     s.interactable = false;
     s.colors.disabled = s.colors.normal;

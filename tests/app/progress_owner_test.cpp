@@ -57,4 +57,27 @@ TEST(ProgressOwner, AKilledOwnerLeavesTheFolderFreeForTheNextCopy) {
     EXPECT_EQ(next.Wait(), 0);
 }
 
+TEST(ProgressOwner, TheLevelEditorRunsBesideTheGameAndLeavesItsProgressAlone) {
+    testing_support::TempDir data;
+    {
+        auto seed = engine::SqliteSettingsStore::Open(data.File("settings.db"));
+        ASSERT_NE(seed, nullptr);
+        seed->SetInt("PlayerCoins", 40);
+        seed->SetInt("HasCompletedInitialTutorial", 1);
+    }
+    GameProcess editor({"--headless", "--editor", "--data", data.path()});
+    ASSERT_TRUE(editor.WaitForText(data.File("cranky-nanu.log"), "LEMain::"));
+
+    // The game starts on the folder the editor has open, and owns its progress.
+    GameProcess game({"--headless", "--autoplay", "--start", "endless", "--frames", "3000", "--data", data.path()});
+    EXPECT_EQ(game.Wait(), 0);
+    const int coinsAfterRun = StoredCoins(data.path());
+    EXPECT_GT(coinsAfterRun, 40) << "the run's coins were saved";
+
+    editor.Signal(SIGTERM);
+    EXPECT_EQ(editor.Wait(), 0);
+    // The editor, closing after the run, wrote nothing over the game's progress.
+    EXPECT_EQ(StoredCoins(data.path()), coinsAfterRun);
+}
+
 }  // namespace

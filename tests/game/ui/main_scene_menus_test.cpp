@@ -419,6 +419,50 @@ TEST_F(MainSceneMenusTest, RewardedAdvertsPayAfterTheCountdownAndFailWhenClosedO
     EXPECT_FALSE(screens->isRewardedPlaying());
 }
 
+TEST_F(MainSceneMenusTest, TheSoundCaptionsKeepClearOfTheirSwitches) {
+    manager->DisplaySettingsMenu();
+    Step(30);
+    for (const char* row : {"Music", "Sound"}) {
+        SCOPED_TRACE(row);
+        auto* caption = engine::ui::FindLabel(std::string(row) + "Caption");
+        auto* area = engine::ui::FindUiObject(std::string(row) + "SwitchButton");
+        auto* card = engine::ui::FindUiObject("SettingsCard");
+        ASSERT_TRUE(caption && area && card);
+        const engine::Rect text = engine::ui::RectOf(caption->gameObject()).CanvasRect();
+        const float textEnd = text.x + caption->PreferredSize().x;
+        // The switch's tap area covers its knob at either end.
+        const engine::Rect knobs = engine::ui::RectOf(*area).CanvasRect();
+        EXPECT_GE(knobs.x - textEnd, 24.0f);
+        const engine::Rect c = engine::ui::RectOf(*card).CanvasRect();
+        EXPECT_LE(knobs.x + knobs.w, c.x + c.w - 40.0f) << "inside the card's rim";
+    }
+}
+
+// An advert's close button and the back key do the same: the interstitial closes,
+// the rewarded video ends early without its reward.
+TEST_F(MainSceneMenusTest, TheBackKeyClosesAnOpenAdvertAsItsCloseButton) {
+    KWAdverts::Create({});
+    ASSERT_TRUE(StepUntil([] { return KWAdverts::CreationStatus() == KWAdvertCreationStatus::Created; }, 5));
+    const IMenu* top = manager->MenuStack().back();
+    KWAdverts::ShowInterstitial();
+    Step(10);
+    ASSERT_TRUE(KWAdverts::IsInterstitialOpen());
+    driver->Press(engine::Key::Escape);
+    Step(10);
+    EXPECT_FALSE(KWAdverts::IsInterstitialOpen());
+    EXPECT_EQ(manager->MenuStack().back(), top) << "only the advert closed";
+
+    int rewards = 0, failures = 0;
+    KWAdverts::ShowRewarded([&rewards] { ++rewards; }, [&failures] { ++failures; });
+    Step(10);
+    driver->Press(engine::Key::Escape);
+    Step(10);
+    EXPECT_EQ(failures, 1);
+    EXPECT_EQ(rewards, 0);
+    EXPECT_TRUE(KWAdverts::RewardedClosedEarly());
+    EXPECT_EQ(manager->MenuStack().back(), top);
+}
+
 // The level card's free coins: closing the video early pays nothing and says so; the
 // connection message is for a video that could not play.
 TEST_F(MainSceneMenusTest, ARewardedVideoClosedEarlyPaysNothingAndSaysSoPlainly) {
