@@ -7,26 +7,14 @@
 #include <filesystem>
 #include <string>
 
+#include "app/game_process.hpp"
 #include "test_support.hpp"
 
 namespace {
 
-struct Result {
-    int exitCode;
-    std::string out;
-};
+using Result = testing_support::GameRun;
 
-Result RunGame(const std::string& args) {
-    std::string command = testing_support::GameCommand() + " " + args + " 2>/dev/null";
-    Result r{-1, {}};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buffer{};
-    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) r.out.append(buffer.data(), n);
-    int status = pclose(pipe);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+Result RunGame(const std::string& args) { return testing_support::RunGameCaptured(args, false); }
 
 TEST(Cli, AFreshDataFolderBootsIntoTheTutorialAndLogsAnalytics) {
     testing_support::TempDir data;

@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -99,5 +101,32 @@ private:
     bool exited_ = false;
     int status_ = 0;
 };
+
+// What a run of the game printed and how it ended.
+struct GameRun {
+    int exitCode = -1;
+    std::string out;
+};
+
+// Runs the game to its end through a pipe; its errors join what it prints when
+// withErrors, else they are dropped.
+inline GameRun RunGameCaptured(const std::string& args, bool withErrors) {
+    std::string command = GameCommand() + " " + args + (withErrors ? " 2>&1" : " 2>/dev/null");
+    GameRun r;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return r;
+    std::array<char, 4096> buffer{};
+    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) r.out.append(buffer.data(), n);
+    int status = pclose(pipe);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+// How often the fragment stands in the text.
+inline int CountOf(const std::string& text, const std::string& fragment) {
+    int n = 0;
+    for (size_t at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1)) ++n;
+    return n;
+}
 
 }  // namespace testing_support

@@ -14,11 +14,7 @@ namespace {
 
 using testing_support::GameProcess;
 
-int CountOf(const std::string& text, const std::string& fragment) {
-    int n = 0;
-    for (size_t at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1)) ++n;
-    return n;
-}
+using testing_support::CountOf;
 
 TEST(NoLevel, AnEndlessRunWithoutItsSegmentIsRefusedInOneLineNotAFlood) {
     testing_support::TempDir content;

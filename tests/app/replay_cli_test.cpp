@@ -11,26 +11,15 @@
 #include <sstream>
 #include <string>
 
+#include "app/game_process.hpp"
 #include "test_support.hpp"
 
 namespace {
 
-struct Result {
-    int exitCode = -1;
-    std::string out;  // stdout and stderr
-};
+using Result = testing_support::GameRun;
 
-Result RunGame(const std::string& args) {
-    std::string command = testing_support::GameCommand() + " --headless " + args + " 2>&1";
-    Result r;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buffer{};
-    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) r.out.append(buffer.data(), n);
-    int status = pclose(pipe);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+// What the game printed, its errors included.
+Result RunGame(const std::string& args) { return testing_support::RunGameCaptured("--headless " + args, true); }
 
 std::string SummaryLine(const std::string& out) {
     auto at = out.rfind("{\"frames\"");
