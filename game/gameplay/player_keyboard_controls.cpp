@@ -7,7 +7,6 @@
 #include "game/gameplay/player_controller.hpp"
 #include "game/gameplay/player_super_nanu.hpp"
 #include "game/services/input_bindings.hpp"
-#include "game/ui/widgets/extended_button.hpp"
 
 bool PlayerKeyboardControls::JumpKeyDown() { return InputBindings::Pressed(GameAction::Jump); }
 bool PlayerKeyboardControls::JumpKeyHeld() { return InputBindings::Held(GameAction::Jump); }
@@ -18,19 +17,10 @@ void PlayerKeyboardControls::SetTouchButtons(TouchHud hud, TouchButtonsSource so
     touchSources_[static_cast<size_t>(hud)] = std::move(source);
 }
 
-void PlayerKeyboardControls::PressLikeTouch(ExtendedButton* jump, ExtendedButton* slide) {
-    // A hidden button cannot be touched, so its key does nothing either.
-    auto mirror = [](ExtendedButton* button, bool held) {
-        if (!button) return;
-        if (held && button->gameObject().activeInHierarchy()) {
-            button->PressDown();
-        } else {
-            button->Release();
-        }
-    };
+void PlayerKeyboardControls::PressLikeTouch(const TouchButtons& buttons) {
     // A tap that went down and up between two frames still presses for one frame.
-    mirror(jump, JumpKeyHeld() || JumpKeyDown());
-    mirror(slide, SlideKeyHeld() || SlideKeyDown());
+    if (buttons.jump) buttons.jump(JumpKeyHeld() || JumpKeyDown());
+    if (buttons.slide) buttons.slide(SlideKeyHeld() || SlideKeyDown());
     wasJumpHeld_ = JumpKeyHeld();
 }
 
@@ -39,7 +29,7 @@ void PlayerKeyboardControls::Update() {
     for (const TouchButtonsSource& source : touchSources_) {
         if (!source) continue;
         if (std::optional<TouchButtons> buttons = source()) {
-            PressLikeTouch(buttons->jump, buttons->slide);
+            PressLikeTouch(*buttons);
             return;
         }
     }

@@ -10,13 +10,12 @@
 
 #include "engine/scene/component.hpp"
 
-class ExtendedButton;
-
 class PlayerKeyboardControls : public engine::Behaviour<PlayerKeyboardControls> {
 public:
+    // Each holds its HUD button down (true) or lets it go (false), as a finger would.
     struct TouchButtons {
-        ExtendedButton* jump = nullptr;
-        ExtendedButton* slide = nullptr;
+        std::function<void(bool)> jump;
+        std::function<void(bool)> slide;
     };
     // The buttons of a HUD that is showing this frame, or nothing while it is hidden.
     using TouchButtonsSource = std::function<std::optional<TouchButtons>()>;
@@ -37,7 +36,7 @@ public:
     static bool SlideKeyDown();
 
 private:
-    void PressLikeTouch(ExtendedButton* jump, ExtendedButton* slide);
+    void PressLikeTouch(const TouchButtons& buttons);
 
     float jumpHeldFor_ = 0;
     bool wasJumpHeld_ = false;

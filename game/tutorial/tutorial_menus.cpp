@@ -57,7 +57,8 @@ void TutorialMenus::Awake() {
         PlayerKeyboardControls::TouchHud::Tutorial, []() -> std::optional<PlayerKeyboardControls::TouchButtons> {
             TutorialMenus* tutorial = TutorialMenus::Instance();
             if (!tutorial || !tutorial->IsHUDShowing()) return std::nullopt;
-            return PlayerKeyboardControls::TouchButtons{tutorial->JumpButton().button, tutorial->SlideButton().button};
+            return PlayerKeyboardControls::TouchButtons{KeyHoldOf(tutorial->JumpButton().button),
+                                                        KeyHoldOf(tutorial->SlideButton().button)};
         });
 }
 

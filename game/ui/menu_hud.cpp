@@ -76,7 +76,7 @@ void MenuHUD::Awake() {
         PlayerKeyboardControls::TouchHud::Run, []() -> std::optional<PlayerKeyboardControls::TouchButtons> {
             MenuHUD* hud = MenuHUD::Instance();
             if (!hud || !hud->IsPanelShowing() || !hud->JumpButton() || !hud->SlideButton()) return std::nullopt;
-            return PlayerKeyboardControls::TouchButtons{hud->JumpButton(), hud->SlideButton()};
+            return PlayerKeyboardControls::TouchButtons{KeyHoldOf(hud->JumpButton()), KeyHoldOf(hud->SlideButton())};
         });
 }
 

@@ -25,6 +25,14 @@ void ExtendedButton::PressDown() {
     onDown_.Invoke();
 }
 
+void ExtendedButton::HoldFromKey(bool held) {
+    if (held && gameObject().activeInHierarchy()) {
+        PressDown();
+    } else {
+        Release();
+    }
+}
+
 void ExtendedButton::Release() {
     if (!keyHeld_) return;
     keyHeld_ = false;

@@ -1,7 +1,7 @@
 #pragma once
 // A button that also reports press-down and release, and runs a hold action every
 // frame from the fourth frame of a press (the jump and slide buttons of a run).
-// Keyboard controls press it through PressDown/Release, like a finger would.
+// Keyboard controls press it through HoldFromKey, like a finger would.
 #include <functional>
 #include <vector>
 
@@ -26,6 +26,9 @@ public:
     // release does not cut short a finger that is still on it (nor the reverse).
     void PressDown();
     void Release();
+    // A key standing for the button: held, it presses as a finger would, but a
+    // hidden button cannot be touched, so then it only releases.
+    void HoldFromKey(bool held);
 
     void Update() override;
     void OnDisable() override;
@@ -52,3 +55,11 @@ private:
     engine::ui::NotCopied<std::vector<std::function<void()>>> whilePressed_;
     HoldCounter hold_;
 };
+
+// What the keyboard controls call each frame to hold the button or let it go.
+inline std::function<void(bool)> KeyHoldOf(ExtendedButton* button) {
+    return [button](bool held) {
+        if (button) button->HoldFromKey(held);
+    };
+}
+
