@@ -89,8 +89,7 @@ void MenuStagesPreGame::SetUpStageInfo() {
     if (!stages || stageNumber >= static_cast<int>(stages->size())) return;
     const Stage& stage = (*stages)[static_cast<size_t>(stageNumber)];
     if (highscoreText) highscoreText->SetText(FormatN0(stage.topScoreAchieved.Get()));
-    FillStarPanel(stage, leftStarImage, centerStarImage, rightStarImage, starGoalOneText, starGoalTwoText,
-                  starGoalThreeText);
+    FillStarPanel(stage, stars);
 }
 
 void MenuStagesPreGame::ChangeStage(bool down) {
@@ -154,15 +153,7 @@ MenuStagesPreGame& MenuStagesPreGame::Build(engine::GameObject& area) {
     menu.levelNumberText->bold = true;
     CreatePlacedText("StageLobbyBestCaption", card, {700, 50}, kSmallSize, {0.5f, 1}, {0, -120}, kMuted).SetText("BEST SCORE");
     menu.highscoreText = &CreatePlacedText("StageLobbyBest", card, {700, 70}, kHeadingSize, {0.5f, 1}, {0, -165});
-    menu.leftStarImage = &CreateIcon("StageLobbyLeftStar", card, "icon_star_empty", {110, 110});
-    Place(menu.leftStarImage->gameObject(), {0.5f, 1}, {-140, -255});
-    menu.centerStarImage = &CreateIcon("StageLobbyCentreStar", card, "icon_star_empty", {140, 140});
-    Place(menu.centerStarImage->gameObject(), {0.5f, 1}, {0, -240});
-    menu.rightStarImage = &CreateIcon("StageLobbyRightStar", card, "icon_star_empty", {110, 110});
-    Place(menu.rightStarImage->gameObject(), {0.5f, 1}, {140, -255});
-    menu.starGoalOneText = &CreatePlacedText("StageLobbyStarOne", card, {800, 46}, kSmallSize, {0.5f, 1}, {0, -400});
-    menu.starGoalTwoText = &CreatePlacedText("StageLobbyStarTwo", card, {800, 46}, kSmallSize, {0.5f, 1}, {0, -450});
-    menu.starGoalThreeText = &CreatePlacedText("StageLobbyStarThree", card, {800, 46}, kSmallSize, {0.5f, 1}, {0, -500});
+    menu.stars = BuildStarPanel(card, "StageLobby", {-255, 140, -400});
     menu.playButton = &CreateBigButton("StageLobbyPlayButton", card, "PLAY", ButtonColour::Green, "icon_play");
     Place(menu.playButton->gameObject(), {0.5f, 0}, {0, 40});
     menu.previousStageButton = &CreateRoundButton("StageLobbyPreviousButton", card, "icon_back", 120);

@@ -3,6 +3,7 @@
 // and pet with their levels, and the steps to the previous and next stage.
 #include "engine/ui/graphic.hpp"
 #include "game/ui/imenu.hpp"
+#include "game/ui/progress_screens.hpp"
 
 namespace engine::ui {
 class Button;
@@ -14,11 +15,10 @@ class MenuStagesPreGame : public engine::ui::UiBehaviour<MenuStagesPreGame, IMen
 public:
     // The name on the heroine's card.
     engine::ui::Label* characterNameText = nullptr;
-    engine::ui::Label *levelNumberText = nullptr, *highscoreText = nullptr, *starGoalOneText = nullptr,
-                      *starGoalTwoText = nullptr, *starGoalThreeText = nullptr, *characterLevelText = nullptr,
+    engine::ui::Label *levelNumberText = nullptr, *highscoreText = nullptr, *characterLevelText = nullptr,
                       *petLevelText = nullptr;
-    engine::ui::Image *leftStarImage = nullptr, *centerStarImage = nullptr, *rightStarImage = nullptr,
-                      *petImage = nullptr, *characterImage = nullptr, *backgroundImage = nullptr,
+    ProgressScreens::StarPanel stars;
+    engine::ui::Image *petImage = nullptr, *characterImage = nullptr, *backgroundImage = nullptr,
                       *groundImage = nullptr;
     std::string nanuBackgroundSprite = "background_park", wonderNanuBackgroundSprite = "background_city",
                 nanuGroundSprite = "ground_park_long", wonderNanuGroundSprite = "ground_city_long";
