@@ -210,14 +210,10 @@ MenuSettings& MenuSettings::Build(engine::GameObject& canvas) {
     auto& menu = CreateScreen<MenuSettings>("MenuSettings", "SettingsPanel", canvas, PanelKind::Dialog);
     auto& panel = *menu.Panel;
 
-    auto& cardImage = MenuTheme::CreatePanel("SettingsCard", panel, {1160, 980});
-    auto& card = cardImage.gameObject();
+    const DialogCard dialog = CreateDialogCard("Settings", panel, {1160, 980}, "SettingsTitle", "SETTINGS", 800, -40);
+    auto& card = *dialog.card;
     menu.card = &card;
-    auto& title = CreateTitle("SettingsTitle", card, "SETTINGS", 800);
-    Place(title.gameObject(), {0.5f, 1}, {0, -40});
-    auto& close = CreateRoundButton("SettingsCloseButton", card, "icon_close");
-    Place(close.gameObject(), {1, 1}, {30, 30});
-    menu.closeButton = &close;
+    menu.closeButton = dialog.closeButton;
 
     menu.musicButton = &SoundRow("Music", card, "Music", "icon_music_on", menu.musicSlider, menu.musicSwitchButton, -160);
     menu.soundButton =
