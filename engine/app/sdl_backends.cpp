@@ -31,6 +31,8 @@ Key FromSdl(SDL_Keycode k) {
         case SDLK_RSHIFT: return Key::RightShift;
         case SDLK_LCTRL: return Key::LeftControl;
         case SDLK_RCTRL: return Key::RightControl;
+        case SDLK_LALT: return Key::LeftAlt;
+        case SDLK_RALT: return Key::RightAlt;
         default: return Key::Unknown;
     }
 }

@@ -7,6 +7,7 @@
 #include "engine/scene/scene_manager.hpp"
 #include "game/run/game_controller.hpp"
 #include "game/run/preloader.hpp"
+#include "game/run/run_framing.hpp"
 #include "game/core/temp_data.hpp"
 #include "game/editor/le_scene.hpp"
 #include "game/run/le_test_run.hpp"
@@ -100,6 +101,7 @@ RunWorld BuildRunWorld(Scene& scene, const std::string& music, const std::string
     camera.SetTag("MainCamera");
     camera.AddComponent<engine::Camera>();
     c.cameraTrans = &camera.transform();
+    c.runCamera = &camera.AddComponent<RunCamera>();
 
     CreateSceneAudio(scene, music);
     scene.CreateObject("KWPoolingManager").AddComponent<KWPoolingManager>();
