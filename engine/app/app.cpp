@@ -11,6 +11,7 @@
 #include "engine/core/time.hpp"
 #include "engine/input/gamepads.hpp"
 #include "engine/input/input.hpp"
+#include "engine/render/immediate_draw.hpp"
 #include "engine/render/scene_renderer.hpp"
 #include "engine/render/texture.hpp"
 #include "engine/routines/routine_scheduler.hpp"
@@ -100,6 +101,9 @@ void App::Frame() {
     if (frameTimeHook) dt = frameTimeHook(dt);
     if (playbackFrameTime) dt = playbackFrameTime(dt);
     Time::BeginFrame(dt);
+    // Shapes of a frame that was not drawn (a headless run draws only the frames
+    // looked at) go with it, so they neither pile up nor show in a later frame.
+    ImmediateDraw::Clear();
 
     // The edges of the last frame were cleared when it ended, so input scripted
     // between frames (tests, the autoplay) reaches this one.
