@@ -84,6 +84,11 @@ void GameController::LateUpdate() {
 }
 
 void GameController::RestartGame() {
+    // A new run never gets the last one's summary.
+    if (deathRoutine) {
+        StopRoutine(deathRoutine);
+        deathRoutine = {};
+    }
     TempData::ResetVariables();
     if (TempData::CurrentGameMode == GameMode::Endless && ObjectivesManager::Instance) {
         ObjectivesManager::Instance->ResetMissionProgress();
@@ -148,6 +153,14 @@ void GameController::SetPlayerDead() {
     if (isFadingTutorial) return;  // the level-end sequence shows the summary itself
 
     bool forceFail = TempData::CurrentGameMode == GameMode::Stages && TempData::currentPlayerEnergy <= 0;
+    GameAudioPlayer::PlayRunOver();
+    if (deathRoutine) StopRoutine(deathRoutine);
+    deathRoutine = StartRoutine(ISummaryAfterDeath(forceFail));
+}
+
+engine::Routine GameController::ISummaryAfterDeath(bool forceFail) {
+    co_await engine::WaitForSeconds{DeathShownSeconds};
+    deathRoutine = {};
     if (menuManager) menuManager->DisplayLevelSummaryMenu(forceFail);
     if (gummyControl) gummyControl->ClearGameGummies();
 }
@@ -214,6 +227,10 @@ engine::Routine GameController::ILevelEndSequence() {
 }
 
 void GameController::ExitGame() {
+    if (deathRoutine) {
+        StopRoutine(deathRoutine);
+        deathRoutine = {};
+    }
     TempData::CurrentPlayerState = PlayerState::Dead;
     GameAudioPlayer::StopSlide();
     GameAudioPlayer::StopSuperNanuAbilityLooping();
