@@ -11,6 +11,7 @@
 #include "game/core/temp_data.hpp"
 #include "game/editor/le_scene.hpp"
 #include "game/run/le_test_run.hpp"
+#include "game/level/level_files_watcher.hpp"
 #include "game/level/segment_loader.hpp"
 #include "game/level/tile_loader.hpp"
 #include "game/progression/character_data.hpp"
@@ -65,6 +66,7 @@ void AddRunData(Scene& scene) {
     scene.CreateObject("ObjectivesManager").AddComponent<ObjectivesManager>();
     scene.CreateObject("TileLoader").AddComponent<TileLoader>();
     scene.CreateObject("SegmentLoader").AddComponent<SegmentLoader>();
+    scene.CreateObject("LevelFilesWatcher").AddComponent<LevelFilesWatcher>();
 }
 
 // A white sheet in front of the camera that fades in and out at a level's end.

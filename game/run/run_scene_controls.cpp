@@ -2,6 +2,7 @@
 
 #include "engine/core/time.hpp"
 #include "game/core/temp_data.hpp"
+#include "game/level/level_files_watcher.hpp"
 #include "game/level/segment_loader.hpp"
 #include "game/level/tile_loader.hpp"
 #include "game/run/run_framing.hpp"
@@ -9,6 +10,7 @@
 
 void RunSceneControls::StartRunScene() {
     engine::Time::SetTargetFrameRate(120);
+    if (LevelFilesWatcher::Instance) LevelFilesWatcher::Instance->MarkLoaded();
     if (TileLoader::Instance) TileLoader::Instance->Load();
     if (SegmentLoader::Instance) SegmentLoader::Instance->Load();
     TempData::fromLevelEditor = false;

@@ -58,6 +58,12 @@ StarPanel BuildStarPanel(engine::GameObject& card, const std::string& prefix, St
 // The first star lights the centre, the second adds the left.
 void FillStarPanel(const Stage& stage, const StarPanel& panel);
 
+// Another level can be bought: below the top level, with the tokens for it held.
+template <typename Record>
+bool CanLevelUp(const Record& record, int tokens) {
+    return record.Level() < record.maxLevel && tokens >= record.TokenUpgradeCost();
+}
+
 // "Level {0}".
 std::string LevelText(int level);
 // "{0}/{1}".
