@@ -169,7 +169,8 @@ MenuGoals& MenuGoals::Build(engine::GameObject& area) {
     auto& title = CreateTitle("GoalsTitle", card, "GOALS", 600);
     Place(title.gameObject(), {0.5f, 1}, {0, -25});
     menu.closeButton = &CreateRoundButton("GoalsCloseButton", card, "icon_close", 120);
-    Place(menu.closeButton->gameObject(), {1, 1}, {30, 30});
+    // Further in than on the narrower cards: this wide card's corner nears the lobby's gear.
+    Place(menu.closeButton->gameObject(), {1, 1}, {-40, 30});
 
     auto& side = CreatePanel("GoalsHeroine", card, {360, 700}, true).gameObject();
     // Side panel and list stay inside the card's rim.
