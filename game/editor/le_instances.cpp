@@ -9,6 +9,7 @@
 #include "game/editor/le_history.hpp"
 #include "game/editor/le_main.hpp"
 #include "game/editor/le_templates.hpp"
+#include "game/editor/le_utility.hpp"
 
 namespace {
 
@@ -130,6 +131,9 @@ void LEItemInstance<ItemT>::AddToScene(engine::Transform* parent, Vec3 position)
         }
     }
     object_ = engine::ObjectRef(object);
+    // Every item can be clicked in the scene.
+    LEUtility::EnsureClickable(object);
+    LEUtility::ApplyMouseSelectorsToObject(object, this);
 }
 
 template <typename ItemT>
@@ -231,8 +235,11 @@ void LEGummyInstance::AddToScene(engine::Transform* parent, Vec3) {
     holder_ = engine::ObjectRef(&holder);
     const GameObject* original = LETemplates::Instance ? LETemplates::Instance->Gummy(Data->GetType()) : nullptr;
     for (size_t i = 0; i < Data->GummyBearPositions().size(); ++i) {
-        gummyMesh_.emplace_back(CloneTemplate(original, &holder.transform()));
+        GameObject* clone = CloneTemplate(original, &holder.transform());
+        gummyMesh_.emplace_back(clone);
+        LEUtility::EnsureClickable(clone);
     }
+    LEUtility::ApplyMouseSelectorsToObject(&holder, this);
     SetPositions();
 }
 

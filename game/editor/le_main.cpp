@@ -16,6 +16,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/event_system.hpp"
 #include "game/core/temp_data.hpp"
+#include "game/editor/le_clipboard.hpp"
 #include "game/editor/le_panels.hpp"
 #include "game/level/level_file_parser.hpp"
 #include "game/level/level_file_writer.hpp"
@@ -30,7 +31,10 @@ std::string CountOf(size_t n, const char* one, const char* many) {
 
 }  // namespace
 
-void LEMain::Awake() { Instance = this; }
+void LEMain::Awake() {
+    Instance = this;
+    cameraController = std::make_unique<LECameraController>();
+}
 
 void LEMain::OnDestroy() {
     destroying_ = true;
@@ -59,9 +63,19 @@ void LEMain::Start() {
     if (toggeLogcatButton) toggeLogcatButton->onClick.Subscribe([this] { ToggleLogcatOnClick(); });
     if (clearLogcatButton) clearLogcatButton->onClick.Subscribe([this] { ClearLogcatOnClick(); });
     using engine::Key;
-    AddShortcut({Key::Z, true, false, false, "Undo", [this] { history.Undo(); }});
-    AddShortcut({Key::Y, true, false, false, "Redo", [this] { history.Redo(); }});
-    AddShortcut({Key::Z, true, true, false, "Redo", [this] { history.Redo(); }});
+    // Not in the middle of a drag: the drag's step is not kept yet.
+    auto idle = [] { return !engine::Input::GetMouseButton(engine::MouseButton::Left); };
+    AddShortcut({Key::Z, true, false, false, "Undo", [this, idle] { if (idle()) history.Undo(); }});
+    AddShortcut({Key::Y, true, false, false, "Redo", [this, idle] { if (idle()) history.Redo(); }});
+    AddShortcut({Key::Z, true, true, false, "Redo", [this, idle] { if (idle()) history.Redo(); }});
+    AddShortcut({Key::F, true, false, false, "Frame Selection", [this] {
+                     if (cameraController) cameraController->FrameSelection();
+                 }});
+    LEClipboard::AddShortcuts(*this);
+    if (cameraController) {
+        cameraController->mainCamera = cameraObject ? cameraObject->GetComponent<engine::Camera>() : nullptr;
+        cameraController->grid = &grid;
+    }
     if (contentDir.empty()) contentDir = engine::Files::ContentDir();
     if (userDataDir.empty()) userDataDir = engine::Files::UserDataDir();
     // The log window hears everything from here on, the load included: what the
@@ -79,9 +93,12 @@ void LEMain::Start() {
 
 void LEMain::Update() {
     DispatchShortcuts();
-    // A plain view until the editor camera of the next step: the arrows pan, the
-    // wheel zooms. Not while a name is being typed.
+    if (cameraController) cameraController->OnUpdate();
+    // With no item selected the arrows pan the view (with items they nudge them).
     if (!cameraObject || KeyboardCapturedByText()) return;
+    for (LEBaseInstance* instance : selection_) {
+        if (ItemOfInstance(instance)) return;
+    }
     auto* camera = cameraObject->GetComponent<engine::Camera>();
     if (!camera) return;
     const float step = camera->orthographicSize * 1.5f * engine::Time::unscaledDeltaTime();
@@ -91,12 +108,10 @@ void LEMain::Update() {
     if (engine::Input::GetKey(engine::Key::Up)) p.y += step;
     if (engine::Input::GetKey(engine::Key::Down)) p.y -= step;
     cameraObject->transform().SetPosition(p);
-    if (float wheel = engine::Input::mouseScrollDelta(); wheel != 0) {
-        camera->orthographicSize = std::clamp(camera->orthographicSize * (1 - 0.1f * wheel), 1.5f, 40.0f);
-    }
 }
 
 void LEMain::LateUpdate() {
+    if (cameraController && cameraController->mainCamera) grid.Draw(*cameraController->mainCamera);
     // Each tile's 9.99-unit stretch, so the designer sees where one ends.
     auto frame = [](const LETileInstance& tile) {
         engine::Vec3 at = tile.GetRealWorldPos();
@@ -112,6 +127,18 @@ void LEMain::LateUpdate() {
         if (selected_->OutlineBounds(r)) SetObjectToRenderBounds({r.x, r.y}, {r.x + r.w, r.y + r.h});
     }
     DrawOutline();
+    // The others of a multiple selection: a thinner frame than the primary's.
+    for (LEBaseInstance* instance : selection_) {
+        engine::Rect r;
+        if (instance != selected_ && instance->OutlineBounds(r)) {
+            engine::ImmediateDraw::Box(r, {1, 0.55f, 1, 1}, false, 2);
+        }
+    }
+    if (cameraController && cameraController->boxSelecting()) {
+        const engine::Rect box = cameraController->SelectionBox();
+        engine::ImmediateDraw::Box(box, {0.55f, 0.8f, 1, 0.15f}, true);
+        engine::ImmediateDraw::Box(box, {0.55f, 0.8f, 1, 0.9f}, false, 1);
+    }
 }
 
 // ---- Creating -------------------------------------------------------------------
@@ -752,6 +779,7 @@ LEViewState LEMain::CaptureView() const {
         view.cameraPosition = cameraObject->transform().position();
         if (auto* camera = cameraObject->GetComponent<engine::Camera>()) view.cameraSize = camera->orthographicSize;
     }
+    if (cameraController) view.zoomPercentage = cameraController->currentZoomPercentage;
     return view;
 }
 
@@ -777,4 +805,5 @@ void LEMain::RestoreView(const LEViewState& view) {
             camera->orthographicSize = view.cameraSize;
         }
     }
+    if (cameraController) cameraController->currentZoomPercentage = view.zoomPercentage;
 }

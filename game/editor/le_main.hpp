@@ -13,7 +13,9 @@
 #include "engine/scene/game_object.hpp"
 #include "engine/core/event.hpp"
 #include "engine/input/input.hpp"
+#include "game/editor/le_camera_controller.hpp"
 #include "game/editor/le_files.hpp"
+#include "game/editor/le_grid.hpp"
 #include "game/editor/le_history.hpp"
 #include "game/editor/le_instances.hpp"
 #include "game/editor/le_records.hpp"
@@ -49,6 +51,7 @@ struct LEViewState {
     int selectedRow = -1;  // the selection's row in the hierarchy
     engine::Vec3 cameraPosition;
     float cameraSize = 0;
+    float zoomPercentage = LECameraController::StartZoomPercentage;
 };
 
 // One keyboard shortcut of the editor. The modifiers must match exactly, so Ctrl+Z
@@ -113,6 +116,9 @@ public:
 
     // Every edit of the document goes through it (see le_history.hpp).
     LEHistory history{this};
+    // The mouse in the scene and the view's grid.
+    std::unique_ptr<LECameraController> cameraController;
+    LEGrid grid;
 
     // Keyboard shortcuts, run once a frame; none while a text field has the keyboard.
     std::vector<LEShortcut> shortcuts;

@@ -84,6 +84,7 @@ void Build(engine::Scene& scene) {
     panels.testList.Build(canvas, "Test Run", "Play");
     panels.exportList.Build(canvas, "Export", "Export");
     panels.renamer.Build(canvas);
+    main.grid.Build(canvas);
 
     main.cameraObject = &cameraObject;
     main.renamerPanel = &panels.renamer;
