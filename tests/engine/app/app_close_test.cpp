@@ -66,8 +66,18 @@ TEST_F(AppClose, ShapesOfAFrameNotDrawnDoNotPileUp) {
         engine::ImmediateDraw::Line({0, 0}, {1, 1}, {1, 0, 0, 1});
         Step();
     }
-    engine::ImmediateDraw::Line({0, 0}, {1, 1}, {1, 0, 0, 1});
+    // Only the last frame's, which a picture taken now would show.
     EXPECT_EQ(engine::ImmediateDraw::Count(), 1u);
+    Step();
+    EXPECT_EQ(engine::ImmediateDraw::Count(), 0u);
+    // Queued between frames, a shape is this frame's to draw.
+    engine::ImmediateDraw::Line({0, 0}, {1, 1}, {1, 0, 0, 1});
+    app->RenderNow();
+    EXPECT_EQ(engine::ImmediateDraw::Count(), 0u);
+    engine::ImmediateDraw::Line({0, 0}, {1, 1}, {1, 0, 0, 1});
+    Step();
+    EXPECT_EQ(engine::ImmediateDraw::Count(), 1u);
+    engine::ImmediateDraw::Clear();
 }
 
 }  // namespace
