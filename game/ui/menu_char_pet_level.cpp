@@ -14,8 +14,10 @@
 #include "game/ui/menu_theme.hpp"
 #include "game/ui/progress_screens.hpp"
 #include "game/ui/screen_parts.hpp"
+#include "game/ui/widgets/coin_balance_text.hpp"
 
 using namespace engine::ui;
+using ScreenParts::OnClick;
 using namespace ProgressScreens;
 
 namespace {
@@ -57,14 +59,11 @@ std::string MenuCharPetLevel::ShortfallText(long long coinsShort, long long toke
 void MenuCharPetLevel::Start() {
     if (wired_) return;
     wired_ = true;
-    auto on = [](Button* b, std::function<void()> f) {
-        if (b) b->onClick.Subscribe(std::move(f));
-    };
-    on(buyButton, [this] { BuyButtonOnClick(); });
-    on(closeButton, [this] { OnBackButtonPressed(); });
-    on(extraCoinsButton, [this] { ExtraCoinsOnClick(); });
-    on(devPlusLevelButton, [this] { DevPlusButtonOnClick(); });
-    on(devMinusLevelButton, [this] { DevMinusButtonOnClick(); });
+    OnClick(buyButton, [this] { BuyButtonOnClick(); });
+    OnClick(closeButton, [this] { OnBackButtonPressed(); });
+    OnClick(extraCoinsButton, [this] { ExtraCoinsOnClick(); });
+    OnClick(devPlusLevelButton, [this] { DevPlusButtonOnClick(); });
+    OnClick(devMinusLevelButton, [this] { DevMinusButtonOnClick(); });
 }
 
 void MenuCharPetLevel::Show(bool animate) {
@@ -244,6 +243,8 @@ MenuCharPetLevel& MenuCharPetLevel::Build(engine::GameObject& area) {
     Place(coins, {0.5f, 1}, {0, -20});
     Place(CreateIcon("CharPetLevelCoinIcon", coins, "icon_coin", {70, 70}).gameObject(), {0, 0.5f}, {20, 0});
     menu.currentCoinsText = &CreatePlacedText("CharPetLevelTotalCoins", coins, {240, 70}, kHeadingSize, {1, 0.5f}, {-20, 0}, kWhite);
+    // Shows the stored balance whenever it is in view, whatever changed it.
+    menu.currentCoinsText->gameObject().AddComponent<CoinBalanceText>();
     panel.SetActive(false);
     return menu;
 }

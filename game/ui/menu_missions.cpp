@@ -7,6 +7,7 @@
 #include "game/ui/imenu_manager.hpp"
 #include "game/ui/menu_theme.hpp"
 #include "game/ui/progress_screens.hpp"
+#include "game/ui/screen_parts.hpp"
 
 using namespace engine::ui;
 
@@ -46,32 +47,27 @@ void MissionPanel::Bind() {
 }
 
 void MissionPanel::SetUp(const Mission& mission) {
-    if (missionText) missionText->SetText(SetMissionText(mission.type, mission.goal));
-    if (rewardAmountText) rewardAmountText->SetText(FormatN0(mission.rewardAmount));
-    if (rewardImage) rewardImage->sprite = ProgressScreens::RewardSprite(mission.rewardType);
+    ScreenParts::SetText(missionText, SetMissionText(mission.type, mission.goal));
+    ScreenParts::SetText(rewardAmountText, FormatN0(mission.rewardAmount));
+    ScreenParts::SetSprite(rewardImage, ProgressScreens::RewardSprite(mission.rewardType));
 }
 
-void MissionPanel::SetComplete() {
-    if (currentMissionBar) currentMissionBar->SetActive(false);
-    if (completedOverlay) completedOverlay->SetActive(true);
-}
+void MissionPanel::SetComplete() { ScreenParts::MarkRow(completedOverlay, true, currentMissionBar, false); }
 
 void MissionPanel::SetNormal(int oddEven) {
     if (backgroundImage) backgroundImage->color = (oddEven % 2) ? oddColour : evenColour;
-    if (currentMissionBar) currentMissionBar->SetActive(false);
-    if (completedOverlay) completedOverlay->SetActive(false);
+    ScreenParts::MarkRow(completedOverlay, false, currentMissionBar, false);
 }
 
 void MissionPanel::SetCurrent() {
     if (backgroundImage) backgroundImage->color = currentColour;
-    if (completedOverlay) completedOverlay->SetActive(false);
-    if (currentMissionBar) currentMissionBar->SetActive(true);
+    ScreenParts::MarkRow(completedOverlay, false, currentMissionBar, true);
 }
 
 void MenuMissions::Start() {
     if (wired_) return;
     wired_ = true;
-    if (closeButton) closeButton->onClick.Subscribe([this] { OnBackButtonPressed(); });
+    ScreenParts::OnClick(closeButton, [this] { OnBackButtonPressed(); });
 }
 
 void MenuMissions::Show(bool animate) {
@@ -79,8 +75,7 @@ void MenuMissions::Show(bool animate) {
     InitialisePanels();
     IMenu::Show(animate);
     ScrollToCurrentMission();
-    const CharacterRecord* c =
-        CharacterData::Instance ? CharacterData::Instance->FindCharacter(TempData::currentCharacter) : nullptr;
+    const CharacterRecord* c = ProgressScreens::CurrentHeroine();
     const int count = currentMissionsArray ? static_cast<int>(currentMissionsArray->size()) : 0;
     if (missionCounter && c) {
         // Past the last claim the counter stays on the table's end.
@@ -94,8 +89,7 @@ void MenuMissions::InitialisePanels() {
     auto& list = scrollViewContent->transform();
     for (auto* child : list.children()) child->gameObject().SetActive(false);
     if (!currentMissionsArray) return;
-    const CharacterRecord* c =
-        CharacterData::Instance ? CharacterData::Instance->FindCharacter(TempData::currentCharacter) : nullptr;
+    const CharacterRecord* c = ProgressScreens::CurrentHeroine();
     const int current = c && !c->AllMissionsClaimed() ? c->CurrentMission() : -1;
     // Rows are reused between shows: keep them apart from any other child by their component.
     std::vector<MissionPanel*> rows;
@@ -147,8 +141,7 @@ void MenuMissions::ScrollToCurrentMission() {
     ApplyLayoutTree(*scrollViewContent);
     scrollView->StopMovement();
     scrollView->SetVerticalNormalizedPosition(1);
-    const CharacterRecord* c =
-        CharacterData::Instance ? CharacterData::Instance->FindCharacter(TempData::currentCharacter) : nullptr;
+    const CharacterRecord* c = ProgressScreens::CurrentHeroine();
     if (!c || c->AllMissionsClaimed() || !currentMissionsArray) return;
     const int current = c->CurrentMission();
     if (current < 0 || current >= static_cast<int>(currentMissionsArray->size())) return;
@@ -166,33 +159,34 @@ MenuMissions& MenuMissions::Build(engine::GameObject& area) {
     using namespace MenuTheme;
     auto& menu = CreateScreen<MenuMissions>("MenuMissions", "MissionsPanel", area, PanelKind::Dialog);
     auto& panel = *menu.Panel;
-    auto& card = CreatePanel("MissionsCard", panel, {1300, 920}).gameObject();
-    menu.missionCounter = &CreateTitle("MissionsCounter", card, "", 800);
-    Place(menu.missionCounter->gameObject(), {0.5f, 1}, {0, -25});
-    menu.closeButton = &CreateRoundButton("MissionsCloseButton", card, "icon_close", 120);
-    Place(menu.closeButton->gameObject(), {1, 1}, {30, 30});
+    const DialogCard dialog = CreateDialogCard("Missions", panel, {1300, 920}, "MissionsCounter", "", 800, -25, 120);
+    auto& card = *dialog.card;
+    menu.missionCounter = dialog.title;
+    menu.closeButton = dialog.closeButton;
     auto& view = CreateScrollView("MissionsList", card, {1160, 730}, true, false);
     Place(view.gameObject(), {0.5f, 0}, {0, 40});
     menu.scrollView = &view;
     auto& content = ContentOf(view);
     auto& layout = content.AddComponent<VerticalLayoutGroup>();
     layout.spacing = 10;
-    // Inset so the rows' rims and the completed tick (left of each row) are not cut by the view.
-    layout.paddingLeft = 40;
-    layout.paddingRight = 20;
+    // The rows sit in the middle of the view, their rims clear of its edges.
+    layout.paddingLeft = 30;
+    layout.paddingRight = 30;
     layout.paddingTop = 10;
     layout.paddingBottom = 10;
     menu.scrollViewContent = &content;
 
     auto& row = CreatePanel("MissionRow1", content, {1100, 120});
-    auto& text = CreateText("Text", row.gameObject(), {720, 90}, "", kBodySize, kInk, engine::TextAlign::Left);
-    Place(text.gameObject(), {0, 0.5f}, {55, 0});  // clear of the row art's rim
+    // The text starts after the completed tick's place and ends before the prize.
+    auto& text = CreateText("Text", row.gameObject(), {680, 90}, "", kBodySize, kInk, engine::TextAlign::Left);
+    Place(text.gameObject(), {0, 0.5f}, {kTextLeft, 0});
     auto& reward = CreateIcon("Reward", row.gameObject(), "silver_coin", {80, 80});
     Place(reward.gameObject(), {1, 0.5f}, {-220, 0});
     auto& amount = CreateText("RewardAmount", row.gameObject(), {180, 70}, "", kBodySize);
     Place(amount.gameObject(), {1, 0.5f}, {-30, 0});
-    auto& done = CreateIcon("Completed", row.gameObject(), "icon_check", {90, 90});
-    Place(done.gameObject(), {0, 0.5f}, {-30, 0});
+    // The tick lies inside the row, clear of the row art's rim.
+    auto& done = CreateIcon("Completed", row.gameObject(), "icon_check", {kTickSize, kTickSize});
+    Place(done.gameObject(), {0, 0.5f}, {kTickLeft, 0});
     auto& bar = CreateImage("CurrentBar", row.gameObject(), {14, 120}, "");
     bar.color = kGold;
     Place(bar.gameObject(), {0, 0.5f}, {0, 0});

@@ -7,6 +7,7 @@
 #include "engine/ui/graphic.hpp"
 #include "game/core/enums.hpp"
 #include "game/ui/imenu.hpp"
+#include "game/ui/menu_theme.hpp"
 
 namespace engine::ui {
 class Button;
@@ -23,7 +24,7 @@ public:
     engine::ui::Image *rewardImage = nullptr, *backgroundImage = nullptr;
     engine::GameObject *completedOverlay = nullptr, *currentMissionBar = nullptr;
     engine::Color oddColour{0.82f, 0.82f, 0.82f, 1}, evenColour{0.65f, 0.65f, 0.65f, 1},
-        currentColour{0.14f, 0.56f, 0.06f, 1};
+        currentColour = MenuTheme::kCurrentRow;
 
     static std::string SetMissionText(MissionType type, int goal);
     void Bind();
@@ -41,6 +42,8 @@ public:
     engine::ui::ScrollView* scrollView = nullptr;
     engine::ui::Button* closeButton = nullptr;
     engine::ui::Label* missionCounter = nullptr;
+    // A row's left end: the completed tick, then the text.
+    static constexpr float kTickLeft = 26, kTickSize = 76, kTextLeft = 116;
 
     void Start() override;
     void Show(bool animate) override;
