@@ -22,6 +22,7 @@
 #include "game/ui/menu_theme.hpp"
 #include "game/ui/progress_screens.hpp"
 #include "game/ui/screen_parts.hpp"
+#include "game/ui/widgets/coin_balance_text.hpp"
 
 using namespace engine::ui;
 using namespace ProgressScreens;
@@ -453,6 +454,8 @@ MenuLevelSummary& MenuLevelSummary::Build(engine::GameObject& area) {
     auto& coinIcon = CreateIcon("SummaryCoinIcon", card, "icon_coin", {70, 70});
     Place(coinIcon.gameObject(), {1, 1}, {-330, -40});
     menu.totalCoinsText = &CreatePlacedText("SummaryTotalCoins", card, {240, 70}, kHeadingSize, {1, 1}, {-60, -40});
+    // Shows the stored balance whenever it is in view, whatever changed it.
+    menu.totalCoinsText->gameObject().AddComponent<CoinBalanceText>();
     menu.watchButton = &CreateBigButton("SummaryWatchButton", card, "WATCH", ButtonColour::Blue, "icon_play", {300, 110});
     Place(menu.watchButton->gameObject(), {0, 1}, {80, -45});
 

@@ -1,6 +1,8 @@
 // Camera mapping and what the headless backend actually draws.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/app/app.hpp"
 #include "engine/core/log.hpp"
 #include "engine/render/camera.hpp"
@@ -312,6 +314,33 @@ TEST_F(HeadlessRenderTest, TextIsDrawnMeasuredAndCached) {
     EXPECT_GT(yellow, 40);
     EXPECT_EQ(Text::CachedCount(), 1u);
     SceneRendering::RemoveOverlay(id);
+}
+
+int OpenFileHandles() {
+    std::error_code ec;
+    int count = 0;
+    for (auto it = std::filesystem::directory_iterator("/proc/self/fd", ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        ++count;
+    }
+    return count;
+}
+
+// Sizes follow the window's scale; each size opened must not keep a file open,
+// and a size closed to make room measures the same when it comes back.
+TEST(TextFonts, ManySizesHoldNoFileHandlesAndMeasureTheSameAgain) {
+    if (!std::filesystem::exists("/proc/self/fd")) GTEST_SKIP() << "no /proc here";
+    if (!Text::Available()) GTEST_SKIP() << "no DejaVu font on this machine";
+    const float first = Text::Measure("Sweets", 20, true).x;
+    const int handles = OpenFileHandles();
+    float previous = 0;
+    for (int size = 8; size < 208; size += 2) {
+        const float width = Text::Measure("Sweets", static_cast<float>(size)).x;
+        EXPECT_GT(width, previous) << "size " << size;
+        previous = width;
+    }
+    EXPECT_EQ(OpenFileHandles(), handles);
+    EXPECT_FLOAT_EQ(Text::Measure("Sweets", 20, true).x, first);
 }
 
 }  // namespace
