@@ -527,9 +527,8 @@ void BuildHUD(GameObject& canvas, MenuHUD*& out) {
     auto& feedback = root.AddComponent<HudFeedback>();
     Image& countdown = Card("CountdownCard", panel, {0.5f, 0.5f}, {0, 40}, {300, 300});
     countdown.cornerRadius = 150;
-    Label& number = HudText("CountdownText", countdown.gameObject(), 190, true);
+    Label& number = HudText("CountdownText", countdown.gameObject(), HudFeedback::kNumberFontSize, true);
     number.alignment = engine::TextAlign::Center;
-    number.autoSize = false;
     number.raycastTarget = false;
     RectOf(number.gameObject()).Stretch(0, 10, 0, 0);
     countdown.gameObject().SetActive(false);
