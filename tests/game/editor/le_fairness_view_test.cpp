@@ -28,7 +28,7 @@ protected:
         main().SetSelectedHierarchyObject(nullptr);
         // The whole tile and her reach above it in view.
         const engine::Vec3 at = main().WorkspaceTile()->GetRealWorldPos();
-        main().cameraObject->transform().SetPosition({at.x + 6.5f, at.y + 2.0f, -10});
+        main().cameraObject->transform().SetPosition({at.x + 4.0f, at.y + 2.0f, -10});
         Step();
     }
     const LEFairnessView& view() const { return *LEFairnessView::Instance; }
