@@ -419,9 +419,14 @@ bool LEMain::DispatchShortcuts() {
     if (KeyboardCapturedByText()) return false;
     using engine::Input;
     using engine::Key;
-    const bool ctrl = Input::GetKey(Key::LeftControl) || Input::GetKey(Key::RightControl);
-    const bool shift = Input::GetKey(Key::LeftShift) || Input::GetKey(Key::RightShift);
-    const bool alt = Input::GetKey(Key::LeftAlt) || Input::GetKey(Key::RightAlt);
+    // A modifier that went down this frame counts as held, even if it is up again:
+    // a quick Ctrl+Z can come and go between two frames.
+    auto held = [](Key a, Key b) {
+        return Input::GetKey(a) || Input::GetKey(b) || Input::GetKeyDown(a) || Input::GetKeyDown(b);
+    };
+    const bool ctrl = held(Key::LeftControl, Key::RightControl);
+    const bool shift = held(Key::LeftShift, Key::RightShift);
+    const bool alt = held(Key::LeftAlt, Key::RightAlt);
     bool ran = false;
     // A copy: an action may add shortcuts.
     const std::vector<LEShortcut> table = shortcuts;
@@ -534,7 +539,11 @@ void LEMain::RefreshStatus() {
         status += "   |   Tile " + tile->Data->name + " (" + CountOf(static_cast<size_t>(tile->Data->ItemCount()),
                                                                       "item", "items") + ")";
     }
-    if (selected_) status += "   |   Selected: " + selected_->GetHierarchyName();
+    if (selection_.size() > 1) {
+        status += "   |   Selected: " + std::to_string(selection_.size()) + " (" + selected_->GetHierarchyName() + " and others)";
+    } else if (selected_) {
+        status += "   |   Selected: " + selected_->GetHierarchyName();
+    }
     if (!unreadable_.empty()) status += "   |   " + CountOf(unreadable_.size(), "unreadable entry", "unreadable entries");
     statusText->SetText(status);
 }

@@ -282,6 +282,14 @@ TEST_F(LEHistoryTest, UndoAndRedoKeysWaitWhileATextFieldHasTheKeyboard) {
     PressKey(Key::Z, true);
     PressKey(Key::Z, true, true);
     EXPECT_EQ(tile.thisTileGround.size(), 1u);
+    // Ctrl and Z down and up again between two frames still undo.
+    engine::Input::SetKey(Key::LeftControl, true);
+    engine::Input::SetKey(Key::Z, true);
+    engine::Input::SetKey(Key::Z, false);
+    engine::Input::SetKey(Key::LeftControl, false);
+    Step();
+    EXPECT_EQ(tile.thisTileGround.size(), 0u);
+    PressKey(Key::Y, true);
 
     // While the renamer's name field has the keyboard, Ctrl+Z is the field's.
     main().renamerPanel->Open("Rename", "Name", {}, [](const std::string&) {});
