@@ -45,6 +45,13 @@ void LEMain::OnDestroy() {
     selected_ = nullptr;
     selection_.clear();
     workspaceCurrentRoot.reset();
+    if (parkOnDestroy_) {
+        // The instances are gone; the records and the steps wait for the editor's return.
+        parkedSession = std::make_unique<ParkedSession>();
+        parkedSession->segments = std::move(masterSegmentsList);
+        parkedSession->tiles = std::move(masterTilesList);
+        parkedSession->history.TakeFrom(history);
+    }
     history.Clear();
     masterSegmentsList.clear();
     masterTilesList.clear();
@@ -83,7 +90,16 @@ void LEMain::Start() {
     logSink_ = engine::Log::AddSink([this](engine::LogLevel level, std::string_view text) { DebugLogs(level, text); });
     ClearLogcatOnClick();
     if (logcatObject) logcatObject->Show(false);
-    LoadData();
+    if (parkedSession) {
+        masterSegmentsList = std::move(parkedSession->segments);
+        masterTilesList = std::move(parkedSession->tiles);
+        history.TakeFrom(parkedSession->history);
+        parkedSession.reset();
+        engine::Log::Info("LEMain:: back from the test run with " + CountOf(history.UndoCount(), "step", "steps") +
+                          " to undo");
+    } else {
+        LoadData();
+    }
     if (savedView.valid) {
         RestoreView(savedView);
         savedView = {};
@@ -767,6 +783,7 @@ bool LEMain::StartTestRun() {
             return;
         }
         savedView = CaptureView();
+        parkOnDestroy_ = true;
         TempData::fromLevelEditor = true;
         engine::Log::Info("LEMain:: test run of " + CountOf(count, "segment", "segments"));
         engine::SceneManager::Instance().LoadScene("MainScene");
