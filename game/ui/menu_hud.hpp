@@ -23,6 +23,7 @@ class Image;
 class Label;
 class Slider;
 }  // namespace engine::ui
+class HudFeedback;
 class IMenuManager;
 struct SegmentData;
 struct Stage;
@@ -80,6 +81,8 @@ public:
     engine::ui::Image* centerStarImage = nullptr;
     engine::ui::Image* rightStarImage = nullptr;
     engine::RoutineHandle tutorialBubbleRoutine;
+    // The resume countdown, the coins' flights and the energy bar's jolt.
+    HudFeedback* feedback = nullptr;
     // World units; set when shown in stages mode, 0 while hidden.
     float totalDistanceOfStage = 0;
 
@@ -106,6 +109,8 @@ public:
 
     // The touch actions; the keyboard reaches them by pressing JumpButton()/SlideButton().
     void JumpOnClick();
+    // True while a resumed run counts down 3-2-1 (the touch buttons do nothing).
+    bool HoldsTheRun() const;
     void JumpOnHold();
     void SlideOnHold();
     // Which side jumps follows the remote value JumpButtonLeftOrRight (set at Show).

@@ -21,6 +21,7 @@
 #include "game/ui/menu_theme.hpp"
 #include "game/ui/progress_screens.hpp"
 #include "game/ui/screen_parts.hpp"
+#include "game/ui/widgets/coin_balance_text.hpp"
 
 using namespace engine::ui;
 using namespace ProgressScreens;
@@ -443,6 +444,8 @@ MenuLevelSummary& MenuLevelSummary::Build(engine::GameObject& area) {
     auto& coinIcon = CreateIcon("SummaryCoinIcon", card, "icon_coin", {70, 70});
     Place(coinIcon.gameObject(), {1, 1}, {-330, -40});
     menu.totalCoinsText = &CreatePlacedText("SummaryTotalCoins", card, {240, 70}, kHeadingSize, {1, 1}, {-60, -40});
+    // Shows the stored balance whenever it is in view, whatever changed it.
+    menu.totalCoinsText->gameObject().AddComponent<CoinBalanceText>();
 
     // Left: the result of the mode, one of three cards in the same place.
     auto& result = CreateElement("SummaryResult", card, {900, 640});
