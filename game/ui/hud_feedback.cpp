@@ -49,6 +49,7 @@ void HudFeedback::Update() {
 // ---------------------------------------------------------------- countdown
 
 void HudFeedback::StartCountdown() {
+    CancelCountdown();
     countdownLeft_ = 3 * kCountdownStep;
     goLeft_ = 0;
     shownNumber_ = 0;
@@ -61,7 +62,12 @@ void HudFeedback::CancelCountdown() {
     countdownLeft_ = 0;
     goLeft_ = 0;
     shownNumber_ = 0;
-    if (countdownCard) countdownCard->SetActive(false);
+    if (countdownText) countdownText->color.a = 1;
+    if (countdownCard) {
+        if (auto* card = countdownCard->GetComponent<engine::ui::Image>()) card->color.a = HudParts::kHudCard.a;
+        SetScale(countdownCard, 1);
+        countdownCard->SetActive(false);
+    }
 }
 
 int HudFeedback::CountdownNumber() const {
@@ -78,11 +84,17 @@ void HudFeedback::TickCountdown(float dt) {
             shownNumber_ = 0;
             goLeft_ = kGoSeconds;
             TempData::CurrentPlayerState = PlayerState::Alive;
-            if (countdownText) countdownText->text = "GO!";
+            if (countdownText) {
+                countdownText->text = "GO!";
+                countdownText->fontSize = kNumberFontSize * 0.6f;
+            }
             GameAudioPlayer::PlayCountdownGo();
         } else if (int number = CountdownNumber(); number != shownNumber_) {
             shownNumber_ = number;
-            if (countdownText) countdownText->text = std::to_string(number);
+            if (countdownText) {
+                countdownText->text = std::to_string(number);
+                countdownText->fontSize = kNumberFontSize;
+            }
             GameAudioPlayer::PlayCountdownTick();
         }
         if (countdownLeft_ > 0) {
@@ -97,9 +109,12 @@ void HudFeedback::TickCountdown(float dt) {
         const float t = std::clamp(goLeft_ / kGoSeconds, 0.0f, 1.0f);
         SetScale(countdownCard, 1 + 0.4f * (1 - t));
         if (countdownText) countdownText->color.a = t;
+        auto* card = countdownCard ? countdownCard->GetComponent<engine::ui::Image>() : nullptr;
+        if (card) card->color.a = HudParts::kHudCard.a * t;
         if (goLeft_ <= 0 && countdownCard) {
             countdownCard->SetActive(false);
             if (countdownText) countdownText->color.a = 1;
+            if (card) card->color.a = HudParts::kHudCard.a;
         }
     }
 }

@@ -29,6 +29,7 @@ public:
     engine::GameObject* flightLayer = nullptr;  // stretched over the HUD: the flying coins' parent
 
     static constexpr float kCountdownStep = 1.0f;  // each of 3, 2, 1
+    static constexpr float kNumberFontSize = 190;
     static constexpr float kGoSeconds = 0.5f;
     static constexpr float kFlightSeconds = 0.55f;
     static constexpr float kHitSeconds = 0.6f;

@@ -540,6 +540,74 @@ TEST_P(MenuHUDScreenshotTest, AnEndlessRunWithTheHUDUpAndThenPaused) {
     EXPECT_TRUE(app->backend().SaveScreenshot(Shot("hud_stage")));
 }
 
+// The run's moments as drawn: the resume's "3" in the middle over the held run, a
+// coin on its way to the counter, the energy bar red after a hit, and a lost run
+// still in view (no summary yet) after the fall.
+TEST_P(MenuHUDScreenshotTest, TheRunsMomentsAreDrawn) {
+    CharacterRecord& nanu = CharacterData::Instance->baseNanu;
+    TempData::CurrentGameMode = GameMode::Endless;
+    TempData::currentEnvironment = EnvironmentType::Park;
+    TempData::currentCharacter = &nanu;
+    ObjectivesManager::Instance->SetUpEndlessObjectives(nanu);
+    GameController::Instance()->RestartGame();
+    for (int i = 0; i < 90; ++i) app->Frame();
+    auto* hud = dynamic_cast<MenuHUD*>(IMenuManager::Instance()->menuHUD);
+    ASSERT_NE(hud, nullptr);
+    engine::ui::UiDriver ui(*app);
+    auto pixelAt = [this](engine::Vec2 p) {
+        return app->renderer().ReadPixel(static_cast<int>(p.x), static_cast<int>(p.y));
+    };
+
+    ASSERT_TRUE(ui.Click("PauseButton"));
+    ASSERT_TRUE(ui.Click("ResumeButton"));
+    for (int i = 0; i < 10; ++i) app->Frame();
+    app->RenderNow();
+    auto* card = engine::ui::FindUiObject("CountdownCard");
+    ASSERT_NE(card, nullptr);
+    const engine::Rect cardRect = engine::ui::RectOf(*card).ScreenRect();
+    // The card is dark; the big white "3" crosses its middle row somewhere.
+    int white = 0;
+    for (float x = cardRect.x; x < cardRect.x + cardRect.w; x += 1) {
+        engine::Color c = pixelAt({x, cardRect.y + cardRect.h * 0.55f});
+        if (c.r > 0.9f && c.g > 0.9f && c.b > 0.9f) ++white;
+    }
+    EXPECT_GT(white, 3) << "the number is drawn";
+    EXPECT_TRUE(app->backend().SaveScreenshot(Shot("run_countdown")));
+    while (hud->feedback->CountingDown()) app->Frame();
+
+    auto* gummies = GummyController::Instance();
+    const engine::Vec3 heroine = PlayerController::Instance()->currentCharacter->transform().position();
+    for (int k = 0; k < 3; ++k) {
+        Gummy* coin = gummies->SpawnGummy(GummyType::GoldCoin);
+        ASSERT_NE(coin, nullptr);
+        coin->transform().SetPosition(heroine + engine::Vec3{0.4f * static_cast<float>(k), 0.6f, 0});
+        gummies->CollectGummy(coin, 1, 1);
+        app->Frame();
+        app->Frame();
+    }
+    TempData::currentPlayerEnergy -= GameConstants::ObstacleHitDamage;
+    for (int i = 0; i < 8; ++i) app->Frame();
+    app->RenderNow();
+    auto* flying = engine::ui::FindUiObject("CoinFlights/FlyingCoin");
+    ASSERT_NE(flying, nullptr);
+    engine::Color gold = pixelAt(engine::ui::RectOf(*flying).ScreenRect().Center());
+    EXPECT_GT(gold.r, 0.7f) << "a coin is on its way";
+    EXPECT_GT(gold.g, 0.5f);
+    EXPECT_LT(gold.b, 0.5f);
+    const engine::Rect bar = engine::ui::RectOf(hud->energySlider->gameObject()).ScreenRect();
+    engine::Color fill = pixelAt({bar.x + bar.w * 0.3f, bar.y + bar.h / 2});
+    EXPECT_GT(fill.r, 0.8f) << "the energy bar is red";
+    EXPECT_LT(fill.g, 0.5f);
+    EXPECT_TRUE(app->backend().SaveScreenshot(Shot("run_coins_and_hit")));
+
+    TempData::currentPlayerEnergy = 0.01f;
+    for (int i = 0; i < 40; ++i) app->Frame();
+    ASSERT_EQ(TempData::CurrentPlayerState, PlayerState::Dead);
+    app->RenderNow();
+    EXPECT_TRUE(hud->IsPanelShowing()) << "her fall is seen before the summary";
+    EXPECT_TRUE(app->backend().SaveScreenshot(Shot("run_lost")));
+}
+
 INSTANTIATE_TEST_SUITE_P(PhoneAndDesktop, MenuHUDScreenshotTest,
                          ::testing::Values(engine::Vec2{1280, 720}, engine::Vec2{1920, 1080}),
                          testing_support::ScreenSizeName);
