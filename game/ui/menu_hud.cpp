@@ -17,6 +17,7 @@
 #include "game/gameplay/player.hpp"
 #include "game/gameplay/player_controller.hpp"
 #include "game/gameplay/player_keyboard_controls.hpp"
+#include "game/gameplay/run_replays.hpp"
 #include "game/level/segment_manager.hpp"
 #include "game/progression/character_data.hpp"
 #include "game/progression/kw_remote_config_data.hpp"
@@ -119,6 +120,7 @@ void MenuHUD::OnDestroy() {
 }
 
 void MenuHUD::Show(bool animate) {
+    if (replayBanner) replayBanner->SetActive(RunReplays::watching());
     for (ExtendedButton* button : {leftButton, rightButton}) {
         if (!button) continue;
         button->onDown().Clear();
@@ -188,6 +190,7 @@ void MenuHUD::OnUpdate() {
         if (touch.phase == engine::Touch::Phase::Began) engine::Log::Info("Touch Registered");
     }
     if (energySlider) energySlider->SetValue(TempData::currentPlayerEnergy);
+    if (replayBanner && replayBanner->activeSelf() != RunReplays::watching()) replayBanner->SetActive(RunReplays::watching());
     UpdateKeyHints();
     if (TempData::CurrentGameMode == GameMode::Stages) UpdateStageProgressBar();
     if (bonusTimeTextAnimation && bonusTimeTextAnimation->gameObject().activeSelf() &&
@@ -488,6 +491,17 @@ void BuildHUD(GameObject& canvas, MenuHUD*& out) {
     hud.rightButton = &TouchButton("RightButton", panel, {1, 0}, {-40, 40}, hud.rightButtonImage);
     hud.leftHintText = &HudParts::KeyHint("LeftKeyHint", hud.leftButton->gameObject());
     hud.rightHintText = &HudParts::KeyHint("RightKeyHint", hud.rightButton->gameObject());
+
+    // While a kept run is watched again.
+    Image& replay = Card("ReplayBanner", panel, {0.5f, 0}, {0, 40}, {640, 90});
+    replay.raycastTarget = false;
+    Label& replayText = HudText("ReplayText", replay.gameObject(), 40, true);
+    replayText.alignment = engine::TextAlign::Center;
+    replayText.raycastTarget = false;
+    RectOf(replayText.gameObject()).Stretch(12, 6, 12, 6);
+    replayText.SetText("REPLAY - Esc or a click leaves");
+    replay.gameObject().SetActive(false);
+    hud.replayBanner = &replay.gameObject();
 
     // The banner of a completed word.
     Label& banner = HudText("BonusTimeText", panel, 120, true);

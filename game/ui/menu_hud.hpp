@@ -56,6 +56,8 @@ public:
     ExtendedButton* rightButton = nullptr;
     ExtendedButton* leftButton = nullptr;
     engine::ui::Button* pauseButton = nullptr;
+    // "REPLAY" and how to leave, while a kept run is watched again.
+    engine::GameObject* replayBanner = nullptr;
     std::vector<BonusTimeLetter> bonusTimeLetters;
     // Has the clip "BonusTime"; its object is shown while the clip plays.
     engine::Animator* bonusTimeTextAnimation = nullptr;
