@@ -7,6 +7,7 @@
 #include "engine/scene/component.hpp"
 #include "engine/scene/game_object.hpp"
 #include "game/core/enums.hpp"
+#include "game/core/scene_instance.hpp"
 
 class Gummy;
 
@@ -15,9 +16,8 @@ struct GummyTypeHolder {
     std::vector<Gummy*> gummies;
 };
 
-class GummyController : public engine::Behaviour<GummyController> {
+class GummyController : public engine::Behaviour<GummyController>, public SceneInstance<GummyController> {
 public:
-    static GummyController* Instance() { return instance_; }
 
     std::vector<GummyTypeHolder> activeGummies;
     std::vector<GummyTypeHolder> inactiveGummies;
@@ -59,5 +59,4 @@ private:
     // The gummies an update walks, copied since one may return itself to the pool
     // meanwhile; kept between frames so the walk does not allocate.
     std::vector<Gummy*> updating_;
-    static inline GummyController* instance_ = nullptr;
 };

@@ -29,12 +29,12 @@
 
 void GameController::Awake() {
     KWAnalytics::Create(KWRemoteConfigData::Instance());
-    instance_ = this;
+    Publish();
     SetCurrent(this);
 }
 
 void GameController::OnDestroy() {
-    if (instance_ == this) instance_ = nullptr;
+    Withdraw();
     if (Current() == this) SetCurrent(nullptr);
 }
 
