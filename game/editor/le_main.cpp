@@ -71,6 +71,7 @@ void LEMain::Start() {
     AddShortcut({Key::F, true, false, false, "Frame Selection", [this] {
                      if (cameraController) cameraController->FrameSelection();
                  }});
+    AddShortcut({Key::S, true, false, false, "Save", [this] { SaveData(); }});
     LEClipboard::AddShortcuts(*this);
     if (cameraController) {
         cameraController->mainCamera = cameraObject ? cameraObject->GetComponent<engine::Camera>() : nullptr;
@@ -593,8 +594,20 @@ bool LEMain::LoadData() {
                                "the file cannot be read"});
         return false;
     }
-    TileRecordsParseResult tiles = ParseTileRecordsText(*tilesText);
-    SegmentRecordsParseResult segments = ParseSegmentRecordsText(*segmentsText);
+    return LoadRecords(*tilesText, *segmentsText, contentDir);
+}
+
+bool LEMain::LoadRecords(std::string_view tilesText, std::string_view segmentsText, const std::string& from) {
+    if (!masterSegmentsList.empty() || !masterTilesList.empty()) {
+        ClearWorkspace();
+        masterSegmentsList.clear();
+        masterTilesList.clear();
+    }
+    unreadable_.clear();
+    history.Clear();
+    restoredUnsaved_ = false;
+    TileRecordsParseResult tiles = ParseTileRecordsText(tilesText);
+    SegmentRecordsParseResult segments = ParseSegmentRecordsText(segmentsText);
     for (const LevelDataProblem& p : tiles.problems) unreadable_.push_back(p);
     for (const LevelDataProblem& p : segments.problems) unreadable_.push_back(p);
     for (const TileFileRecord& record : tiles.tiles) masterTilesList.push_back(std::make_unique<LETileData>(record));
@@ -625,9 +638,18 @@ bool LEMain::LoadData() {
         engine::Log::Error("LEMain:: LoadData: the level files could not be read; saving over them asks first");
     }
     engine::Log::Info("LEMain:: loaded " + CountOf(masterTilesList.size(), "tile", "tiles") + " and " +
-                      CountOf(masterSegmentsList.size(), "segment", "segments") + " from " + contentDir);
+                      CountOf(masterSegmentsList.size(), "segment", "segments") + " from " + from);
     RefreshStatus();
+    onLoaded.Invoke();
     return tiles.fileRead && segments.fileRead;
+}
+
+std::pair<std::string, std::string> LEMain::DocumentTexts() const {
+    std::vector<SegmentFileRecord> segments;
+    for (const auto& s : masterSegmentsList) segments.push_back(s->ToFileRecord());
+    std::vector<TileFileRecord> tiles;
+    for (const auto& t : masterTilesList) tiles.push_back(t->ToFileRecord());
+    return {LevelJson::WriteTilesFile(tiles), LevelJson::WriteSegmentsFile(segments)};
 }
 
 bool LEMain::SaveData() {
@@ -658,12 +680,8 @@ void LEMain::SaveDataThen(std::function<void(bool)> done) {
 
 bool LEMain::SaveDataConfirmed() {
     engine::Log::Info("Saving JSON Data");
-    std::vector<SegmentFileRecord> segments;
-    for (const auto& s : masterSegmentsList) segments.push_back(s->ToFileRecord());
-    std::vector<TileFileRecord> tiles;
-    for (const auto& t : masterTilesList) tiles.push_back(t->ToFileRecord());
-    LEFiles::SaveResult result = LEFiles::SavePair(contentDir, LevelJson::WriteTilesFile(tiles),
-                                                   LevelJson::WriteSegmentsFile(segments), BackupFolder());
+    const auto [tilesText, segmentsText] = DocumentTexts();
+    LEFiles::SaveResult result = LEFiles::SavePair(contentDir, tilesText, segmentsText, BackupFolder());
     if (!result.ok) {
         engine::Log::Error("LEMain:: SaveData: NOT saved: " + result.error + ". The files in " + contentDir +
                            " are as they were.");
@@ -672,10 +690,12 @@ bool LEMain::SaveDataConfirmed() {
     }
     unreadable_.clear();
     history.MarkSaved();
-    engine::Log::Info("LEMain:: saved " + CountOf(tiles.size(), "tile", "tiles") + " and " +
-                      CountOf(segments.size(), "segment", "segments") + " to " + contentDir +
+    restoredUnsaved_ = false;
+    engine::Log::Info("LEMain:: saved " + CountOf(masterTilesList.size(), "tile", "tiles") + " and " +
+                      CountOf(masterSegmentsList.size(), "segment", "segments") + " to " + contentDir +
                       (result.backupFolder.empty() ? std::string() : "; the previous files are in " + result.backupFolder));
     RefreshStatus();
+    onSaved.Invoke();
     return true;
 }
 

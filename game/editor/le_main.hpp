@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/log.hpp"
@@ -194,6 +196,17 @@ public:
 
     // Files. Each says in the log window what it did; false when it did not.
     bool LoadData();
+    // Replaces the document with the records of two file texts (from names where
+    // they came from, for the log); false when either is not a level file.
+    bool LoadRecords(std::string_view tilesText, std::string_view segmentsText, const std::string& from);
+    // The two files' text of the document as it stands.
+    std::pair<std::string, std::string> DocumentTexts() const;
+    // Edits not in the files: the history away from the saved step, or work
+    // restored from the recovery file and not saved since.
+    bool HasUnsavedChanges() const { return restoredUnsaved_ || !history.IsAtSavedState(); }
+    void MarkRestoredUnsaved() { restoredUnsaved_ = true; }
+    // After a save into the content folder, and after every load.
+    engine::Event<> onSaved, onLoaded;
     // Saves, asking first when a save would drop unreadable entries; done hears
     // whether the files were written. SaveData is true only for a save made at once.
     bool SaveData();
@@ -230,6 +243,7 @@ private:
     LEBaseInstance* selected_ = nullptr;
     std::vector<LEBaseInstance*> selection_;
     bool destroying_ = false;
+    bool restoredUnsaved_ = false;
     int logSink_ = -1;
     bool logging_ = false;
 };

@@ -19,6 +19,9 @@ public:
 
     IMenuManager* menuManager = nullptr;
     engine::RoutineHandle tutorialFadeRoutine;
+    // A lost run: the player sees her fall before the summary covers the run.
+    static constexpr float DeathShownSeconds = 1.5f;
+    engine::RoutineHandle deathRoutine;
     bool isFadingTutorial = false;
     std::chrono::system_clock::time_point timeStartedLevel{};
 
@@ -26,6 +29,7 @@ public:
     void SetPlayerDead() override;
     void ExitGame() override;
     void SetCameraTarget(engine::Transform& target) override;
+    bool WatchLastRun(std::string& why) override;
     int GroundMask() const override { return groundMask; }
 
     // The run's speed this frame: flight, then sprint, then the normal run.
@@ -48,12 +52,15 @@ public:
 
 private:
     engine::Routine ILevelEndSequence();
+    engine::Routine ISummaryAfterDeath(bool forceFail);
     bool IsWonderNanuFlying() const;
     // Stores the top score or the stage reached and logs "LevelCompleted".
     void RecordRunEnd(const std::string& elapsedSeconds);
     // A run whose level could not be built does not start: one line, and one
     // message box a scene.
     void RefuseRunWithoutLevel();
+    // The watched run is over: back to the summary of the run that was played.
+    void WatchEnded(const std::string& why);
     bool refusedShown_ = false;
     bool runEnded_ = false;
     static inline int runsStarted_ = 0;

@@ -35,6 +35,10 @@ const std::vector<GameAudioPlayer::ClipFile>& GameAudioPlayer::CueClipFiles() {
         {"audio/super_nanu_ability_activate.ogg", &GameAudioPlayer::superNanuAbilityActivate},
         {"audio/super_nanu_ability_loop.ogg", &GameAudioPlayer::superNanuAbilityLoop},
         {"audio/ability_destroys_obstacle.ogg", &GameAudioPlayer::abilityDestroysObstacle},
+        {"audio/countdown_tick.ogg", &GameAudioPlayer::countdownTick},
+        {"audio/countdown_go.ogg", &GameAudioPlayer::countdownGo},
+        {"audio/coin_to_counter.ogg", &GameAudioPlayer::coinToCounter},
+        {"audio/run_over.ogg", &GameAudioPlayer::runOver},
     };
     return files;
 }
@@ -81,6 +85,10 @@ void GameAudioPlayer::PlaySlide() {
 void GameAudioPlayer::StopSlide() {
     if (auto* c = Controller()) c->StopSound(Instance->slideClip);
 }
+void GameAudioPlayer::PlayCountdownTick() { OneShot(&GameAudioPlayer::countdownTick); }
+void GameAudioPlayer::PlayCountdownGo() { OneShot(&GameAudioPlayer::countdownGo); }
+void GameAudioPlayer::PlayCoinToCounter() { OneShot(&GameAudioPlayer::coinToCounter); }
+void GameAudioPlayer::PlayRunOver() { OneShot(&GameAudioPlayer::runOver); }
 void GameAudioPlayer::PlayHitObstacle() { OneShot(&GameAudioPlayer::hitObstacle); }
 void GameAudioPlayer::PlaySweetPickup() { OneShot(&GameAudioPlayer::sweetPickup); }
 void GameAudioPlayer::PlaySilverCoinPickup() { OneShot(&GameAudioPlayer::silverCoinPickup); }

@@ -4,6 +4,7 @@
 #include "engine/ui/ui.hpp"
 #include "game/core/irun_controller.hpp"
 #include "game/core/temp_data.hpp"
+#include "game/gameplay/run_replays.hpp"
 #include "game/level/segment_loader.hpp"
 #include "game/online/kw_adverts.hpp"
 #include "game/online/kw_consent.hpp"
@@ -21,6 +22,7 @@
 #include "game/ui/menu_theme.hpp"
 #include "game/ui/progress_screens.hpp"
 #include "game/ui/screen_parts.hpp"
+#include "game/ui/widgets/coin_balance_text.hpp"
 
 using namespace engine::ui;
 using namespace ProgressScreens;
@@ -50,6 +52,7 @@ void MenuLevelSummary::Start() {
     });
     OnClick(character.levelUpButton, [this] { LevelUpCharacter(); });
     OnClick(pet.levelUpButton, [this] { LevelUpPet(); });
+    OnClick(watchButton, [this] { WatchOnClick(); });
     if (auto* menus = IMenuManager::Instance()) {
         // A rewarded advert's reward restarts the spacing of interstitials.
         rewardToken_ = menus->rewardEarned.Subscribe([this] { interstitialCounter = 0; });
@@ -74,6 +77,7 @@ void MenuLevelSummary::Show(bool animate) {
             IMenu::Show(animate);
             SetUpCharacterPetPanels();
         }
+        SetShown(watchButton, RunReplays::lastRunKept());
         return;
     }
     if (menus) {
@@ -83,6 +87,12 @@ void MenuLevelSummary::Show(bool animate) {
     shownForRun_ = true;
     StopAllRoutines();
     StartRoutine(IShow(animate));
+}
+
+void MenuLevelSummary::WatchOnClick() {
+    std::string why;
+    auto* game = IRunController::Current();
+    if (game && !game->WatchLastRun(why) && !why.empty()) KWMsgBox::Show("Replay", why);
 }
 
 void MenuLevelSummary::Hide() {
@@ -120,6 +130,7 @@ engine::Routine MenuLevelSummary::IShow(bool animate) {
     }
     IMenu::Show(animate);
     SetText(totalCoinsText, FormatN0(PlayerInventory::coins.Get()));
+    SetShown(watchButton, RunReplays::lastRunKept());
     SetShown(endless.panel, false);
     SetShown(stagesPassed.panel, false);
     SetShown(stagesFailed.panel, false);
@@ -443,6 +454,10 @@ MenuLevelSummary& MenuLevelSummary::Build(engine::GameObject& area) {
     auto& coinIcon = CreateIcon("SummaryCoinIcon", card, "icon_coin", {70, 70});
     Place(coinIcon.gameObject(), {1, 1}, {-330, -40});
     menu.totalCoinsText = &CreatePlacedText("SummaryTotalCoins", card, {240, 70}, kHeadingSize, {1, 1}, {-60, -40});
+    // Shows the stored balance whenever it is in view, whatever changed it.
+    menu.totalCoinsText->gameObject().AddComponent<CoinBalanceText>();
+    menu.watchButton = &CreateBigButton("SummaryWatchButton", card, "WATCH", ButtonColour::Blue, "icon_play", {300, 110});
+    Place(menu.watchButton->gameObject(), {0, 1}, {80, -45});
 
     // Left: the result of the mode, one of three cards in the same place.
     auto& result = CreateElement("SummaryResult", card, {900, 640});

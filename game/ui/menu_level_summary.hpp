@@ -69,6 +69,8 @@ struct Progress {
 class MenuLevelSummary : public engine::ui::UiBehaviour<MenuLevelSummary, IMenu> {
 public:
     engine::ui::Label *totalCoinsText = nullptr, *stagesTitleText = nullptr;
+    // Plays the run just ended again; shown while its replay is kept.
+    engine::ui::Button* watchButton = nullptr;
     SummaryCards::Endless endless;
     SummaryCards::StagePassed stagesPassed;
     SummaryCards::StageFailed stagesFailed;
@@ -107,6 +109,7 @@ public:
     void NextStageOnClick();
     void LevelUpCharacter();
     void LevelUpPet();
+    void WatchOnClick();
 
     static MenuLevelSummary& Build(engine::GameObject& area);
 

@@ -1,6 +1,8 @@
 // Camera mapping and what the headless backend actually draws.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/app/app.hpp"
 #include "engine/core/log.hpp"
 #include "engine/render/camera.hpp"
@@ -142,6 +144,30 @@ TEST_F(HeadlessRenderTest, SpritesThatMeetAtAFractionalPixelLeaveNoGap) {
             for (int x = first; x <= last; ++x) EXPECT_TRUE(Near(Pixel(x, 90), {1, 0, 0})) << "gap at x " << x;
         }
         for (GameObject* o : row) GameObject::Destroy(o);
+        app->Frame();
+    }
+}
+
+TEST_F(HeadlessRenderTest, ASpriteStretchedToARectOfOtherProportionsFillsItFrameAfterFrame) {
+    // Three units by one: 54 x 18 px around the centre; red left half, blue right half.
+    for (const char* file : {"red_left_blue_right.svg", "red_left_blue_right_sized.svg"}) {
+        SCOPED_TRACE(file);
+        GameObject& o = GameObject::Create("Bar");
+        auto& bar = o.AddComponent<SpriteRenderer>(Sprite(std::string(CRANKY_FIXTURES_DIR) + "/" + file));
+        bar.size = {3, 1};
+        // The first draws scale a stepped raster, later ones copy one stretched to the rect.
+        for (int frame = 0; frame <= SpriteCache::kDrawsBeforeOwnSize; ++frame) {
+            SCOPED_TRACE(frame);
+            app->Frame();
+            for (int x : {135, 145, 158}) EXPECT_TRUE(Near(Pixel(x, 90), {1, 0, 0}, 0.1f)) << x;
+            for (int x : {162, 175, 185}) EXPECT_TRUE(Near(Pixel(x, 90), {0, 0, 1}, 0.1f)) << x;
+            for (Vec2 outside : {Vec2{130, 90}, Vec2{190, 90}, Vec2{160, 78}, Vec2{160, 102}}) {
+                EXPECT_TRUE(Near(Pixel(static_cast<int>(outside.x), static_cast<int>(outside.y)), Color::Black()));
+            }
+            EXPECT_TRUE(Near(Pixel(140, 83), {1, 0, 0}, 0.1f));  // the full height too
+            EXPECT_TRUE(Near(Pixel(180, 97), {0, 0, 1}, 0.1f));
+        }
+        GameObject::Destroy(&o);
         app->Frame();
     }
 }
@@ -312,6 +338,33 @@ TEST_F(HeadlessRenderTest, TextIsDrawnMeasuredAndCached) {
     EXPECT_GT(yellow, 40);
     EXPECT_EQ(Text::CachedCount(), 1u);
     SceneRendering::RemoveOverlay(id);
+}
+
+int OpenFileHandles() {
+    std::error_code ec;
+    int count = 0;
+    for (auto it = std::filesystem::directory_iterator("/proc/self/fd", ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        ++count;
+    }
+    return count;
+}
+
+// Sizes follow the window's scale; each size opened must not keep a file open,
+// and a size closed to make room measures the same when it comes back.
+TEST(TextFonts, ManySizesHoldNoFileHandlesAndMeasureTheSameAgain) {
+    if (!std::filesystem::exists("/proc/self/fd")) GTEST_SKIP() << "no /proc here";
+    if (!Text::Available()) GTEST_SKIP() << "no DejaVu font on this machine";
+    const float first = Text::Measure("Sweets", 20, true).x;
+    const int handles = OpenFileHandles();
+    float previous = 0;
+    for (int size = 8; size < 208; size += 2) {
+        const float width = Text::Measure("Sweets", static_cast<float>(size)).x;
+        EXPECT_GT(width, previous) << "size " << size;
+        previous = width;
+    }
+    EXPECT_EQ(OpenFileHandles(), handles);
+    EXPECT_FLOAT_EQ(Text::Measure("Sweets", 20, true).x, first);
 }
 
 }  // namespace
