@@ -57,10 +57,10 @@ bool IsSweet(GummyType type) { return RuleOf(type).alsoCountsAsSweet; }
 
 }  // namespace
 
-void GummyController::Awake() { instance_ = this; }
+void GummyController::Awake() { Publish(); }
 
 void GummyController::OnDestroy() {
-    if (instance_ == this) instance_ = nullptr;
+    Withdraw();
 }
 
 void GummyController::Start() { BuildPools(); }
