@@ -3,6 +3,11 @@
 BUILD_TYPE ?= Release
 BUILD_DIR  ?= build/$(BUILD_TYPE)
 JOBS       ?= $(shell nproc)
+# CI builds each folder as a few large units (about three times less compiler
+# work on a clean machine); day-to-day builds keep one unit per file for quick
+# rebuilds. `make test CI=true` builds as CI does.
+UNITY      ?= $(if $(CI),ON,OFF)
+CMAKE_UNITY := -DCMAKE_UNITY_BUILD=$(UNITY) -DCMAKE_UNITY_BUILD_BATCH_SIZE=16
 GAME       := $(BUILD_DIR)/cranky-nanu
 PREFIX     ?= /usr/local
 
@@ -15,7 +20,7 @@ deps:
 	@bash tools/setup-deps.sh
 
 configure: deps
-	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) >/dev/null
+	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_UNITY) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -42,7 +47,7 @@ deps-arm64:
 	@bash tools/setup-deps-arm64.sh
 
 build-arm64: deps-arm64
-	@cmake -S . -B $(ARM64_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
+	@cmake -S . -B $(ARM64_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_UNITY) \
 	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchains/aarch64-linux-gnu.cmake >/dev/null
 	@cmake --build $(ARM64_DIR) -j $(JOBS)
 
