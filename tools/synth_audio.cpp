@@ -643,6 +643,39 @@ Mono RunOver() {
     return Room(m, 0.15f, 0.9, 0.1);
 }
 
+// The summary's score counting up: a dry, quiet tick, played a few times a second.
+Mono SummaryCountTick() {
+    Mono m;
+    MixInto(m, ChipTone(MidiHz(88), 0.05, 0.5, 0.012), 0.0, 0.5f);  // E6
+    MixInto(m, Chime(MidiHz(100), 0.05, 0.5f, 71), 0.0, 0.3f);
+    return m;
+}
+
+// A star popping onto the summary: a bright two-note sparkle, a step higher per star.
+Mono StarPop(int star) {
+    const int roots[] = {84, 88, 91};  // C6 E6 G6
+    const int root = roots[std::clamp(star, 0, 2)];
+    Mono m;
+    MixInto(m, ChipTone(MidiHz(root - 12), 0.07, 0.5, 0.03), 0.0, 0.35f);
+    MixInto(m, Chime(MidiHz(root), 0.3, 0.9f, 72 + star), 0.02, 0.7f);
+    MixInto(m, Chime(MidiHz(root + 7), 0.28, 1.0f, 75 + star), 0.07, 0.5f);
+    return Room(m, 0.2f, 0.8, 0.08);
+}
+
+// A level bought: a rising arpeggio over a warm brass chord, ending on a bell.
+Mono LevelUp() {
+    Mono m;
+    const int notes[] = {72, 76, 79, 84};  // C5 E5 G5 C6
+    for (int k = 0; k < 4; ++k) {
+        const double at = k * 0.085;
+        MixInto(m, ChipTone(MidiHz(notes[k]), 0.14, 0.35, 0.07), at, 0.4f);
+        MixInto(m, Chime(MidiHz(notes[k] + 12), 0.16, 0.6f, 80 + k), at, 0.3f);
+    }
+    for (int pitch : {60, 64, 67, 72}) MixInto(m, Brass(MidiHz(pitch), 0.55, 0.25, 0.6f), 0.34, 0.22f);
+    MixInto(m, Chime(MidiHz(96), 0.6, 1.0f, 85), 0.34, 0.45f);  // C7
+    return Room(m, 0.25f, 1.0, 0.15);
+}
+
 Mono UiClick(double hz) {
     Mono m(Samples(0.06), 0.0f);
     Osc o;
@@ -1220,6 +1253,11 @@ int main(int argc, char** argv) {
         {"countdown_go", CountdownGo, -14, false},
         {"coin_to_counter", CoinToCounter, -24, false},
         {"run_over", RunOver, -14, false},
+        {"summary_count_tick", SummaryCountTick, -26, false},
+        {"star_pop_1", [] { return StarPop(0); }, -15, false},
+        {"star_pop_2", [] { return StarPop(1); }, -15, false},
+        {"star_pop_3", [] { return StarPop(2); }, -15, false},
+        {"level_up", LevelUp, -14, false},
         {"ui_click", [] { return UiClick(1100); }, -18, false},
         {"ui_back", [] { return UiClick(700); }, -18, false},
     };

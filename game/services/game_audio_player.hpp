@@ -39,6 +39,9 @@ public:
     engine::AudioClipRef countdownGo;
     engine::AudioClipRef coinToCounter;
     engine::AudioClipRef runOver;
+    engine::AudioClipRef summaryCountTick;
+    engine::AudioClipRef starPop1, starPop2, starPop3;
+    engine::AudioClipRef levelUp;
 
     // The background tracks of the scenes that play music.
     static constexpr const char* kMainSceneMusic = "audio/music_main.ogg";
@@ -90,6 +93,11 @@ public:
     static void PlayCountdownGo();
     static void PlayCoinToCounter();
     static void PlayRunOver();
+    // The summary's moments: a tick while the score counts up, each star popping in
+    // (star 0, 1, 2: each a step higher), and a level bought.
+    static void PlaySummaryCountTick();
+    static void PlayStarPop(int star);
+    static void PlayLevelUp();
 };
 
 // The scene's audio object, "AudioController": a music source, the controller
