@@ -11,7 +11,7 @@ CMAKE_UNITY := -DCMAKE_UNITY_BUILD=$(UNITY) -DCMAKE_UNITY_BUILD_BATCH_SIZE=16
 GAME       := $(BUILD_DIR)/cranky-nanu
 PREFIX     ?= /usr/local
 
-.PHONY: all deps configure build run test test-asan fuzz soak soak-short bench install package package-check clean \
+.PHONY: all deps configure build run test test-asan test-asan-ci fuzz soak soak-short bench install package package-check clean \
         deps-arm64 build-arm64 test-arm64 test-arm64-ci compare-arm64
 
 all: build
@@ -38,6 +38,11 @@ test: build
 # The same tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 test-asan:
 	@$(MAKE) --no-print-directory test BUILD_TYPE=Asan
+
+# CI's sanitizer pass: all but the long whole-run tests, which its Release pass runs.
+test-asan-ci:
+	@$(MAKE) --no-print-directory build BUILD_TYPE=Asan
+	@cd build/Asan && ctest --output-on-failure -j $(JOBS) -E "$$(bash $(CURDIR)/tools/long-tests.sh)"
 
 # The same sources cross-built for 64-bit ARM (the phone's processor); the tests
 # run under qemu's user-mode emulator.
