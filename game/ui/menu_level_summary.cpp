@@ -512,19 +512,22 @@ MenuLevelSummary& MenuLevelSummary::Build(engine::GameObject& area) {
     auto& panel = *menu.Panel;
 
     auto& card = CreatePanel("SummaryCard", panel, {1700, 940}).gameObject();
-    menu.stagesTitleText = &CreateTitle("SummaryTitle", card, "", 900);
+    menu.stagesTitleText = &CreateTitle("SummaryTitle", card, "", 760);
     Place(menu.stagesTitleText->gameObject(), {0.5f, 1}, {0, -30});
     auto& coinIcon = CreateIcon("SummaryCoinIcon", card, "icon_coin", {70, 70});
     Place(coinIcon.gameObject(), {1, 1}, {-330, -40});
     menu.totalCoinsText = &CreatePlacedText("SummaryTotalCoins", card, {240, 70}, kHeadingSize, {1, 1}, {-60, -40});
     // Shows the stored balance whenever it is in view, whatever changed it.
     menu.totalCoinsText->gameObject().AddComponent<CoinBalanceText>();
-    menu.watchButton = &CreateBigButton("SummaryWatchButton", card, "WATCH", ButtonColour::Blue, "icon_play", {300, 110});
-    Place(menu.watchButton->gameObject(), {0, 1}, {80, -45});
+    // Beside the title, on the cream: the art's rim is 22/512 of the card and its inner
+    // corners round off 36/512, so the button keeps well in from the corner.
+    menu.watchButton = &CreateBigButton("SummaryWatchButton", card, "WATCH", ButtonColour::Blue, "icon_play", {280, 100});
+    Place(menu.watchButton->gameObject(), {0, 1}, {150, -75});
 
     // Left: the result of the mode, one of three cards in the same place.
     auto& result = CreateElement("SummaryResult", card, {900, 640});
-    Place(result, {0, 0.5f}, {40, 10});
+    // Low enough that its score clears the replay button above it.
+    Place(result, {0, 0.5f}, {40, -35});
     menu.endless = SummaryCards::Endless::Build(result);
     menu.stagesPassed = SummaryCards::StagePassed::Build(result);
     menu.stagesFailed = SummaryCards::StageFailed::Build(result);

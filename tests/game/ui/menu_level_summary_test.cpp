@@ -338,4 +338,59 @@ TEST_F(MenuLevelSummaryTest, TheBackKeyIsIgnored) {
     EXPECT_TRUE(Summary().IsPanelShowing());
 }
 
+// The replay button sits on the card's cream, clear of its rim, its rounded corner and
+// the title and score, on a 16:9, a 19.5:9 and a 4:3 screen.
+class MenuLevelSummaryLayoutTest : public MenuLevelSummaryTest, public ::testing::WithParamInterface<engine::Vec2> {
+protected:
+    engine::Vec2 ScreenSize() const override { return GetParam(); }
+};
+
+TEST_P(MenuLevelSummaryLayoutTest, TheWatchButtonSitsOnTheCardsCream) {
+    auto rectOf = [](const char* name) {
+        auto* object = engine::ui::FindUiObject(name);
+        EXPECT_NE(object, nullptr) << name;
+        return object ? engine::ui::RectOf(*object).ScreenRect() : engine::Rect{};
+    };
+    auto apart = [](const engine::Rect& a, const engine::Rect& b) {
+        return a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y;
+    };
+    struct Mode {
+        const char* label;
+        bool endless;
+        const char* topText;
+    };
+    for (const Mode& mode : {Mode{"stage passed", false, "SummaryPassedScore"}, Mode{"endless", true, "SummaryScoreCaption"}}) {
+        SCOPED_TRACE(mode.label);
+        if (mode.endless) {
+            ChooseParkEndless();
+        } else {
+            ChooseParkStages();
+        }
+        EndStageRun(objectives->currentStage ? objectives->currentStage->starTwoScore + 1 : 1000);
+        Step(60);
+        engine::ui::FindUiObject("SummaryWatchButton")->SetActive(true);
+        const engine::Rect card = rectOf("SummaryCard");
+        const engine::Rect button = rectOf("SummaryWatchButton");
+        // The panel art's cream starts 22 and its corners round off 36 of 512 in from each edge.
+        const float rimX = card.w * 22 / 512, rimY = card.h * 22 / 512;
+        const float cornerX = card.w * 36 / 512, cornerY = card.h * 36 / 512;
+        const float margin = card.h * 0.02f;
+        EXPECT_GE(button.x, card.x + rimX + margin);
+        EXPECT_GE(button.y, card.y + rimY + margin);
+        EXPECT_LE(button.x + button.w, card.x + card.w - rimX - margin);
+        // The button's top-left corner inside the cream's rounded corner, shrunk by the margin.
+        const float dx = (card.x + rimX + cornerX - button.x) / (cornerX - margin);
+        const float dy = (card.y + rimY + cornerY - button.y) / (cornerY - margin);
+        EXPECT_TRUE(dx <= 0 || dy <= 0 || dx * dx + dy * dy <= 1.0f) << dx << "," << dy;
+        EXPECT_TRUE(apart(button, rectOf(mode.topText))) << mode.topText;
+        if (!mode.endless) EXPECT_TRUE(apart(button, rectOf("SummaryTitle")));
+        Shot(std::string("summary_watch_") + (mode.endless ? "endless_" : "passed_") +
+             testing_support::ScreenSizeName({GetParam(), 0}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreenShapes, MenuLevelSummaryLayoutTest,
+                         ::testing::Values(engine::Vec2{1280, 720}, engine::Vec2{1560, 720}, engine::Vec2{1024, 768}),
+                         testing_support::ScreenSizeName);
+
 }  // namespace
