@@ -522,12 +522,12 @@ MenuLevelSummary& MenuLevelSummary::Build(engine::GameObject& area) {
     // Beside the title, on the cream: the art's rim is 22/512 of the card and its inner
     // corners round off 36/512, so the button keeps well in from the corner.
     menu.watchButton = &CreateBigButton("SummaryWatchButton", card, "WATCH", ButtonColour::Blue, "icon_play", {280, 100});
-    Place(menu.watchButton->gameObject(), {0, 1}, {150, -75});
+    Place(menu.watchButton->gameObject(), {0, 1}, {150, -70});
 
     // Left: the result of the mode, one of three cards in the same place.
     auto& result = CreateElement("SummaryResult", card, {900, 640});
     // Low enough that its score clears the replay button above it.
-    Place(result, {0, 0.5f}, {40, -35});
+    Place(result, {0, 0.5f}, {40, -50});
     menu.endless = SummaryCards::Endless::Build(result);
     menu.stagesPassed = SummaryCards::StagePassed::Build(result);
     menu.stagesFailed = SummaryCards::StageFailed::Build(result);

@@ -368,7 +368,9 @@ TEST_P(MenuLevelSummaryLayoutTest, TheWatchButtonSitsOnTheCardsCream) {
         }
         EndStageRun(objectives->currentStage ? objectives->currentStage->starTwoScore + 1 : 1000);
         Step(60);
-        engine::ui::FindUiObject("SummaryWatchButton")->SetActive(true);
+        // Shown when the last run was kept for watching.
+        ASSERT_NE(Summary().watchButton, nullptr);
+        Summary().watchButton->gameObject().SetActive(true);
         const engine::Rect card = rectOf("SummaryCard");
         const engine::Rect button = rectOf("SummaryWatchButton");
         // The panel art's cream starts 22 and its corners round off 36 of 512 in from each edge.
@@ -383,7 +385,9 @@ TEST_P(MenuLevelSummaryLayoutTest, TheWatchButtonSitsOnTheCardsCream) {
         const float dy = (card.y + rimY + cornerY - button.y) / (cornerY - margin);
         EXPECT_TRUE(dx <= 0 || dy <= 0 || dx * dx + dy * dy <= 1.0f) << dx << "," << dy;
         EXPECT_TRUE(apart(button, rectOf(mode.topText))) << mode.topText;
-        if (!mode.endless) EXPECT_TRUE(apart(button, rectOf("SummaryTitle")));
+        if (!mode.endless) {
+            EXPECT_TRUE(apart(button, rectOf("SummaryTitle")));
+        }
         Shot(std::string("summary_watch_") + (mode.endless ? "endless_" : "passed_") +
              testing_support::ScreenSizeName({GetParam(), 0}));
     }
