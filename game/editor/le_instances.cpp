@@ -7,6 +7,7 @@
 #include "engine/physics/collider.hpp"
 #include "game/core/game_constants.hpp"
 #include "game/editor/le_main.hpp"
+#include "game/editor/le_panels.hpp"
 #include "game/editor/le_templates.hpp"
 
 namespace {
@@ -525,6 +526,8 @@ void LETileInstance::RemoveThisInstance() {
     }
     LEMain::Instance->SetSelectedHierarchyObject(nullptr);
     LESegmentData* segment = ParentSegment;
+    // The rows point at this tile and its items: gone before they are.
+    if (LEMain::Instance->hierarchyPanel) LEMain::Instance->hierarchyPanel->ClearHierarchy();
     segment->RemoveTile(this);  // frees this instance
     LEMain::Instance->SelectRootWorkspaceItem();
     LEMain::Instance->UpdateHierarchyList();

@@ -15,6 +15,7 @@
 #include "engine/ui/label.hpp"
 #include "engine/ui/button.hpp"
 #include "game/core/temp_data.hpp"
+#include "game/editor/le_inspectors.hpp"
 #include "game/editor/le_panels.hpp"
 #include "game/level/level_file_parser.hpp"
 #include "game/level/level_file_writer.hpp"
@@ -36,6 +37,7 @@ void LEMain::OnDestroy() {
     logSink_ = -1;
     // Instances let go of the records before the records go.
     if (hierarchyPanel) hierarchyPanel->ClearHierarchy();
+    HideAllInspectors();
     selected_ = nullptr;
     workspaceCurrentRoot.reset();
     masterSegmentsList.clear();
@@ -54,6 +56,9 @@ void LEMain::Start() {
     if (exportDataButton) exportDataButton->onClick.Subscribe([this] { ExportData(); });
     if (toggeLogcatButton) toggeLogcatButton->onClick.Subscribe([this] { ToggleLogcatOnClick(); });
     if (clearLogcatButton) clearLogcatButton->onClick.Subscribe([this] { ClearLogcatOnClick(); });
+    if (newTileInSegmentButton) newTileInSegmentButton->onClick.Subscribe([this] { CreateNewTileInCurrentSegment(); });
+    if (moveTileUpButton) moveTileUpButton->onClick.Subscribe([this] { MoveSelectedTile(true); });
+    if (moveTileDownButton) moveTileDownButton->onClick.Subscribe([this] { MoveSelectedTile(false); });
     if (contentDir.empty()) contentDir = engine::Files::ContentDir();
     if (userDataDir.empty()) userDataDir = engine::Files::UserDataDir();
     // The log window hears everything from here on, the load included: what the
@@ -186,6 +191,23 @@ void LEMain::AddTileToCurrentSegment(LETileData* data) {
     UpdateHierarchyList();
 }
 
+void LEMain::CreateNewTileInCurrentSegment() {
+    if (LESegmentInstance* segment = WorkspaceSegment()) {
+        CreateNewTileInSegment(segment);
+    } else {
+        engine::Log::Error("LEMain:: Open a segment first: a new tile goes at its end");
+    }
+}
+
+void LEMain::MoveSelectedTile(bool up) {
+    LETileInstance* tile = LEInspectors::TileOf(selected_);
+    if (!tile || !tile->ParentSegment) {
+        engine::Log::Error("LEMain:: Select a tile of the open segment (or an item of it) to move it");
+        return;
+    }
+    LEInspectors::MoveTile(tile, up);
+}
+
 void LEMain::RemoveFromWorkspace(LEBaseInstance* root) {
     if (root && root == workspaceCurrentRoot.get()) {
         SetSelectedHierarchyObject(nullptr);
@@ -291,6 +313,7 @@ void LEMain::SetSelectedHierarchyObject(LEBaseInstance* instance) {
     if (instance) {
         selected_ = instance;
         instance->OnObjectFocusGained();
+        if (inspectors && selected_ == instance) inspectors->ShowFor(instance);
     }
     drawRendererBounds = false;
     engine::Rect r;
@@ -298,10 +321,13 @@ void LEMain::SetSelectedHierarchyObject(LEBaseInstance* instance) {
     RefreshStatus();
 }
 
-void LEMain::SelectRootWorkspaceItem() { HideAllInspectors(); }
+void LEMain::SelectRootWorkspaceItem() {
+    HideAllInspectors();
+    if (inspectors && workspaceCurrentRoot) inspectors->ShowFor(workspaceCurrentRoot.get());
+}
 
 void LEMain::HideAllInspectors() {
-    // The inspectors come with the next step; nothing is open to hide yet.
+    if (inspectors) inspectors->HideAll();
 }
 
 void LEMain::UpdateHierarchyList() {

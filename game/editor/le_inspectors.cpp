@@ -1,0 +1,163 @@
+#include "game/editor/le_inspectors.hpp"
+
+#include "engine/core/time.hpp"
+#include "game/editor/le_instances.hpp"
+#include "game/editor/le_main.hpp"
+
+namespace {
+
+template <typename Data>
+void BuildPlaced(LEItemInspector& inspector, engine::GameObject& parent, const std::string& name,
+                 const std::string& title) {
+    static constexpr auto fields = ItemFieldsOf<Data>();
+    inspector.Build(parent, name, title, fields, AllEnumNames<typename LevelItemKind<Data>::Type>());
+}
+
+}  // namespace
+
+void LEInspectors::Build(engine::GameObject& parent) {
+    Instance = this;
+    segmentInspector.Build(parent);
+    tileInspector.Build(parent);
+    BuildPlaced<GroundData>(groundInspector, parent, "GroundInspector", "Ground");
+    BuildPlaced<DecalData>(decalInspector, parent, "DecalInspector", "Decal");
+    gummyInspector.Build(parent, "GummyInspector", "Sweet Run", SweetRunKind::EditorFields, AllEnumNames<GummyType>());
+    BuildPlaced<ObstacleData>(obstacleInspector, parent, "ObstacleInspector", "Obstacle");
+    BuildPlaced<PowerupData>(powerupInspector, parent, "PowerupInspector", "Powerup");
+    BuildPlaced<LetterData>(letterInspector, parent, "LetterInspector", "Letter");
+    // Every kind's rows; the type list is filled with the kind a selection shares.
+    static const std::vector<ItemField> all = LEItemFields::AllRows();
+    multiInspector.Build(parent, "MultiInspector", "Items", all, {});
+}
+
+void LEInspectors::HideAll() {
+    segmentInspector.Hide();
+    tileInspector.Hide();
+    groundInspector.Hide();
+    decalInspector.Hide();
+    gummyInspector.Hide();
+    obstacleInspector.Hide();
+    powerupInspector.Hide();
+    letterInspector.Hide();
+    multiInspector.Hide();
+}
+
+LEItemInspector& LEInspectors::ItemInspector(size_t kind) {
+    LEItemInspector* byKind[] = {&groundInspector,   &decalInspector,   &gummyInspector,
+                                 &obstacleInspector, &powerupInspector, &letterInspector};
+    return *byKind[kind < 6 ? kind : 0];
+}
+
+void LEInspectors::ShowFor(LEBaseInstance* instance) {
+    ShowFor(instance ? std::vector<LEBaseInstance*>{instance} : std::vector<LEBaseInstance*>{});
+}
+
+void LEInspectors::ShowFor(const std::vector<LEBaseInstance*>& selection) {
+    if (selection.empty()) {
+        HideAll();
+        return;
+    }
+    if (selection.size() == 1) {
+        LEBaseInstance* one = selection.front();
+        if (auto* segment = dynamic_cast<LESegmentInstance*>(one)) {
+            segmentInspector.Show(segment);
+        } else if (auto* tile = dynamic_cast<LETileInstance*>(one)) {
+            tileInspector.Show(tile);
+        } else if (auto record = LEItemFields::RecordOf(one)) {
+            ItemInspector(LEItemFields::KindIndex(*record)).Show(one);
+        } else {
+            HideAll();
+        }
+        return;
+    }
+    // Several: the items among them (a tile or segment in the selection has no
+    // fields in common with items).
+    std::vector<LEBaseInstance*> items;
+    for (LEBaseInstance* instance : selection) {
+        if (LEItemFields::RecordOf(instance)) items.push_back(instance);
+    }
+    if (items.empty()) {
+        HideAll();
+    } else if (items.size() == 1) {
+        ShowFor(items.front());
+    } else {
+        multiInspector.Show(items);
+    }
+}
+
+const void* LEInspectors::Shown() const {
+    const void* shown = nullptr;
+    if (segmentInspector.IsShown()) shown = &segmentInspector;
+    if (tileInspector.IsShown()) shown = &tileInspector;
+    for (const LEItemInspector* i : {&groundInspector, &decalInspector, &gummyInspector, &obstacleInspector,
+                                     &powerupInspector, &letterInspector, &multiInspector}) {
+        if (i->IsShown()) shown = i;
+    }
+    return shown;
+}
+
+// ---- Writing ----------------------------------------------------------------------
+
+void LEInspectors::ChangeItems(const std::string& what, const std::vector<ItemChange>& changes) {
+    (void)what;
+    for (const auto& [record, change] : changes) change();
+    if (LEMain::Instance) LEMain::Instance->RefreshStatus();
+}
+
+void LEInspectors::ChangeTile(const std::string& what, LETileData& tile, const std::function<void()>& change) {
+    (void)what, (void)tile;
+    change();
+}
+
+void LEInspectors::ChangeSegment(const std::string& what, LESegmentData& segment, const std::function<void()>& change) {
+    (void)what, (void)segment;
+    change();
+}
+
+void LEInspectors::AddItem(LETileData& tile, size_t kind) {
+    switch (kind) {
+        case 0: tile.CreateNewGround(); break;
+        case 1: tile.CreateNewDecal(); break;
+        case 2: tile.CreateNewGummyBear(); break;
+        case 3: tile.CreateNewObstacle(); break;
+        case 4: tile.CreateNewPowerup(); break;
+        default: tile.CreateNewLetter(); break;
+    }
+    if (LEMain::Instance) LEMain::Instance->RefreshStatus();
+}
+
+void LEInspectors::RemoveItems(const std::vector<LEBaseInstance*>& items) {
+    for (LEBaseInstance* item : items) item->RemoveThisInstance();
+}
+
+void LEInspectors::DuplicateItems(const std::vector<LEBaseInstance*>& items) {
+    for (LEBaseInstance* item : items) item->DuplicateThisInstance();
+}
+
+LETileInstance* LEInspectors::TileOf(LEBaseInstance* instance) {
+    if (auto* tile = dynamic_cast<LETileInstance*>(instance)) return tile;
+    if (auto* run = dynamic_cast<LEGummyInstance*>(instance)) return run->parentTile;
+    LETileInstance* parent = nullptr;
+    auto from = [&]<typename Data>(Data*) {
+        if (auto* item = dynamic_cast<LEItemInstance<Data>*>(instance)) parent = item->parentTile;
+    };
+    from(static_cast<GroundData*>(nullptr)), from(static_cast<DecalData*>(nullptr)),
+        from(static_cast<ObstacleData*>(nullptr)), from(static_cast<PowerupData*>(nullptr)),
+        from(static_cast<LetterData*>(nullptr));
+    return parent;
+}
+
+void LEInspectors::MoveTile(LETileInstance* tile, bool up) {
+    if (!tile || !tile->ParentSegment || !tile->ParentSegment->segmentInstance) return;
+    LESegmentInstance* segment = tile->ParentSegment->segmentInstance;
+    ChangeSegment(up ? "Move Tile Up" : "Move Tile Down", *tile->ParentSegment, [segment, tile, up] {
+        if (up) {
+            segment->MoveUpTile(tile);
+        } else {
+            segment->MoveDownTile(tile);
+        }
+    });
+    if (LEMain::Instance) LEMain::Instance->UpdateHierarchyList();
+}
+
+void LEInspectors::BlockSceneClickThisFrame() { blockedClickFrame = static_cast<int>(engine::Time::frameCount()); }
