@@ -13,7 +13,8 @@ namespace {
 namespace ui = engine::ui;
 using engine::GameObject;
 
-constexpr float kWidth = 480;
+constexpr float kWidth = 520;
+constexpr float kCaption = 210;  // the captions' column; the fields take the rest
 constexpr float kRowHeight = 60;
 constexpr float kTop = 70;  // below the title bar
 
@@ -43,31 +44,35 @@ void LEItemInspector::Build(GameObject& parent, const std::string& name, const s
         row.field = field;
         row.id = LEItemFields::SharedId(field);
         row.root = &ui::CreateElement(name + "Row" + row.id, *inspectorPanel, {kWidth - 32, kRowHeight - 8});
-        row.caption = &LEWidgets::Caption(name + row.id + "Caption", *row.root, {150, kRowHeight - 8},
+        row.caption = &LEWidgets::Caption(name + row.id + "Caption", *row.root, {kCaption, kRowHeight - 8},
                                           LEItemFields::Caption(field));
-        ui::RectOf(row.caption->gameObject()).Place({0, 0.5f}, {0, 0}, {150, kRowHeight - 8});
+        ui::RectOf(row.caption->gameObject()).Place({0, 0.5f}, {0, 0}, {kCaption, kRowHeight - 8});
+        const float fieldWidth = kWidth - 32 - kCaption - 10;
         switch (field.kind) {
             case ItemFieldKind::Type:
-                row.dropdown = &LEWidgets::Dropdown(name + "Type", *row.root, {kWidth - 32 - 160, kRowHeight - 8},
+                row.dropdown = &LEWidgets::Dropdown(name + "Type", *row.root, {fieldWidth, kRowHeight - 8},
                                                     Names(typeNames));
-                ui::RectOf(row.dropdown->gameObject()).Place({1, 0.5f}, {0, 0}, {kWidth - 32 - 160, kRowHeight - 8});
+                ui::RectOf(row.dropdown->gameObject()).Place({1, 0.5f}, {0, 0}, {fieldWidth, kRowHeight - 8});
                 row.optionsKind = typeNames.empty() ? SIZE_MAX : 0;
                 row.dropdown->onValueChanged.Subscribe([this](int index) { TypeUpdated(index); });
                 break;
             case ItemFieldKind::Position:
+                // "X [  ]  Y [  ]" in the field's column.
                 for (int c = 0; c < 2; ++c) {
                     const std::string axis = c == 0 ? "X" : "Y";
-                    auto& label = LEWidgets::Caption(name + axis + "Label", *row.root, {26, kRowHeight - 8}, axis);
-                    ui::RectOf(label.gameObject()).Place({0, 0.5f}, {160.0f + c * 146.0f, 0}, {26, kRowHeight - 8});
-                    row.inputs[c] = &LEWidgets::NumberInput(name + axis + "Position", *row.root, {112, kRowHeight - 8});
-                    ui::RectOf(row.inputs[c]->gameObject()).Place({0, 0.5f}, {188.0f + c * 146.0f, 0}, {112, kRowHeight - 8});
+                    const float half = fieldWidth / 2, input = half - 34;
+                    const float left = kCaption + 10 + static_cast<float>(c) * half;
+                    auto& label = LEWidgets::Caption(name + axis + "Label", *row.root, {24, kRowHeight - 8}, axis);
+                    ui::RectOf(label.gameObject()).Place({0, 0.5f}, {left, 0}, {24, kRowHeight - 8});
+                    row.inputs[c] = &LEWidgets::NumberInput(name + axis + "Position", *row.root, {input, kRowHeight - 8});
+                    ui::RectOf(row.inputs[c]->gameObject()).Place({0, 0.5f}, {left + 28, 0}, {input, kRowHeight - 8});
                 }
                 break;
             default: {
                 const bool whole = field.kind == ItemFieldKind::Amount;
                 row.inputs[0] = &LEWidgets::NumberInput(name + std::string(field.key), *row.root,
-                                                        {kWidth - 32 - 160, kRowHeight - 8}, whole);
-                ui::RectOf(row.inputs[0]->gameObject()).Place({1, 0.5f}, {0, 0}, {kWidth - 32 - 160, kRowHeight - 8});
+                                                        {fieldWidth, kRowHeight - 8}, whole);
+                ui::RectOf(row.inputs[0]->gameObject()).Place({1, 0.5f}, {0, 0}, {fieldWidth, kRowHeight - 8});
                 break;
             }
         }
@@ -116,8 +121,8 @@ void LEItemInspector::Layout() {
         y += kRowHeight;
     }
     y += 8;
-    ui::RectOf(removeButton->gameObject()).Place({0.5f, 1}, {-110, -y}, {200, 52});
-    ui::RectOf(duplicateButton->gameObject()).Place({0.5f, 1}, {110, -y}, {200, 52});
+    ui::RectOf(removeButton->gameObject()).Place({0.5f, 1}, {-116, -y}, {220, 52});
+    ui::RectOf(duplicateButton->gameObject()).Place({0.5f, 1}, {116, -y}, {220, 52});
     y += 52 + 16;
     ui::RectOf(*inspectorPanel).Place({1, 1}, {-12, -100}, {width_, y});
 }

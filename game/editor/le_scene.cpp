@@ -64,13 +64,13 @@ void Build(engine::Scene& scene) {
     row.controlChildCrossSize = false;
     row.fitContent = false;
     auto& main = scene.CreateObject("LEMain").AddComponent<LEMain>();
-    main.newSegmentButton = &LEWidgets::BarButton("NewSegment", buttons, "New Segment", 170);
+    main.newSegmentButton = &LEWidgets::BarButton("NewSegment", buttons, "New Segment", 190);
     main.newTileButton = &LEWidgets::BarButton("NewTile", buttons, "New Tile", 130);
-    main.newTileInSegmentButton = &LEWidgets::BarButton("NewTileInSegment", buttons, "Tile In Segment", 190);
+    main.newTileInSegmentButton = &LEWidgets::BarButton("NewTileInSegment", buttons, "Tile In Segment", 215);
     main.moveTileUpButton = &LEWidgets::BarButton("MoveTileUp", buttons, "Tile Up", 110);
-    main.moveTileDownButton = &LEWidgets::BarButton("MoveTileDown", buttons, "Tile Down", 130);
+    main.moveTileDownButton = &LEWidgets::BarButton("MoveTileDown", buttons, "Tile Down", 140);
     main.saveDataButton = &LEWidgets::BarButton("Save", buttons, "Save", 90);
-    main.viewSegmentsListButton = &LEWidgets::BarButton("Segments", buttons, "Segments", 130);
+    main.viewSegmentsListButton = &LEWidgets::BarButton("Segments", buttons, "Segments", 140);
     main.viewTilesListButton = &LEWidgets::BarButton("Tiles", buttons, "Tiles", 90);
     main.testButton = &LEWidgets::BarButton("Test", buttons, "Test Run", 130);
     main.exportDataButton = &LEWidgets::BarButton("Export", buttons, "Export", 110);

@@ -12,7 +12,10 @@ namespace {
 namespace ui = engine::ui;
 using engine::GameObject;
 
-constexpr float kWidth = 480;
+constexpr float kWidth = 520;
+constexpr float kButton = 236;
+constexpr float kColumn = 122;
+constexpr float kField = 280;
 
 template <typename E>
 std::vector<std::string> NamesOf() {
@@ -23,37 +26,32 @@ std::vector<std::string> NamesOf() {
 }  // namespace
 
 void LESegmentInspector::Build(GameObject& parent) {
-    auto& window = LEWidgets::Window("SegmentInspector", parent, {kWidth, 520}, "Segment");
+    auto& window = LEWidgets::Window("SegmentInspector", parent, {kWidth, 508}, "Segment");
     inspectorPanel = &window.gameObject();
-    ui::RectOf(*inspectorPanel).Place({1, 1}, {-12, -100}, {kWidth, 520});
+    ui::RectOf(*inspectorPanel).Place({1, 1}, {-12, -100}, {kWidth, 508});
     segmentNameText = &LEWidgets::Caption("SegmentName", *inspectorPanel, {kWidth - 32, 40}, "Name: ");
     ui::RectOf(segmentNameText->gameObject()).Place({0.5f, 1}, {0, -70}, {kWidth - 32, 40});
     auto row = [this](const std::string& caption, float y) {
-        auto& label = LEWidgets::Caption("Segment" + caption + "Caption", *inspectorPanel, {150, 52}, caption);
-        ui::RectOf(label.gameObject()).Place({0, 1}, {16, y}, {150, 52});
+        auto& label = LEWidgets::Caption("Segment" + caption + "Caption", *inspectorPanel, {190, 52}, caption);
+        ui::RectOf(label.gameObject()).Place({0, 1}, {16, y}, {190, 52});
     };
     row("Environment", -120);
-    environmentDropdown = &LEWidgets::Dropdown("SegmentEnvironment", *inspectorPanel, {290, 52}, NamesOf<EnvironmentType>());
-    ui::RectOf(environmentDropdown->gameObject()).Place({1, 1}, {-16, -120}, {290, 52});
+    environmentDropdown = &LEWidgets::Dropdown("SegmentEnvironment", *inspectorPanel, {kField, 52}, NamesOf<EnvironmentType>());
+    ui::RectOf(environmentDropdown->gameObject()).Place({1, 1}, {-16, -120}, {kField, 52});
     row("Type", -180);
-    typeDropdown = &LEWidgets::Dropdown("SegmentType", *inspectorPanel, {290, 52}, NamesOf<SegmentType>());
-    ui::RectOf(typeDropdown->gameObject()).Place({1, 1}, {-16, -180}, {290, 52});
-    row("Stage", -240);
-    stageNumberInput = &LEWidgets::NumberInput("SegmentStageNumber", *inspectorPanel, {290, 52}, true);
-    ui::RectOf(stageNumberInput->gameObject()).Place({1, 1}, {-16, -240}, {290, 52});
-    addTileButton = &LEWidgets::BarButton("SegmentAddTile", *inspectorPanel, "New Tile", 212);
-    ui::RectOf(addTileButton->gameObject()).Place({0.5f, 1}, {-111, -316}, {212, 52});
-    addExistingTileButton = &LEWidgets::BarButton("SegmentAddExistingTile", *inspectorPanel, "Existing Tile", 212);
-    ui::RectOf(addExistingTileButton->gameObject()).Place({0.5f, 1}, {111, -316}, {212, 52});
-    renameButton = &LEWidgets::BarButton("SegmentRename", *inspectorPanel, "Rename", 212);
-    ui::RectOf(renameButton->gameObject()).Place({0.5f, 1}, {-111, -376}, {212, 52});
-    removeSegmentButton = &LEWidgets::BarButton("SegmentRemove", *inspectorPanel, "Remove From Workspace", 212);
-    if (auto* label = removeSegmentButton->gameObject().GetComponentInChildren<ui::Label>(true)) {
-        label->autoSize = true;
-        label->minFontSize = 14;
-        label->wrap = false;
-    }
-    ui::RectOf(removeSegmentButton->gameObject()).Place({0.5f, 1}, {111, -376}, {212, 52});
+    typeDropdown = &LEWidgets::Dropdown("SegmentType", *inspectorPanel, {kField, 52}, NamesOf<SegmentType>());
+    ui::RectOf(typeDropdown->gameObject()).Place({1, 1}, {-16, -180}, {kField, 52});
+    row("Stage Number", -240);
+    stageNumberInput = &LEWidgets::NumberInput("SegmentStageNumber", *inspectorPanel, {kField, 52}, true);
+    ui::RectOf(stageNumberInput->gameObject()).Place({1, 1}, {-16, -240}, {kField, 52});
+    addTileButton = &LEWidgets::BarButton("SegmentAddTile", *inspectorPanel, "New Tile", kButton);
+    ui::RectOf(addTileButton->gameObject()).Place({0.5f, 1}, {-kColumn, -316}, {kButton, 52});
+    addExistingTileButton = &LEWidgets::BarButton("SegmentAddExistingTile", *inspectorPanel, "Existing Tile", kButton);
+    ui::RectOf(addExistingTileButton->gameObject()).Place({0.5f, 1}, {kColumn, -316}, {kButton, 52});
+    renameButton = &LEWidgets::BarButton("SegmentRename", *inspectorPanel, "Rename", kWidth - 32);
+    ui::RectOf(renameButton->gameObject()).Place({0.5f, 1}, {0, -376}, {kWidth - 32, 52});
+    removeSegmentButton = &LEWidgets::BarButton("SegmentRemove", *inspectorPanel, "Remove From Workspace", kWidth - 32);
+    ui::RectOf(removeSegmentButton->gameObject()).Place({0.5f, 1}, {0, -436}, {kWidth - 32, 52});
 
     stageNumberInput->onValueChanged.Subscribe([this](const std::string& text) { StageNumberUpdated(text); });
     stageNumberInput->onEndEdit.Subscribe([this](const std::string& text) { StageNumberEditEnded(text); });

@@ -11,14 +11,16 @@ namespace {
 namespace ui = engine::ui;
 using engine::GameObject;
 
-constexpr float kWidth = 480;
+constexpr float kWidth = 520;
+constexpr float kButton = 236;
+constexpr float kColumn = 122;  // the buttons' centres left and right of the middle
 
 }  // namespace
 
 void LETileInspector::Build(GameObject& parent) {
-    auto& window = LEWidgets::Window("TileInspector", parent, {kWidth, 500}, "Tile");
+    auto& window = LEWidgets::Window("TileInspector", parent, {kWidth, 546}, "Tile");
     inspectorPanel = &window.gameObject();
-    ui::RectOf(*inspectorPanel).Place({1, 1}, {-12, -100}, {kWidth, 500});
+    ui::RectOf(*inspectorPanel).Place({1, 1}, {-12, -100}, {kWidth, 546});
     tileNameText = &LEWidgets::Caption("TileName", *inspectorPanel, {kWidth - 32, 40}, "Name: ");
     ui::RectOf(tileNameText->gameObject()).Place({0.5f, 1}, {0, -70}, {kWidth - 32, 40});
     auto& addCaption = LEWidgets::Caption("TileAddCaption", *inspectorPanel, {kWidth - 32, 34}, "Add:");
@@ -30,26 +32,21 @@ void LETileInspector::Build(GameObject& parent) {
     for (size_t i = 0; i < 6; ++i) {
         std::string name = std::string("TileAdd") + kinds[i];
         std::erase(name, ' ');
-        *adds[i] = &LEWidgets::BarButton(name, *inspectorPanel, kinds[i], 212);
-        const float x = i % 2 == 0 ? -111.0f : 111.0f;
+        *adds[i] = &LEWidgets::BarButton(name, *inspectorPanel, kinds[i], kButton);
+        const float x = i % 2 == 0 ? -kColumn : kColumn;
         const float y = -158.0f - static_cast<float>(i / 2) * 60.0f;
-        ui::RectOf((*adds[i])->gameObject()).Place({0.5f, 1}, {x, y}, {212, 52});
+        ui::RectOf((*adds[i])->gameObject()).Place({0.5f, 1}, {x, y}, {kButton, 52});
         (*adds[i])->onClick.Subscribe([this, i] { AddItemOnClick(i); });
     }
-    moveUpButton = &LEWidgets::BarButton("TileMoveUp", *inspectorPanel, "Move Up", 212);
-    ui::RectOf(moveUpButton->gameObject()).Place({0.5f, 1}, {-111, -354}, {212, 52});
-    moveDownButton = &LEWidgets::BarButton("TileMoveDown", *inspectorPanel, "Move Down", 212);
-    ui::RectOf(moveDownButton->gameObject()).Place({0.5f, 1}, {111, -354}, {212, 52});
-    renameButton = &LEWidgets::BarButton("TileRename", *inspectorPanel, "Rename", 212);
-    ui::RectOf(renameButton->gameObject()).Place({0.5f, 1}, {-111, -414}, {212, 52});
-    removeTileButton = &LEWidgets::BarButton("TileRemove", *inspectorPanel, "Remove From Workspace", 212);
-    ui::RectOf(removeTileButton->gameObject()).Place({0.5f, 1}, {111, -414}, {212, 52});
+    moveUpButton = &LEWidgets::BarButton("TileMoveUp", *inspectorPanel, "Move Up", kButton);
+    ui::RectOf(moveUpButton->gameObject()).Place({0.5f, 1}, {-kColumn, -354}, {kButton, 52});
+    moveDownButton = &LEWidgets::BarButton("TileMoveDown", *inspectorPanel, "Move Down", kButton);
+    ui::RectOf(moveDownButton->gameObject()).Place({0.5f, 1}, {kColumn, -354}, {kButton, 52});
+    renameButton = &LEWidgets::BarButton("TileRename", *inspectorPanel, "Rename", kButton);
+    ui::RectOf(renameButton->gameObject()).Place({0.5f, 1}, {0, -414}, {kWidth - 32, 52});
+    removeTileButton = &LEWidgets::BarButton("TileRemove", *inspectorPanel, "Remove From Workspace", kWidth - 32);
+    ui::RectOf(removeTileButton->gameObject()).Place({0.5f, 1}, {0, -474}, {kWidth - 32, 52});
     removeTileButtonText = removeTileButton->gameObject().GetComponentInChildren<ui::Label>(true);
-    if (removeTileButtonText) {
-        removeTileButtonText->autoSize = true;
-        removeTileButtonText->minFontSize = 14;
-        removeTileButtonText->wrap = false;
-    }
     moveUpButton->onClick.Subscribe([this] { MoveUpOnClick(); });
     moveDownButton->onClick.Subscribe([this] { MoveDownOnClick(); });
     renameButton->onClick.Subscribe([this] { RenameOnClick(); });
