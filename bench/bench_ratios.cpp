@@ -428,15 +428,26 @@ void TenMinutes() {
 
 }  // namespace
 
-int main() {
+// With arguments, only the named parts run: frame, load, settings, draw, startup,
+// allocations, ten-minutes.
+int main(int argc, char** argv) {
+    auto wanted = [&](const char* part) {
+        if (argc < 2) return true;
+        for (int i = 1; i < argc; ++i) {
+            if (std::string(argv[i]) == part) return true;
+        }
+        return false;
+    };
     bench::Header();
-    Frames();
-    LevelLoad();
-    SettingsWrite();
-    Draw(1280, 720);
-    Draw(1920, 1080);
-    StartUp();
-    Allocations();
-    TenMinutes();
+    if (wanted("frame")) Frames();
+    if (wanted("load")) LevelLoad();
+    if (wanted("settings")) SettingsWrite();
+    if (wanted("draw")) {
+        Draw(1280, 720);
+        Draw(1920, 1080);
+    }
+    if (wanted("startup")) StartUp();
+    if (wanted("allocations")) Allocations();
+    if (wanted("ten-minutes")) TenMinutes();
     return 0;
 }

@@ -308,7 +308,9 @@ std::vector<Pattern> Patterns() {
     add(4, Tile("Hop_Triple").FullFloor().Obstacle(O::Jump, 1.8f).Obstacle(O::Jump2, 5.0f).Obstacle(O::Jump, 8.2f)
                .JumpArc(5.0f).JumpArc(8.2f, G::BlueCheesecake));
     add(4, Tile("Gap_Platform_High").Floor(0, 2.5f).Floor(7.5f, kTile).Platform(P::PlatformRegular, 3.5f, 1.6f)
-               .Row(G::BlueCheesecake, 3.8f, 2.1f, 7).DoubleArc(2.6f, G::GummyBear));
+               .Row(G::BlueCheesecake, 3.8f, 2.1f, 7)
+               // Raised so its last sweet hangs over the platform, not in the gap below it.
+               .Arc(G::GummyBear, 0.8f, 1.8f, 9, 3.6f / 3.2f, 3.6f));
     add(4, Tile("Slide_Double").FullFloor().Obstacle(O::Slide, 2.4f).Obstacle(O::SlideLong, 6.6f).SlideRow(1.2f, 3.6f)
                .SlideRow(5.2f, 8.0f, G::GoldCoin));
 

@@ -103,7 +103,7 @@ void App::Frame() {
     // The edges of the last frame were cleared when it ended, so input scripted
     // between frames (tests, the autoplay) reaches this one.
     bool wasFullscreen = backend_->fullscreen();
-    if (!backend_->PollEvents()) quit_ = true;
+    if (!backend_->PollEvents()) RequestClose();
     if (backend_->fullscreen() != wasFullscreen && onFullscreenChanged) onFullscreenChanged(backend_->fullscreen());
     if (inputHook) inputHook();
     if (stopSignal != 0 && !quit_) {
@@ -145,6 +145,28 @@ void App::Frame() {
         if (used < budget) SDL_Delay(static_cast<Uint32>((budget - used) * 1000.0));
     }
 }
+
+void App::RequestClose() {
+    if (onCloseRequested) {
+        // A copy: the hook may replace or clear itself.
+        auto ask = onCloseRequested;
+        ask();
+    } else {
+        quit_ = true;
+    }
+}
+
+void App::PostCloseEvent() {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    if (SDL_PushEvent(&quit) != 1) Log::Warning(std::string("App:: Cannot post the close event: ") + SDL_GetError());
+}
+
+void App::SetWindowTitle(const std::string& title) {
+    if (backend_) backend_->SetTitle(title);
+}
+
+std::string App::windowTitle() const { return backend_ ? backend_->title() : std::string(); }
 
 bool App::fullscreen() const { return backend_ && backend_->fullscreen(); }
 

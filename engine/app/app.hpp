@@ -39,6 +39,16 @@ public:
     // One frame of the loop (tests step frames one by one).
     void Frame();
     void Quit() { quit_ = true; }
+    // What closing the window does: asks onCloseRequested when it is set (which may
+    // Quit now, later or not at all), else ends the loop. Signals end it regardless.
+    void RequestClose();
+    // Puts the platform's close event in the queue, as the window's close button
+    // does; the next frame handles it (scripted runs and tests).
+    static void PostCloseEvent();
+    std::function<void()> onCloseRequested;
+    // The window's title bar (a headless run only keeps the text).
+    void SetWindowTitle(const std::string& title);
+    std::string windowTitle() const;
     // Draws the current state into the frame buffer now (pixel tests of headless runs).
     void RenderNow() { Render(false); }
     bool quitRequested() const { return quit_; }

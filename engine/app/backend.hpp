@@ -27,6 +27,9 @@ public:
         if (on != fullscreen()) ToggleFullscreen();
     }
     virtual bool fullscreen() const { return false; }
+    // The window's title bar; a headless run keeps the text only.
+    virtual void SetTitle(const std::string& title) { title_ = title; }
+    const std::string& title() const { return title_; }
     Renderer& renderer() { return renderer_; }
     Vec2 ScreenSize() const { return renderer_.OutputSize(); }
 
@@ -35,6 +38,7 @@ public:
 
 protected:
     Renderer renderer_;
+    std::string title_;
 };
 
 }  // namespace engine

@@ -31,6 +31,8 @@ Key FromSdl(SDL_Keycode k) {
         case SDLK_RSHIFT: return Key::RightShift;
         case SDLK_LCTRL: return Key::LeftControl;
         case SDLK_RCTRL: return Key::RightControl;
+        case SDLK_LALT: return Key::LeftAlt;
+        case SDLK_RALT: return Key::RightAlt;
         default: return Key::Unknown;
     }
 }
@@ -111,13 +113,16 @@ public:
             return false;
         }
         renderer_.Attach(r);
+        title_ = config.title;
         return true;
     }
     bool headless() const override { return true; }
-    // Scripted input only, and a test's virtual pad when one started the pads.
+    // Scripted input only, a test's virtual pad when one started the pads, and a
+    // quit posted to the event queue (what a window's close sends).
     bool PollEvents() override {
         Gamepads::Poll();
-        return true;
+        SDL_Event e;
+        return SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_QUIT, SDL_QUIT) <= 0;
     }
     void Present() override { SDL_RenderPresent(renderer_.sdl()); }
     bool SaveScreenshot(const std::string& path) override { return SaveRendererPng(renderer_.sdl(), path); }
@@ -150,6 +155,7 @@ public:
             return false;
         }
         renderer_.Attach(r);
+        title_ = config.title;
         SDL_StartTextInput();
         Gamepads::Start();  // pads are optional: the game goes on without
         return true;
@@ -170,6 +176,10 @@ public:
         fullscreen_ = !fullscreen_;
     }
     bool fullscreen() const override { return fullscreen_; }
+    void SetTitle(const std::string& title) override {
+        title_ = title;
+        if (window_) SDL_SetWindowTitle(window_, title.c_str());
+    }
 
 private:
     SDL_Window* window_ = nullptr;

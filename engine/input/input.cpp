@@ -47,7 +47,7 @@ const char* const kKeyNames[] = {
     "LeftShift", "RightShift", "LeftControl", "RightControl",
     "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W",
     "X", "Y", "Z", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
-    "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"};
+    "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12", "LeftAlt", "RightAlt"};
 static_assert(std::size(kKeyNames) == kKeys);
 const char* const kPadNames[] = {"A", "B", "X", "Y", "Back", "Guide", "Start", "LeftStick", "RightStick",
                                  "LB", "RB", "DpadUp", "DpadDown", "DpadLeft", "DpadRight"};

@@ -156,14 +156,24 @@ void Renderer::DrawTexture(const Texture& t, const Rect& r, const DrawOptions& o
         float py = innerH > 0 ? r.h / innerH * t.padding() : 0;
         dst = {r.x - px, r.y - py, r.w + 2 * px, r.h + 2 * py};
     }
+    // An opaque picture at full alpha covers what is under it: no blending needed.
+    SDL_SetTextureBlendMode(t.sdl(), t.opaque() && o.tint.A8() == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (o.angle == 0 && !o.flipX && !o.flipY) {
         SDL_SetTextureColorMod(t.sdl(), o.tint.R8(), o.tint.G8(), o.tint.B8());
         SDL_SetTextureAlphaMod(t.sdl(), o.tint.A8());
-        // Each edge to its nearest pixel: SDL would cut the position and the size apart,
-        // and pieces that meet at a fraction of a pixel would leave a one-pixel gap.
-        float x0 = std::round(dst.x), y0 = std::round(dst.y);
-        float x1 = std::round(dst.x + dst.w), y1 = std::round(dst.y + dst.h);
-        SDL_FRect fr{x0, y0, x1 - x0, y1 - y0};
+        float tw = static_cast<float>(t.width()), th = static_cast<float>(t.height());
+        SDL_FRect fr;
+        if (std::fabs(dst.w - tw) < 1 && std::fabs(dst.h - th) < 1) {
+            // A raster of the rect's own size (rounded up) is copied 1:1, centred: a
+            // scaled copy costs several times more. Pieces that meet overlap by at most a pixel.
+            fr = {std::round(dst.x + (dst.w - tw) / 2), std::round(dst.y + (dst.h - th) / 2), tw, th};
+        } else {
+            // Each edge to its nearest pixel: SDL would cut the position and the size apart,
+            // and pieces that meet at a fraction of a pixel would leave a one-pixel gap.
+            float x0 = std::round(dst.x), y0 = std::round(dst.y);
+            float x1 = std::round(dst.x + dst.w), y1 = std::round(dst.y + dst.h);
+            fr = {x0, y0, x1 - x0, y1 - y0};
+        }
         SDL_RenderCopyF(sdl_, t.sdl(), nullptr, &fr);
         return;
     }

@@ -116,10 +116,28 @@ SDL_Surface* WithOutline(SDL_Surface* src, int pad, Color colour = kOutlineColor
     return out;
 }
 
+// True when the surface is 32-bit with an alpha channel and every pixel's alpha is 255.
+bool Opaque(SDL_Surface* s) {
+    if (s->format->BytesPerPixel != 4 || s->format->Amask == 0) return false;
+    bool opaque = true;
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h && opaque; ++y) {
+        auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            if ((row[x] & s->format->Amask) != s->format->Amask) {
+                opaque = false;
+                break;
+            }
+        }
+    }
+    SDL_UnlockSurface(s);
+    return opaque;
+}
+
 }  // namespace
 
-Texture::Texture(SDL_Texture* sdl, int width, int height, int padding)
-    : sdl_(sdl), width_(width), height_(height), padding_(padding) {}
+Texture::Texture(SDL_Texture* sdl, int width, int height, int padding, bool opaque)
+    : sdl_(sdl), width_(width), height_(height), padding_(padding), opaque_(opaque) {}
 
 Texture::~Texture() {
     if (sdl_) SDL_DestroyTexture(sdl_);
@@ -135,7 +153,7 @@ std::unique_ptr<Texture> Texture::FromSurface(SDL_Surface* surface, int padding)
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    return std::make_unique<Texture>(t, surface->w, surface->h, padding);
+    return std::make_unique<Texture>(t, surface->w, surface->h, padding, Opaque(surface));
 }
 
 bool Sprite::exists() const { return !name.empty() && SpriteCache::Shared().GetInfo(name).exists; }
@@ -210,7 +228,22 @@ const SpriteCache::Info& SpriteCache::GetInfo(std::string_view name) {
 const Texture* SpriteCache::ForDrawing(std::string_view name, float pixelWidth, float pixelHeight, bool outline,
                                        bool brightOutline) {
     Vec2 natural = GetInfo(name).pixelSize;
-    float scale = std::max(std::fabs(pixelWidth) / natural.x, std::fabs(pixelHeight) / natural.y);
+    float pw = std::fabs(pixelWidth), ph = std::fabs(pixelHeight);
+    // Its own size, when the rect has the picture's proportions (the rasterizer keeps them).
+    int ownW = static_cast<int>(std::ceil(pw - 1e-3f)), ownH = static_cast<int>(std::ceil(ph - 1e-3f));
+    float fit = std::min(pw / natural.x, ph / natural.y);
+    if (ownW >= 1 && ownH >= 1 && ownW <= kMaxRaster && ownH <= kMaxRaster &&
+        std::fabs(natural.x * fit - pw) < 1 && std::fabs(natural.y * fit - ph) < 1) {
+        std::string key = KeyOf(name, ownW, ownH, outline, brightOutline && outline);
+        auto it = textures_.find(key);
+        if (it != textures_.end()) return it->second.get();
+        if (ownSizeDraws_.size() > 4096) ownSizeDraws_.clear();  // sizes of animations come and go
+        if (++ownSizeDraws_[key] >= kDrawsBeforeOwnSize) {
+            ownSizeDraws_.erase(key);
+            return Make(key, name, ownW, ownH, outline, brightOutline && outline);
+        }
+    }
+    float scale = std::max(pw / natural.x, ph / natural.y);
     if (!(scale > 0)) scale = 1;
     // Scales in steps of a quarter octave: at most 19 % more pixels than needed.
     float step = std::exp2(std::ceil(std::log2(scale) * 4 - 1e-4f) / 4);
@@ -219,13 +252,16 @@ const Texture* SpriteCache::ForDrawing(std::string_view name, float pixelWidth, 
     return Rasterize(name, w, h, outline, brightOutline);
 }
 
+std::string SpriteCache::KeyOf(std::string_view name, int w, int h, bool outline, bool bright) {
+    return std::string(name) + '|' + std::to_string(w) + 'x' + std::to_string(h) + (bright ? "|O" : outline ? "|o" : "");
+}
+
 const Texture* SpriteCache::Rasterize(std::string_view name, int pixelWidth, int pixelHeight, bool outline,
                                       bool brightOutline) {
     brightOutline = brightOutline && outline;
     pixelWidth = std::clamp(pixelWidth, 1, kMaxRaster);
     pixelHeight = std::clamp(pixelHeight, 1, kMaxRaster);
-    std::string key = std::string(name) + '|' + std::to_string(pixelWidth) + 'x' + std::to_string(pixelHeight) +
-                      (brightOutline ? "|O" : outline ? "|o" : "");
+    std::string key = KeyOf(name, pixelWidth, pixelHeight, outline, brightOutline);
     auto it = textures_.find(key);
     if (it != textures_.end()) return it->second.get();
     return Make(key, name, pixelWidth, pixelHeight, outline, brightOutline);
@@ -297,11 +333,15 @@ const Texture* SpriteCache::SoftDot() {
     return textures_.emplace(key, std::move(texture)).first->second.get();
 }
 
-void SpriteCache::ReleaseTextures() { textures_.clear(); }
+void SpriteCache::ReleaseTextures() {
+    textures_.clear();
+    ownSizeDraws_.clear();
+}
 
 void SpriteCache::Reset() {
     pixelsPerUnit_.clear();
     textures_.clear();
+    ownSizeDraws_.clear();
     info_.clear();
     reported_.clear();
 }

@@ -23,7 +23,7 @@ namespace engine {
 // A picture on the renderer. Owned by a cache; borrowed by everyone else.
 class Texture {
 public:
-    Texture(SDL_Texture* sdl, int width, int height, int padding = 0);
+    Texture(SDL_Texture* sdl, int width, int height, int padding = 0, bool opaque = false);
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
@@ -33,6 +33,8 @@ public:
     int height() const { return height_; }
     // Transparent border (pixels on each side) around the picture, used by outlines.
     int padding() const { return padding_; }
+    // Every pixel fully opaque: drawn untinted, it is copied without blending.
+    bool opaque() const { return opaque_; }
 
     // A texture from a surface on the running app's renderer; null without one.
     static std::unique_ptr<Texture> FromSurface(SDL_Surface* surface, int padding = 0);
@@ -40,6 +42,7 @@ public:
 private:
     SDL_Texture* sdl_;
     int width_, height_, padding_;
+    bool opaque_;
 };
 
 // A named picture; cheap to copy, resolved through the cache when drawn.
@@ -82,9 +85,10 @@ public:
     void SetPixelsPerUnit(std::string prefix, float pixelsPerUnit);
     float PixelsPerUnitOf(std::string_view name) const;
 
-    // The sprite rasterized for drawing at about this many pixels: the raster is at
-    // least that big, from a small set of scales, so a sprite that grows or shrinks
-    // on screen reuses a few rasters instead of making one per frame.
+    // The sprite rasterized for drawing at about this many pixels. A size drawn again
+    // and again gets a raster of its own size (copied 1:1, which costs a fraction of a
+    // scaled copy); other sizes take the next of a small set of scales, so a sprite
+    // that grows or shrinks on screen reuses a few rasters instead of making one per frame.
     const Texture* ForDrawing(std::string_view name, float pixelWidth, float pixelHeight, bool outline = false,
                               bool brightOutline = false);
     // Exactly this size (keeping the SVG's aspect ratio within it).
@@ -96,6 +100,8 @@ public:
     const Texture* SoftDot();
 
     size_t TextureCount() const { return textures_.size(); }
+    // Draws of one size before it gets a raster of its own.
+    static constexpr int kDrawsBeforeOwnSize = 3;
     // Drops every texture (the renderer is going away); info stays.
     void ReleaseTextures();
     // Forgets everything, including which sprites were reported missing (tests).
@@ -103,9 +109,11 @@ public:
 
 private:
     const Texture* Make(const std::string& key, std::string_view name, int w, int h, bool outline, bool bright);
+    static std::string KeyOf(std::string_view name, int w, int h, bool outline, bool bright);
 
     std::unordered_map<std::string, Info> info_;
     std::unordered_map<std::string, std::unique_ptr<Texture>> textures_;
+    std::unordered_map<std::string, int> ownSizeDraws_;
     std::unordered_set<std::string> reported_;
     std::unordered_map<std::string, float> pixelsPerUnit_;
 };

@@ -1,5 +1,7 @@
 #include "engine/ui/button.hpp"
 
+#include "engine/ui/canvas.hpp"
+
 namespace engine::ui {
 
 void Button::OnPointerDown(PointerEventData&) {
@@ -15,7 +17,10 @@ void Button::OnPointerUp(PointerEventData&) {
 }
 
 void Button::OnPointerClick(PointerEventData&) {
-    if (!IsInteractable()) return;
+    if (!IsInteractable()) {
+        if (!interactable && isActiveAndEnabled() && GroupsAllowInteraction(gameObject())) onLockedClick.Invoke();
+        return;
+    }
     onClick.Invoke();
 }
 

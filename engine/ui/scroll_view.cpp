@@ -115,6 +115,20 @@ void ScrollView::ScrollToShow(const RectTransform& child) {
     ClampContent();
 }
 
+void ScrollView::ScrollToCentre(const RectTransform& child) {
+    RectTransform* v = viewport();
+    if (!v) return;
+    RectMapping vm = v->Mapping(), cm = child.Mapping();
+    float sx = vm.scale.x != 0 ? vm.scale.x : 1, sy = vm.scale.y != 0 ? vm.scale.y : 1;
+    Vec2 centre{(cm.origin.x - vm.origin.x + cm.size.x * cm.scale.x * 0.5f) / sx,
+                (cm.origin.y - vm.origin.y + cm.size.y * cm.scale.y * 0.5f) / sy};
+    Vec2 vs = v->size();
+    Vec2 d{horizontal ? vs.x * 0.5f - centre.x : 0, vertical ? vs.y * 0.5f - centre.y : 0};
+    StopMovement();
+    MoveContent(d);
+    ClampContent();
+}
+
 Vec2 ScrollView::ScreenDeltaToViewport(Vec2 sd) const {
     RectTransform* v = viewport();
     Vec2 ppu = v ? v->PixelsPerUnit() : Vec2{1, 1};

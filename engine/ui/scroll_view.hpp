@@ -39,6 +39,9 @@ public:
     void SetVerticalNormalizedPosition(float v) { SetNormalizedPosition({normalizedPosition().x, v}); }
     // Scrolls the least distance that brings the child (a descendant of the content) into view.
     void ScrollToShow(const RectTransform& child);
+    // Scrolls (and stops any glide) so the child's centre lies as near the viewport's
+    // centre as the content allows, along the directions this view scrolls.
+    void ScrollToCentre(const RectTransform& child);
     // Keeps the content inside the viewport (called after every move).
     void ClampContent();
     Vec2 velocity() const { return velocity_; }

@@ -1,5 +1,7 @@
 #include "game/editor/le_inspectors.hpp"
 
+#include <algorithm>
+
 #include "engine/core/time.hpp"
 #include "game/editor/le_instances.hpp"
 #include "game/editor/le_main.hpp"
@@ -98,23 +100,54 @@ const void* LEInspectors::Shown() const {
 
 // ---- Writing ----------------------------------------------------------------------
 
+// Without an editor (a record edited alone) the change is made as it is.
+
 void LEInspectors::ChangeItems(const std::string& what, const std::vector<ItemChange>& changes) {
-    (void)what;
-    for (const auto& [record, change] : changes) change();
-    if (LEMain::Instance) LEMain::Instance->RefreshStatus();
+    LEMain* main = LEMain::Instance;
+    if (!main) {
+        for (const auto& change : changes) change.second();
+        return;
+    }
+    // Several items edited together are one step.
+    LEHistory::Group group(main->history, what);
+    for (const auto& [record, change] : changes) main->history.ChangeItem(record, what, change);
 }
 
 void LEInspectors::ChangeTile(const std::string& what, LETileData& tile, const std::function<void()>& change) {
-    (void)what, (void)tile;
-    change();
+    if (LEMain::Instance) {
+        LEMain::Instance->history.ChangeTile(tile, what, change);
+    } else {
+        change();
+    }
 }
 
 void LEInspectors::ChangeSegment(const std::string& what, LESegmentData& segment, const std::function<void()>& change) {
-    (void)what, (void)segment;
-    change();
+    if (LEMain::Instance) {
+        LEMain::Instance->history.ChangeSegment(segment, what, change);
+    } else {
+        change();
+    }
 }
 
+namespace {
+template <typename Record>
+LEItemValue DefaultValue() {
+    Record fresh;
+    return ItemValueOf(LEItemRef(&fresh));
+}
+}  // namespace
+
 void LEInspectors::AddItem(LETileData& tile, size_t kind) {
+    static const char* const names[] = {"Ground", "Decal", "Gummy Bear", "Obstacle", "Powerup", "Letter"};
+    static const LEItemValue defaults[] = {DefaultValue<LEGroundData>(),   DefaultValue<LEDecalData>(),
+                                           DefaultValue<LEGummyData>(),    DefaultValue<LEObstacleData>(),
+                                           DefaultValue<LEPowerupData>(),  DefaultValue<LELetterData>()};
+    kind = kind < 6 ? kind : 0;
+    if (LEMain::Instance) {
+        LEMain::Instance->history.AddItem(tile, defaults[kind], std::string("Add ") + names[kind]);
+        LEMain::Instance->RefreshStatus();
+        return;
+    }
     switch (kind) {
         case 0: tile.CreateNewGround(); break;
         case 1: tile.CreateNewDecal(); break;
@@ -123,15 +156,36 @@ void LEInspectors::AddItem(LETileData& tile, size_t kind) {
         case 4: tile.CreateNewPowerup(); break;
         default: tile.CreateNewLetter(); break;
     }
-    if (LEMain::Instance) LEMain::Instance->RefreshStatus();
 }
 
 void LEInspectors::RemoveItems(const std::vector<LEBaseInstance*>& items) {
-    for (LEBaseInstance* item : items) item->RemoveThisInstance();
+    LEMain* main = LEMain::Instance;
+    if (!main || items.empty()) return;
+    // By record: a tile shown twice has two instances of one record.
+    std::vector<LEItemRecord> records;
+    LETileInstance* tile = TileOf(items.front());
+    for (LEBaseInstance* item : items) {
+        auto record = LEItemFields::RecordOf(item);
+        if (record && std::find(records.begin(), records.end(), *record) == records.end()) records.push_back(*record);
+    }
+    {
+        LEHistory::Group group(main->history,
+                               records.size() == 1 ? "Delete" : "Delete " + std::to_string(records.size()) + " Items");
+        for (const LEItemRecord& record : records) {
+            if (LETileData* holder = TileHolding(*main, record)) main->history.RemoveItem(*holder, record, "Delete");
+        }
+    }
+    // As for one item: its tile becomes the selection.
+    if (tile) main->SetSelection({tile});
+    main->UpdateHierarchyList();
 }
 
 void LEInspectors::DuplicateItems(const std::vector<LEBaseInstance*>& items) {
-    for (LEBaseInstance* item : items) item->DuplicateThisInstance();
+    if (!LEMain::Instance) return;
+    LEHistory::Group group(LEMain::Instance->history,
+                           items.size() == 1 ? "Duplicate" : "Duplicate " + std::to_string(items.size()) + " Items");
+    std::vector<LEBaseInstance*> copies = items;
+    for (LEBaseInstance* item : copies) item->DuplicateThisInstance();
 }
 
 LETileInstance* LEInspectors::TileOf(LEBaseInstance* instance) {

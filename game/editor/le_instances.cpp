@@ -6,6 +6,7 @@
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/physics/collider.hpp"
 #include "game/core/game_constants.hpp"
+#include "game/editor/le_history.hpp"
 #include "game/editor/le_main.hpp"
 #include "game/editor/le_panels.hpp"
 #include "game/editor/le_templates.hpp"
@@ -65,6 +66,10 @@ void SetOutlineIfSelected(const LEBaseInstance& instance) {
 }  // namespace
 
 // ---- Base -----------------------------------------------------------------------
+
+LEBaseInstance::~LEBaseInstance() {
+    if (LEMain::Instance) LEMain::Instance->ForgetInstance(this);
+}
 
 void LEBaseInstance::OnObjectFocusGained() {
     Selected = true;
@@ -135,8 +140,8 @@ void LEItemInstance<ItemT>::RemoveFromScene() {
     // A ground, decal, powerup or letter drops the selection with its object; an
     // obstacle keeps it, so a type change leaves its inspector open.
     if (!std::is_same_v<ItemT, ObstacleData> && Selected && LEMain::Instance) {
+        LEMain::Instance->RemoveFromSelection(this);
         Selected = false;
-        LEMain::Instance->SetSelectedHierarchyObject(nullptr);
     }
     GameObject::Destroy(object);
     object_ = {};
@@ -172,11 +177,11 @@ template <typename ItemT>
 void LEItemInstance<ItemT>::DuplicateThisInstance() {
     if (!parentTile) return;
     LETileData& tile = *parentTile->Data;
-    if constexpr (std::is_same_v<ItemT, GroundData>) tile.CreateNewGround(Data);
-    if constexpr (std::is_same_v<ItemT, DecalData>) tile.CreateNewDecal(Data);
-    if constexpr (std::is_same_v<ItemT, ObstacleData>) tile.CreateNewObstacle(Data);
-    if constexpr (std::is_same_v<ItemT, PowerupData>) tile.CreateNewPowerup(Data);
-    if constexpr (std::is_same_v<ItemT, LetterData>) tile.CreateNewLetter(Data);
+    if (LEMain::Instance) {
+        LEMain::Instance->history.AddItem(tile, Data->value(), "Duplicate " + GetHierarchyName());
+        return;
+    }
+    tile.InsertItem(std::make_unique<Record>(*Data), tile.Items<Record>().size());
 }
 
 template <typename ItemT>
@@ -270,7 +275,12 @@ void LEGummyInstance::RemoveThisInstance() {
 }
 
 void LEGummyInstance::DuplicateThisInstance() {
-    if (parentTile) parentTile->Data->CreateNewGummyBear(Data);
+    if (!parentTile) return;
+    if (LEMain::Instance) {
+        LEMain::Instance->history.AddItem(*parentTile->Data, Data->value(), "Duplicate Gummy Bear");
+        return;
+    }
+    parentTile->Data->CreateNewGummyBear(Data);
 }
 
 void LEGummyInstance::OnTypeChanged(GummyType) {
@@ -418,8 +428,14 @@ void LETileInstance::SetTilePosition(Vec2 position) {
 template <typename ItemT>
 void LETileInstance::OnItemCreated(LEItemData<ItemT>* record) {
     auto& list = ListOf<ItemT>();
-    list.push_back(std::make_unique<LEItemInstance<ItemT>>(this, record));
-    LEItemInstance<ItemT>* instance = list.back().get();
+    // At the record's place, so the rows keep the file's order after an undo.
+    const auto& records = Data->Items<LEItemData<ItemT>>();
+    size_t at = 0;
+    while (at < records.size() && records[at].get() != record) ++at;
+    at = std::min(at, list.size());
+    auto inserted = list.insert(list.begin() + static_cast<std::ptrdiff_t>(at),
+                                std::make_unique<LEItemInstance<ItemT>>(this, record));
+    LEItemInstance<ItemT>* instance = inserted->get();
     if (engine::Transform* t = BaseTransform()) {
         Vec2 p = record->GetStartPosition();
         instance->AddToScene(t, {p.x, p.y, 0});
@@ -437,10 +453,9 @@ void LETileInstance::OnItemRemoved(LEItemData<ItemT>* record) {
     auto& list = ListOf<ItemT>();
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& i) { return i->Data == record; });
     if (it == list.end()) return;
-    if (LEMain::Instance && LEMain::Instance->GetSelectedHierarchyObject() == it->get()) {
-        LEMain::Instance->SetSelectedHierarchyObject(nullptr);
-    }
+    if (LEMain::Instance) LEMain::Instance->RemoveFromSelection(it->get());
     list.erase(it);
+    if (LEMain::Instance) LEMain::Instance->UpdateHierarchyList();
 }
 
 template void LETileInstance::OnItemCreated<GroundData>(LEItemData<GroundData>*);
@@ -455,8 +470,13 @@ template void LETileInstance::OnItemRemoved<PowerupData>(LEItemData<PowerupData>
 template void LETileInstance::OnItemRemoved<LetterData>(LEItemData<LetterData>*);
 
 void LETileInstance::OnGummyBearCreated(LEGummyData* record) {
-    gummyInstances.push_back(std::make_unique<LEGummyInstance>(this, record));
-    LEGummyInstance* instance = gummyInstances.back().get();
+    const auto& records = Data->thisTileGummyBears;
+    size_t at = 0;
+    while (at < records.size() && records[at].get() != record) ++at;
+    at = std::min(at, gummyInstances.size());
+    auto inserted = gummyInstances.insert(gummyInstances.begin() + static_cast<std::ptrdiff_t>(at),
+                                          std::make_unique<LEGummyInstance>(this, record));
+    LEGummyInstance* instance = inserted->get();
     if (engine::Transform* t = BaseTransform()) instance->AddToScene(t, {});
     if (LEMain::Instance) {
         LEMain::Instance->UpdateHierarchyList();
@@ -468,50 +488,44 @@ void LETileInstance::OnGummyBearRemoved(LEGummyData* record) {
     auto it = std::find_if(gummyInstances.begin(), gummyInstances.end(),
                            [&](const auto& i) { return i->Data == record; });
     if (it == gummyInstances.end()) return;
-    if (LEMain::Instance && LEMain::Instance->GetSelectedHierarchyObject() == it->get()) {
-        LEMain::Instance->SetSelectedHierarchyObject(nullptr);
-    }
+    if (LEMain::Instance) LEMain::Instance->RemoveFromSelection(it->get());
     gummyInstances.erase(it);
+    if (LEMain::Instance) LEMain::Instance->UpdateHierarchyList();
+}
+
+void LETileInstance::OnNameChanged() {
+    if (GameObject* base = baseObject_.Get()) base->SetName(Data->name);
+    if (OnHierarchyNameUpdateCallback) OnHierarchyNameUpdateCallback();
+    UpdateInspector();
+    if (LEMain::Instance) LEMain::Instance->RefreshStatus();
 }
 
 void LETileInstance::RemoveChild(LEBaseInstance* child) {
     LETileData& tile = *Data;
-    for (auto& i : groundInstances) {
-        if (i.get() == child) {
-            tile.RemoveGround(i->Data);
-            break;
+    // Taken out through the history when there is an editor, so Ctrl+Z brings it back.
+    auto remove = [&](auto* record) {
+        if (LEMain::Instance) {
+            LEMain::Instance->history.RemoveItem(tile, LEItemRef(record), "Delete " + child->GetHierarchyName());
+        } else {
+            tile.DetachItem(record);
         }
-    }
-    for (auto& i : decalInstances) {
-        if (i.get() == child) {
-            tile.RemoveDecal(i->Data);
-            break;
+    };
+    LEBaseInstance* found = nullptr;
+    auto look = [&](auto& list) {
+        for (auto& i : list) {
+            if (i.get() == child) {
+                found = child;
+                remove(i->Data);
+                return;
+            }
         }
-    }
-    for (auto& i : gummyInstances) {
-        if (i.get() == child) {
-            tile.RemoveGummyBear(i->Data);
-            break;
-        }
-    }
-    for (auto& i : obstacleInstances) {
-        if (i.get() == child) {
-            tile.RemoveObstacle(i->Data);
-            break;
-        }
-    }
-    for (auto& i : powerupInstances) {
-        if (i.get() == child) {
-            tile.RemovePowerup(i->Data);
-            break;
-        }
-    }
-    for (auto& i : letterInstances) {
-        if (i.get() == child) {
-            tile.RemoveLetter(i->Data);
-            break;
-        }
-    }
+    };
+    look(groundInstances);
+    if (!found) look(decalInstances);
+    if (!found) look(gummyInstances);
+    if (!found) look(obstacleInstances);
+    if (!found) look(powerupInstances);
+    if (!found) look(letterInstances);
     if (LEMain::Instance) {
         LEMain::Instance->SetSelectedHierarchyObject(this);
         LEMain::Instance->UpdateHierarchyList();
@@ -636,3 +650,22 @@ void LESegmentInstance::MoveDownTile(LETileInstance* tile) {
 }
 
 void LESegmentInstance::UpdateEnvironment() { PlaceTiles(); }
+
+void LESegmentInstance::RebuildTiles() {
+    tileInstances.clear();
+    for (LETileData* tile : Data->thisSegmentTiles) {
+        tileInstances.push_back(std::make_unique<LETileInstance>(tile));
+        tileInstances.back()->ParentSegment = Data;
+    }
+    PlaceTiles();
+    if (LEMain::Instance) LEMain::Instance->UpdateHierarchyList();
+}
+
+void LESegmentInstance::OnDataChanged(bool nameChanged) {
+    if (nameChanged) {
+        if (GameObject* object = segmentObject_.Get()) object->SetName(Data->name);
+        if (OnHierarchyNameUpdateCallback) OnHierarchyNameUpdateCallback();
+    }
+    UpdateInspector();
+    if (LEMain::Instance) LEMain::Instance->RefreshStatus();
+}

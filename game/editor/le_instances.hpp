@@ -20,7 +20,8 @@ struct HierarchyData {
 
 class LEBaseInstance {
 public:
-    virtual ~LEBaseInstance() = default;
+    // Leaves the editor's selection on the way out.
+    virtual ~LEBaseInstance();
 
     bool Selected = false;
     // Set by the hierarchy row showing this instance.
@@ -162,6 +163,7 @@ public:
     void OnItemRemoved(LEItemData<ItemT>* record);
     void OnGummyBearCreated(LEGummyData* record);
     void OnGummyBearRemoved(LEGummyData* record);
+    void OnNameChanged();
 
     void Unsubscribe();
 
@@ -192,6 +194,9 @@ public:
     void MoveUpTile(LETileInstance* tile);
     void MoveDownTile(LETileInstance* tile);
     void UpdateEnvironment();
+    // The record's tile list changed as a whole (undo of a reorder): new tile instances.
+    void RebuildTiles();
+    void OnDataChanged(bool nameChanged);
 
 private:
     void PlaceTiles();

@@ -11,13 +11,13 @@
 #include <variant>
 #include <vector>
 
+#include "game/editor/le_history.hpp"
 #include "game/editor/le_records.hpp"
 
 class LEBaseInstance;
 
-// One item record of any kind.
-using LEItemRecord =
-    std::variant<LEGroundData*, LEDecalData*, LEGummyData*, LEObstacleData*, LEPowerupData*, LELetterData*>;
+// One item record of any kind, as the edit history names it.
+using LEItemRecord = LEItemRef;
 
 namespace LEItemFields {
 

@@ -14,6 +14,7 @@
 #include "engine/scene/scene_manager.hpp"
 #include "engine/ui/label.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/event_system.hpp"
 #include "game/core/temp_data.hpp"
 #include "game/editor/le_inspectors.hpp"
 #include "game/editor/le_panels.hpp"
@@ -33,13 +34,16 @@ std::string CountOf(size_t n, const char* one, const char* many) {
 void LEMain::Awake() { Instance = this; }
 
 void LEMain::OnDestroy() {
+    destroying_ = true;
     if (logSink_ >= 0) engine::Log::RemoveSink(logSink_);
     logSink_ = -1;
     // Instances let go of the records before the records go.
     if (hierarchyPanel) hierarchyPanel->ClearHierarchy();
     HideAllInspectors();
     selected_ = nullptr;
+    selection_.clear();
     workspaceCurrentRoot.reset();
+    history.Clear();
     masterSegmentsList.clear();
     masterTilesList.clear();
     if (Instance == this) Instance = nullptr;
@@ -59,6 +63,10 @@ void LEMain::Start() {
     if (newTileInSegmentButton) newTileInSegmentButton->onClick.Subscribe([this] { CreateNewTileInCurrentSegment(); });
     if (moveTileUpButton) moveTileUpButton->onClick.Subscribe([this] { MoveSelectedTile(true); });
     if (moveTileDownButton) moveTileDownButton->onClick.Subscribe([this] { MoveSelectedTile(false); });
+    using engine::Key;
+    AddShortcut({Key::Z, true, false, false, "Undo", [this] { history.Undo(); }});
+    AddShortcut({Key::Y, true, false, false, "Redo", [this] { history.Redo(); }});
+    AddShortcut({Key::Z, true, true, false, "Redo", [this] { history.Redo(); }});
     if (contentDir.empty()) contentDir = engine::Files::ContentDir();
     if (userDataDir.empty()) userDataDir = engine::Files::UserDataDir();
     // The log window hears everything from here on, the load included: what the
@@ -75,9 +83,10 @@ void LEMain::Start() {
 }
 
 void LEMain::Update() {
+    DispatchShortcuts();
     // A plain view until the editor camera of the next step: the arrows pan, the
     // wheel zooms. Not while a name is being typed.
-    if (!cameraObject || (renamerPanel && renamerPanel->IsOpen())) return;
+    if (!cameraObject || KeyboardCapturedByText()) return;
     auto* camera = cameraObject->GetComponent<engine::Camera>();
     if (!camera) return;
     const float step = camera->orthographicSize * 1.5f * engine::Time::unscaledDeltaTime();
@@ -144,17 +153,19 @@ void LEMain::CreateNewTileInSegment(LESegmentInstance* segment) {
 }
 
 std::unique_ptr<LESegmentInstance> LEMain::CreateNewSegment(const std::string& name) {
-    masterSegmentsList.push_back(std::make_unique<LESegmentData>());
-    masterSegmentsList.back()->name = name;
+    auto record = std::make_unique<LESegmentData>();
+    record->name = name;
+    LESegmentData& segment = history.AddSegment(std::move(record), "New Segment " + Quoted(name));
     engine::Log::Info("LEMain:: created segment " + Quoted(name));
-    return std::make_unique<LESegmentInstance>(masterSegmentsList.back().get());
+    return std::make_unique<LESegmentInstance>(&segment);
 }
 
 std::unique_ptr<LETileInstance> LEMain::CreateNewTile(const std::string& name) {
-    masterTilesList.push_back(std::make_unique<LETileData>());
-    masterTilesList.back()->name = name;
+    auto record = std::make_unique<LETileData>();
+    record->name = name;
+    LETileData& tile = history.AddTile(std::move(record), "New Tile " + Quoted(name));
     engine::Log::Info("LEMain:: created tile " + Quoted(name));
-    return std::make_unique<LETileInstance>(masterTilesList.back().get());
+    return std::make_unique<LETileInstance>(&tile);
 }
 
 void LEMain::AddToWorkspace(std::unique_ptr<LESegmentInstance> segment) {
@@ -228,21 +239,16 @@ void LEMain::ClearWorkspace() {
 void LEMain::DeleteSegmentFromMasterList(LESegmentData* data) {
     ClearWorkspace();
     std::string name = data ? data->name : std::string();
-    std::erase_if(masterSegmentsList, [&](const auto& s) { return s.get() == data; });
+    history.RemoveSegment(data, "Delete Segment " + Quoted(name));
     engine::Log::Info("LEMain:: deleted segment " + Quoted(name));
     RefreshStatus();
 }
 
 void LEMain::DeleteTileFromMasterList(LETileData* data) {
     ClearWorkspace();
-    for (auto& segment : masterSegmentsList) {
-        auto& tiles = segment->thisSegmentTiles;
-        for (size_t i = tiles.size(); i-- > 0;) {
-            if (tiles[i] == data) tiles.erase(tiles.begin() + static_cast<std::ptrdiff_t>(i));
-        }
-    }
+    // Out of every segment and the master list as one step (undo puts it back in all).
     std::string name = data ? data->name : std::string();
-    std::erase_if(masterTilesList, [&](const auto& t) { return t.get() == data; });
+    history.RemoveTile(data, "Delete Tile " + Quoted(name));
     engine::Log::Info("LEMain:: deleted tile " + Quoted(name));
     RefreshStatus();
 }
@@ -303,22 +309,126 @@ std::vector<std::string> LEMain::SegmentNames() const {
 // ---- Selection ------------------------------------------------------------------
 
 void LEMain::SetSelectedHierarchyObject(LEBaseInstance* instance) {
-    if (selected_) {
-        LEBaseInstance* previous = selected_;
-        selected_ = nullptr;
-        previous->OnObjectFocusLost();
-        HideAllInspectors();
-        if (previous == instance) return;  // selecting the selection again deselects it
+    // Selecting the selection again deselects it.
+    if (instance && instance == selected_) instance = nullptr;
+    SetSelection(instance ? std::vector<LEBaseInstance*>{instance} : std::vector<LEBaseInstance*>{});
+}
+
+bool LEMain::IsInSelection(const LEBaseInstance* instance) const {
+    return instance && std::find(selection_.begin(), selection_.end(), instance) != selection_.end();
+}
+
+void LEMain::SetSelection(std::vector<LEBaseInstance*> instances, LEBaseInstance* primary) {
+    std::erase(instances, nullptr);
+    for (size_t i = 0; i < instances.size(); ++i) {  // once each, first place kept
+        for (size_t j = instances.size(); j-- > i + 1;) {
+            if (instances[j] == instances[i]) instances.erase(instances.begin() + static_cast<std::ptrdiff_t>(j));
+        }
     }
-    if (instance) {
-        selected_ = instance;
-        instance->OnObjectFocusGained();
-        if (inspectors && selected_ == instance) inspectors->ShowFor(instance);
+    if (!primary || std::find(instances.begin(), instances.end(), primary) == instances.end()) {
+        primary = instances.empty() ? nullptr : instances.back();
     }
+    const bool primaryChanges = primary != selected_;
+    std::vector<LEBaseInstance*> previous = std::move(selection_);
+    LEBaseInstance* previousPrimary = selected_;
+    selection_.clear();
+    selected_ = nullptr;
+    // Those that leave lose focus; the primary's inspector closes if it changes.
+    for (LEBaseInstance* old : previous) {
+        const bool stays = std::find(instances.begin(), instances.end(), old) != instances.end();
+        if (!stays || (old == previousPrimary && primaryChanges)) old->OnObjectFocusLost();
+    }
+    if (primaryChanges || !previous.empty()) HideAllInspectors();
+    selection_ = instances;
+    selected_ = primary;
+    // The others first, the primary last: its inspector is the one left open.
+    for (LEBaseInstance* now : selection_) {
+        const bool was = std::find(previous.begin(), previous.end(), now) != previous.end();
+        if (now != primary && (!was || now == previousPrimary)) now->OnObjectFocusGained();
+    }
+    if (primary) primary->OnObjectFocusGained();
     drawRendererBounds = false;
     engine::Rect r;
     if (selected_ && selected_->OutlineBounds(r)) SetObjectToRenderBounds({r.x, r.y}, {r.x + r.w, r.y + r.h});
     RefreshStatus();
+    onSelectionChanged.Invoke();
+}
+
+void LEMain::AddToSelection(LEBaseInstance* instance) {
+    if (!instance) return;
+    std::vector<LEBaseInstance*> next = selection_;
+    next.push_back(instance);
+    SetSelection(std::move(next), instance);
+}
+
+void LEMain::RemoveFromSelection(LEBaseInstance* instance) {
+    if (!IsInSelection(instance)) return;
+    std::vector<LEBaseInstance*> next = selection_;
+    std::erase(next, instance);
+    SetSelection(std::move(next), instance == selected_ ? nullptr : selected_);
+}
+
+void LEMain::ForgetInstance(LEBaseInstance* instance) {
+    // A row must not call a gone instance; the next rebuild drops the row.
+    if (hierarchyPanel) {
+        for (auto& row : hierarchyPanel->hierarchyObjectList) {
+            if (row.objectInstance == instance) row.objectInstance = nullptr;
+        }
+    }
+    if (!IsInSelection(instance) && selected_ != instance) return;
+    std::erase(selection_, instance);
+    if (selected_ == instance) {
+        selected_ = selection_.empty() ? nullptr : selection_.back();
+        drawRendererBounds = false;
+    }
+    if (destroying_) return;
+    RefreshStatus();
+    onSelectionChanged.Invoke();
+}
+
+// ---- Shortcuts ------------------------------------------------------------------
+
+std::string LEShortcut::KeysText() const {
+    std::string text;
+    if (ctrl) text += "Ctrl+";
+    if (shift) text += "Shift+";
+    if (alt) text += "Alt+";
+    return text + engine::KeyName(key);
+}
+
+std::string LEMain::ShortcutKeysText(std::string_view name) const {
+    for (const LEShortcut& s : shortcuts) {
+        if (s.name == name) return s.KeysText();
+    }
+    return {};
+}
+
+bool LEMain::KeyboardCapturedByText() const {
+    if (renamerPanel && renamerPanel->IsOpen()) return true;
+    return engine::ui::EventSystem::Current().keyboardCaptured();
+}
+
+bool LEMain::DispatchShortcuts() {
+    auto& events = engine::ui::EventSystem::Current();
+    events.TickOncePerFrame();
+    if (KeyboardCapturedByText()) return false;
+    using engine::Input;
+    using engine::Key;
+    const bool ctrl = Input::GetKey(Key::LeftControl) || Input::GetKey(Key::RightControl);
+    const bool shift = Input::GetKey(Key::LeftShift) || Input::GetKey(Key::RightShift);
+    const bool alt = Input::GetKey(Key::LeftAlt) || Input::GetKey(Key::RightAlt);
+    bool ran = false;
+    // A copy: an action may add shortcuts.
+    const std::vector<LEShortcut> table = shortcuts;
+    for (const LEShortcut& s : table) {
+        if (s.ctrl != ctrl || s.shift != shift || s.alt != alt || !s.action) continue;
+        const bool pressed = s.repeats ? events.KeyPressedOrRepeated(s.key) : events.KeyPressed(s.key);
+        if (!pressed || events.KeyUsed(s.key)) continue;
+        events.UseKey(s.key);
+        s.action();
+        ran = true;
+    }
+    return ran;
 }
 
 void LEMain::SelectRootWorkspaceItem() {
@@ -458,6 +568,8 @@ bool LEMain::LoadData() {
         masterTilesList.clear();
     }
     unreadable_.clear();
+    // The steps refer to the records just dropped.
+    history.Clear();
     if (auto recovered = LEFiles::RecoverInterruptedSave(contentDir)) engine::Log::Warning(*recovered);
     const std::string tilesPath = (std::filesystem::path(contentDir) / LevelJson::TilesFileName).string();
     const std::string segmentsPath = (std::filesystem::path(contentDir) / LevelJson::SegmentsFileName).string();
@@ -557,6 +669,7 @@ bool LEMain::SaveDataConfirmed() {
         return false;
     }
     unreadable_.clear();
+    history.MarkSaved();
     engine::Log::Info("LEMain:: saved " + CountOf(tiles.size(), "tile", "tiles") + " and " +
                       CountOf(segments.size(), "segment", "segments") + " to " + contentDir +
                       (result.backupFolder.empty() ? std::string() : "; the previous files are in " + result.backupFolder));
@@ -614,10 +727,15 @@ void LEMain::NukeAllData() {
 
 void LEMain::NukeAllDataConfirmed() {
     ClearWorkspace();
-    masterSegmentsList.clear();
-    masterTilesList.clear();
+    {
+        // One step, so Ctrl+Z brings everything back (the empty files stay saved
+        // until the next save).
+        LEHistory::Group group(history, "Erase All");
+        while (!masterSegmentsList.empty()) history.RemoveSegment(masterSegmentsList.back().get(), "Erase All");
+        while (!masterTilesList.empty()) history.RemoveTile(masterTilesList.back().get(), "Erase All");
+    }
     unreadable_.clear();
-    if (SaveDataConfirmed()) LoadData();
+    SaveDataConfirmed();
     RefreshStatus();
 }
 

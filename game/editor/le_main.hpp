@@ -11,7 +11,10 @@
 #include "engine/core/math.hpp"
 #include "engine/scene/component.hpp"
 #include "engine/scene/game_object.hpp"
+#include "engine/core/event.hpp"
+#include "engine/input/input.hpp"
 #include "game/editor/le_files.hpp"
+#include "game/editor/le_history.hpp"
 #include "game/editor/le_instances.hpp"
 #include "game/editor/le_records.hpp"
 #include "game/level/level_data_problem.hpp"
@@ -47,6 +50,18 @@ struct LEViewState {
     int selectedRow = -1;  // the selection's row in the hierarchy
     engine::Vec3 cameraPosition;
     float cameraSize = 0;
+};
+
+// One keyboard shortcut of the editor. The modifiers must match exactly, so Ctrl+Z
+// and Ctrl+Shift+Z are two entries. Panels add theirs with LEMain::AddShortcut.
+struct LEShortcut {
+    engine::Key key = engine::Key::Unknown;
+    bool ctrl = false, shift = false, alt = false;
+    std::string name;  // what it does, as tooltips name it: "Undo"
+    std::function<void()> action;
+    bool repeats = false;  // acts again while the key is held (nudging)
+    // "Ctrl+Shift+Z", for tooltips.
+    std::string KeysText() const;
 };
 
 class LEMain : public engine::Behaviour<LEMain> {
@@ -100,6 +115,19 @@ public:
     std::function<void(const std::string& title, const std::string& message, std::function<void(bool)>)> askYesNo;
     std::function<void(const std::string& title, const std::string& message)> tellOk;
 
+    // Every edit of the document goes through it (see le_history.hpp).
+    LEHistory history{this};
+
+    // Keyboard shortcuts, run once a frame; none while a text field has the keyboard.
+    std::vector<LEShortcut> shortcuts;
+    void AddShortcut(LEShortcut shortcut) { shortcuts.push_back(std::move(shortcut)); }
+    // The keys of the first shortcut with this name ("" when none): tooltips.
+    std::string ShortcutKeysText(std::string_view name) const;
+    // Runs the shortcuts pressed this frame; true when one ran.
+    bool DispatchShortcuts();
+    // A text field (or the renamer) has the keyboard: shortcuts and nudges wait.
+    bool KeyboardCapturedByText() const;
+
     LEMain() = default;
     // A clone is not a second editor: it starts empty.
     LEMain(const LEMain&) : engine::Behaviour<LEMain>() {}
@@ -136,9 +164,24 @@ public:
     std::vector<std::string> TileNames() const;
     std::vector<std::string> SegmentNames() const;
 
-    // Selection and panels.
+    // Selection and panels. The selection is a list of instances in the order they
+    // were picked; the primary one (the last picked) is the one the inspector shows
+    // and GetSelectedHierarchyObject returns. Every selected instance has Selected set.
+    // SetSelectedHierarchyObject selects only the instance; on the primary it
+    // deselects everything.
     void SetSelectedHierarchyObject(LEBaseInstance* instance);
     LEBaseInstance* GetSelectedHierarchyObject() const { return selected_; }
+    const std::vector<LEBaseInstance*>& GetSelection() const { return selection_; }
+    bool IsInSelection(const LEBaseInstance* instance) const;
+    // primary null: the last of instances.
+    void SetSelection(std::vector<LEBaseInstance*> instances, LEBaseInstance* primary = nullptr);
+    void AddToSelection(LEBaseInstance* instance);  // becomes the primary
+    void RemoveFromSelection(LEBaseInstance* instance);
+    void ClearSelection() { SetSelection({}); }
+    // Fires after every change of the selection (the inspectors listen).
+    engine::Event<> onSelectionChanged;
+    // An instance that goes away leaves the selection (its destructor calls this).
+    void ForgetInstance(LEBaseInstance* instance);
     void SelectRootWorkspaceItem();
     void HideAllInspectors();
     void UpdateHierarchyList();
@@ -186,6 +229,8 @@ private:
     void TellOk(const std::string& title, const std::string& message);
     std::vector<LevelDataProblem> unreadable_;
     LEBaseInstance* selected_ = nullptr;
+    std::vector<LEBaseInstance*> selection_;
+    bool destroying_ = false;
     int logSink_ = -1;
     bool logging_ = false;
 };

@@ -1,5 +1,7 @@
 #include "game/editor/le_panels.hpp"
 
+#include "engine/ui/event_system.hpp"
+
 #include <algorithm>
 
 #include "engine/core/log.hpp"
@@ -468,7 +470,19 @@ void LEHierarchyPanel::AddToHierarchy(LEBaseInstance* instance, int indentation)
         label->color = focused ? kFocused : engine::Color::White();
         label->bold = focused;
     };
-    button.onClick.Subscribe([instance] { LEMain::Instance->SetSelectedHierarchyObject(instance); });
+    button.onClick.Subscribe([this, instance] {
+        if (RowOf(instance) < 0 || !LEMain::Instance) return;  // the instance went away
+        // Shift adds the row's object to the selection, or takes it out.
+        if (ui::EventSystem::ShiftHeld() && !LEMain::Instance->GetSelection().empty()) {
+            if (LEMain::Instance->IsInSelection(instance)) {
+                LEMain::Instance->RemoveFromSelection(instance);
+            } else {
+                LEMain::Instance->AddToSelection(instance);
+            }
+            return;
+        }
+        LEMain::Instance->SetSelectedHierarchyObject(instance);
+    });
     instance->OnObjectFocusGainedCallback = [look] { look(true); };
     instance->OnObjectFocusLostCallback = [look] { look(false); };
     instance->OnHierarchyNameUpdateCallback = [label, instance, indentation] {

@@ -186,6 +186,68 @@ void LETileData::RemoveGummyBear(LEGummyData* data) {
                [](LETileInstance& t, LEGummyData* r) { t.OnGummyBearRemoved(r); });
 }
 
+namespace {
+
+template <typename Record>
+void TellCreated(const std::vector<LETileInstance*>& tiles, Record* record) {
+    if constexpr (std::is_same_v<Record, LEGummyData>) {
+        Broadcast(tiles, [&](LETileInstance& t) { t.OnGummyBearCreated(record); });
+    } else {
+        Broadcast(tiles, [&](LETileInstance& t) { t.OnItemCreated(record); });
+    }
+}
+
+template <typename Record>
+void TellRemoved(const std::vector<LETileInstance*>& tiles, Record* record) {
+    if constexpr (std::is_same_v<Record, LEGummyData>) {
+        Broadcast(tiles, [&](LETileInstance& t) { t.OnGummyBearRemoved(record); });
+    } else {
+        Broadcast(tiles, [&](LETileInstance& t) { t.OnItemRemoved(record); });
+    }
+}
+
+}  // namespace
+
+template <typename Record>
+Record& LETileData::InsertItem(std::unique_ptr<Record> record, size_t index) {
+    auto& list = Items<Record>();
+    index = std::min(index, list.size());
+    Record* raw = record.get();
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), std::move(record));
+    TellCreated(subscribedTiles, raw);
+    return *raw;
+}
+
+template <typename Record>
+std::unique_ptr<Record> LETileData::DetachItem(Record* record, size_t* index) {
+    auto& list = Items<Record>();
+    auto find = [&] { return std::find_if(list.begin(), list.end(), [&](const auto& r) { return r.get() == record; }); };
+    if (find() == list.end()) return nullptr;
+    TellRemoved(subscribedTiles, record);
+    auto it = find();  // the instances may have changed nothing, but look again
+    if (index) *index = static_cast<size_t>(it - list.begin());
+    std::unique_ptr<Record> taken = std::move(*it);
+    list.erase(it);
+    return taken;
+}
+
+#define LE_TILE_ITEM_TEMPLATES(Record)                                                      \
+    template Record& LETileData::InsertItem<Record>(std::unique_ptr<Record>, size_t);      \
+    template std::unique_ptr<Record> LETileData::DetachItem<Record>(Record*, size_t*);
+LE_TILE_ITEM_TEMPLATES(LEGroundData)
+LE_TILE_ITEM_TEMPLATES(LEDecalData)
+LE_TILE_ITEM_TEMPLATES(LEGummyData)
+LE_TILE_ITEM_TEMPLATES(LEObstacleData)
+LE_TILE_ITEM_TEMPLATES(LEPowerupData)
+LE_TILE_ITEM_TEMPLATES(LELetterData)
+#undef LE_TILE_ITEM_TEMPLATES
+
+void LETileData::SetName(const std::string& newName) {
+    if (newName == name) return;
+    name = newName;
+    Broadcast(subscribedTiles, [](LETileInstance& t) { t.OnNameChanged(); });
+}
+
 int LETileData::ItemCount() const {
     return static_cast<int>(thisTileGround.size() + thisTileDecal.size() + thisTileGummyBears.size() +
                             thisTileObstacles.size() + thisTilePowerups.size() + thisTileLetters.size());
@@ -211,6 +273,52 @@ void LESegmentData::RemoveTile(LETileInstance* tile) {
         return;
     }
     segmentInstance->RemoveTileFromSegment(tile);
+}
+
+namespace {
+
+void TellSegment(LESegmentData& segment, bool nameChanged) {
+    if (LESegmentInstance* instance = segment.segmentInstance) instance->OnDataChanged(nameChanged);
+}
+
+}  // namespace
+
+void LESegmentData::SetName(const std::string& newName) {
+    if (newName == name) return;
+    name = newName;
+    TellSegment(*this, true);
+}
+
+void LESegmentData::SetEnvironment(EnvironmentType value) {
+    if (!IsDefined(value) || value == environment) return;
+    environment = value;
+    if (segmentInstance) segmentInstance->UpdateEnvironment();
+    TellSegment(*this, false);
+}
+
+void LESegmentData::SetType(SegmentType value) {
+    if (!IsDefined(value) || value == type) return;
+    type = value;
+    TellSegment(*this, false);
+}
+
+void LESegmentData::SetStageNumber(int value) {
+    if (value == stageNumber) return;
+    stageNumber = value;
+    TellSegment(*this, false);
+}
+
+void LESegmentData::SetCanTest(bool value) {
+    if (value == canTest) return;
+    canTest = value;
+    TellSegment(*this, false);
+}
+
+void LESegmentData::SetTiles(std::vector<LETileData*> tiles) {
+    if (tiles == thisSegmentTiles) return;
+    thisSegmentTiles = std::move(tiles);
+    if (segmentInstance) segmentInstance->RebuildTiles();
+    TellSegment(*this, false);
 }
 
 SegmentFileRecord LESegmentData::ToFileRecord() const {

@@ -6,6 +6,7 @@
 // Item records are one template over the level item descriptions.
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/math.hpp"
@@ -127,10 +128,46 @@ public:
     void RemovePowerup(LEPowerupData* data);
     void RemoveLetter(LELetterData* data);
 
+    // The list of one kind of item, for code written once over all six.
+    template <typename Record>
+    std::vector<std::unique_ptr<Record>>& Items();
+    // Puts a record at index (the end when past it) and tells every tile instance,
+    // as CreateNew does; undo puts a removed record back where it was this way.
+    template <typename Record>
+    Record& InsertItem(std::unique_ptr<Record> record, size_t index);
+    // Takes the record out without freeing it (the history keeps it); its index in
+    // *index. Null when the tile does not hold it.
+    template <typename Record>
+    std::unique_ptr<Record> DetachItem(Record* record, size_t* index = nullptr);
+    template <typename Record>
+    bool Holds(const Record* record) const;
+
+    // Renames the tile and tells its instances (hierarchy rows, scene object).
+    void SetName(const std::string& newName);
+
     int ItemCount() const;
     TileFileRecord ToFileRecord() const;
     std::string ConstructJSONString() const { return LevelJson::TileJSONString(ToFileRecord()); }
 };
+
+template <typename Record>
+std::vector<std::unique_ptr<Record>>& LETileData::Items() {
+    if constexpr (std::is_same_v<Record, LEGroundData>) return thisTileGround;
+    else if constexpr (std::is_same_v<Record, LEDecalData>) return thisTileDecal;
+    else if constexpr (std::is_same_v<Record, LEGummyData>) return thisTileGummyBears;
+    else if constexpr (std::is_same_v<Record, LEObstacleData>) return thisTileObstacles;
+    else if constexpr (std::is_same_v<Record, LEPowerupData>) return thisTilePowerups;
+    else return thisTileLetters;
+}
+
+template <typename Record>
+bool LETileData::Holds(const Record* record) const {
+    const auto& list = const_cast<LETileData*>(this)->Items<Record>();
+    for (const auto& r : list) {
+        if (r.get() == record) return true;
+    }
+    return false;
+}
 
 class LESegmentData {
 public:
@@ -148,6 +185,15 @@ public:
     EnvironmentType environment = EnvironmentType::Park;
 
     void RemoveTile(LETileInstance* tile);
+    // The setters tell the segment's instance, so the scene, its row and its
+    // inspector follow (undo goes through them too).
+    void SetName(const std::string& newName);
+    void SetEnvironment(EnvironmentType value);
+    void SetType(SegmentType value);
+    void SetStageNumber(int value);
+    void SetCanTest(bool value);
+    // A new order or set of tiles: the instance rebuilds its tiles.
+    void SetTiles(std::vector<LETileData*> tiles);
     SegmentFileRecord ToFileRecord() const;
     std::string ConstructJSONString() const { return LevelJson::SegmentJSONString(ToFileRecord()); }
 };

@@ -99,12 +99,14 @@ void Build(engine::Scene& scene) {
     main.hierarchyPanel = &panels.hierarchy;
     main.logcatObject = &panels.log;
     main.inspectors = &panels.inspectors;
+    // The inspector follows the selection: one object's own, or the fields several items share.
+    main.onSelectionChanged.Subscribe([&main, &panels] { panels.inspectors.ShowFor(main.GetSelection()); });
 
     // What each button of the bar does, and its keys.
     auto& tipCanvas = ui::CreateCanvas("LETooltipCanvas", 40, &scene);
     auto& tooltips = tipCanvas.AddComponent<LETooltips>();
     tooltips.Build(tipCanvas);
-    tooltips.shortcutKeys = [](std::string_view) { return std::string(); };
+    tooltips.shortcutKeys = [&main](std::string_view name) { return main.ShortcutKeysText(name); };
     tooltips.Add(main.newSegmentButton, "Create a segment and open it", "New Segment");
     tooltips.Add(main.newTileButton, "Create a tile and open it alone", "New Tile");
     tooltips.Add(main.newTileInSegmentButton, "Create a tile at the end of the open segment", "New Tile In Segment");

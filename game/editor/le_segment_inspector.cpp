@@ -71,10 +71,13 @@ void LESegmentInspector::Show(LESegmentInstance* instance) {
     stageEditFrom_.reset();
     UpdateInspectorUI();
     inspectorPanel->SetActive(true);
+    // An undo, a rename or a change from elsewhere comes back into the fields.
+    segment->inspectorUpdateCallback = [this] { UpdateInspectorUI(); };
 }
 
 void LESegmentInspector::UpdateInspectorUI() {
-    if (!segment) return;
+    // Not while the stage is being typed: the field shows what is typed.
+    if (!segment || stageEditFrom_) return;
     const LESegmentData& data = *segment->Data;
     stageNumberInput->SetTextWithoutNotify(std::to_string(data.stageNumber));
     environmentDropdown->SetValueWithoutNotify(static_cast<int>(data.environment));
@@ -84,6 +87,7 @@ void LESegmentInspector::UpdateInspectorUI() {
 
 void LESegmentInspector::Hide() {
     if (stageEditFrom_ && segment) StageNumberEditEnded(stageNumberInput->text());
+    if (segment) segment->inspectorUpdateCallback = nullptr;
     segment = nullptr;
     stageEditFrom_.reset();
     if (inspectorPanel) inspectorPanel->SetActive(false);
@@ -118,7 +122,7 @@ void LESegmentInspector::StageNumberEditEnded(const std::string& text) {
         data.stageNumber = *stageEditFrom_;
         stageEditFrom_.reset();
         if (to != data.stageNumber) {
-            LEInspectors::ChangeSegment("Stage Number", data, [&data, to] { data.stageNumber = to; });
+            LEInspectors::ChangeSegment("Stage Number", data, [&data, to] { data.SetStageNumber(to); });
         }
     }
     UpdateInspectorUI();
@@ -131,11 +135,8 @@ void LESegmentInspector::EnvironmentUpdated(int index) {
     LESegmentData& data = *segment->Data;
     // The environment it has already: nothing is rebuilt.
     if (static_cast<int>(data.environment) == index) return;
-    LESegmentInstance* instance = segment;
-    LEInspectors::ChangeSegment("Segment Environment", data, [&data, instance, index] {
-        data.environment = static_cast<EnvironmentType>(index);
-        instance->UpdateEnvironment();
-    });
+    LEInspectors::ChangeSegment("Segment Environment", data,
+                                [&data, index] { data.SetEnvironment(static_cast<EnvironmentType>(index)); });
     if (LEMain::Instance) LEMain::Instance->RefreshStatus();
 }
 
@@ -144,7 +145,7 @@ void LESegmentInspector::TypeUpdated(int index) {
     if (!segment || !IsDefined(static_cast<SegmentType>(index))) return;
     LESegmentData& data = *segment->Data;
     if (static_cast<int>(data.type) == index) return;
-    LEInspectors::ChangeSegment("Segment Type", data, [&data, index] { data.type = static_cast<SegmentType>(index); });
+    LEInspectors::ChangeSegment("Segment Type", data, [&data, index] { data.SetType(static_cast<SegmentType>(index)); });
     if (LEMain::Instance) LEMain::Instance->RefreshStatus();
 }
 
@@ -155,7 +156,7 @@ void LESegmentInspector::RenameOnClick() {
     main->renamerPanel->Open("Rename Segment", instance->Data->name, main->SegmentNames(),
                              [this, main, instance](const std::string& name) {
                                  LESegmentData& data = *instance->Data;
-                                 LEInspectors::ChangeSegment("Rename Segment", data, [&data, name] { data.name = name; });
+                                 LEInspectors::ChangeSegment("Rename Segment", data, [&data, name] { data.SetName(name); });
                                  Show(instance);
                                  main->UpdateHierarchyList();
                                  main->RefreshStatus();

@@ -58,16 +58,23 @@ void LETileInspector::Show(LETileInstance* instance) {
     if (LEInspectors::Instance) LEInspectors::Instance->HideAll();
     tile = instance;
     if (!tile) return;
+    Refresh();
+    inspectorPanel->SetActive(true);
+    tile->inspectorUpdateCallback = [this] { Refresh(); };
+}
+
+void LETileInspector::Refresh() {
+    if (!tile) return;
     tileNameText->SetText("Name: " + tile->Data->name);
     if (removeTileButtonText) {
         removeTileButtonText->SetText(tile->ParentSegment ? "Remove From Segment" : "Remove From Workspace");
     }
     // Only a tile of a segment has a place to move to.
     moveUpButton->interactable = moveDownButton->interactable = tile->ParentSegment != nullptr;
-    inspectorPanel->SetActive(true);
 }
 
 void LETileInspector::Hide() {
+    if (tile) tile->inspectorUpdateCallback = nullptr;
     tile = nullptr;
     if (inspectorPanel) inspectorPanel->SetActive(false);
 }
@@ -101,7 +108,7 @@ void LETileInspector::RenameOnClick() {
     main->renamerPanel->Open("Rename Tile", instance->Data->name, main->TileNames(),
                              [this, main, instance](const std::string& name) {
                                  LETileData& data = *instance->Data;
-                                 LEInspectors::ChangeTile("Rename Tile", data, [&data, name] { data.name = name; });
+                                 LEInspectors::ChangeTile("Rename Tile", data, [&data, name] { data.SetName(name); });
                                  Show(instance);
                                  main->UpdateHierarchyList();
                                  main->RefreshStatus();

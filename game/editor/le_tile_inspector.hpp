@@ -20,6 +20,8 @@ public:
     void Show(LETileInstance* instance);
     void Hide();
     bool IsShown() const;
+    // The name and the remove button's words, from the tile.
+    void Refresh();
 
     void AddItemOnClick(size_t kind);
     void RemoveTileOnClick();

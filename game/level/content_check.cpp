@@ -14,6 +14,7 @@
 #include "game/level/level_file_writer.hpp"
 #include "game/level/level_walk.hpp"
 #include "game/level/template_catalog.hpp"
+#include "game/level/tile_fairness.hpp"
 #include "game/progression/character_catalogue.hpp"
 #include "game/progression/level_objective_data.hpp"
 
@@ -319,16 +320,29 @@ ContentReport CheckContentReport(const std::string& dir) {
         if (!walk.passable) problems.push_back({kSegmentsFile, "segment " + Quoted(segment.data.Name), walk.problem});
     }
 
-    // Every other tile as it is played, once per environment that plays it.
+    // Every other tile as it is played, once per environment that plays it: what
+    // she cannot pass or reach on the run fails it. Its reach serves the stage
+    // scores below. In bonus time she flaps (half gravity, a jump at every press,
+    // no harm), so a tile played only there is checked for its ground and pieces.
+    StageScore::ReachCache reach;
     std::set<std::pair<std::string, int>> walked;
-    for (const SegmentFileEntry& segment : segments.segments) {
-        for (const TileDataPtr& tile : segment.data.Tiles) {
-            if (tutorialTiles.count(tile->Name)) continue;
-            if (!walked.insert({tile->Name, static_cast<int>(segment.environment)}).second) continue;
-            if (!tiles.dictionary.count(tile->Name)) continue;  // already reported
-            for (const std::string& problem : LevelWalk::CheckTile(*tile, catalog, segment.environment)) {
-                problems.push_back(
-                    {kTilesFile, "tile " + Quoted(tile->Name) + " in " + EnumName(segment.environment), problem});
+    for (const bool bonus : {false, true}) {
+        for (const SegmentFileEntry& segment : segments.segments) {
+            if ((segment.type == SegmentType::BonusTime) != bonus) continue;
+            for (const TileDataPtr& tile : segment.data.Tiles) {
+                if (tutorialTiles.count(tile->Name)) continue;
+                if (!walked.insert({tile->Name, static_cast<int>(segment.environment)}).second) continue;
+                if (!tiles.dictionary.count(tile->Name)) continue;  // already reported
+                const std::string where = "tile " + Quoted(tile->Name) + " in " + EnumName(segment.environment);
+                if (bonus) {
+                    for (const std::string& problem : LevelWalk::CheckTile(*tile, catalog, segment.environment)) {
+                        problems.push_back({kTilesFile, where, problem});
+                    }
+                    continue;
+                }
+                TileFairness::Report fairness = TileFairness::Analyse(*tile, catalog, segment.environment);
+                for (const std::string& problem : fairness.problems) problems.push_back({kTilesFile, where, problem});
+                reach.emplace(std::make_pair(tile->Name, static_cast<int>(segment.environment)), std::move(fairness.touched));
             }
         }
     }
@@ -339,7 +353,6 @@ ContentReport CheckContentReport(const std::string& dir) {
         std::string error;
         if (auto parsed = CharacterCatalogue::Parse(*text, error)) catalogue = std::move(*parsed);
     }
-    StageScore::ReachCache reach;
     for (const SegmentFileEntry& segment : segments.segments) {
         const int stage = segment.data.StageNumber + 1;
         const Needs needs = NeedsOf(segment.environment);

@@ -52,6 +52,18 @@ struct Walker {
     // Reach mode: every state is explored and the pickups touched are marked.
     const std::vector<Pickup>* pickups = nullptr;
     std::vector<bool>* touched = nullptr;
+    float safeX = 0;
+    // Body centres she can be at, one cell each (the body is added afterwards).
+    ReachGrid* centres = nullptr;
+
+    void Mark(float x, float y) const {
+        if (!centres) return;
+        const int col = static_cast<int>(std::floor((x - centres->minX) / ReachGrid::Cell));
+        const int row = static_cast<int>(std::floor((y - centres->minY) / ReachGrid::Cell));
+        if (col >= 0 && row >= 0 && col < centres->cols && row < centres->rows) {
+            centres->cells[static_cast<size_t>(row * centres->cols + col)] = 1;
+        }
+    }
 
     bool Done() const { return reached && !pickups; }
 
@@ -108,6 +120,8 @@ struct Walker {
     void Ground(int step, float top) {
         const float x = XAt(step);
         furthestX = std::max(furthestX, x);
+        safeX = std::max(safeX, x);
+        Mark(x, top - StandingBottom);
         if (pickups) {
             // Standing, or sliding where standing would hit something.
             const float y = top - StandingBottom;
@@ -142,6 +156,7 @@ struct Walker {
             // Over the end alive: every tile starts with ground where she lands.
             if (pickups && x >= endX && y + StandingBottom > GroundLevel - kSurfaceTolerance) {
                 Commit(path);
+                safeX = std::max(safeX, x);
                 return;
             }
             if (x > endX + 6) return;
@@ -160,6 +175,7 @@ struct Walker {
             }
             if (HitsHazard(x, y, false) || Blocked(x, y, false)) return;
             if (pickups) Touch(x, y, false, path);
+            Mark(x, y);
             furthestX = std::max(furthestX, x);
         }
     }
@@ -212,12 +228,58 @@ Geometry BuildGeometry(const TileData& tile, const TemplateCatalog& catalog, Env
 }
 
 std::vector<bool> Reachable(const Geometry& geometry, const std::vector<Pickup>& pickups, float startX, float endX) {
-    std::vector<bool> touched(pickups.size(), false);
-    Walker walker{geometry, startX, endX, startX, false, {}, {}, &pickups, &touched};
-    if (!walker.Support(startX, GroundLevel)) return touched;
-    walker.Ground(0, GroundLevel);
-    walker.Run();
-    return touched;
+    return Explore(geometry, pickups, startX, endX).touched;
+}
+
+Exploration Explore(const Geometry& geometry, const std::vector<Pickup>& pickups, float startX, float endX,
+                    ReachGrid* grid) {
+    Exploration result;
+    result.touched.assign(pickups.size(), false);
+    result.furthestX = result.safeX = startX;
+    ReachGrid centres;
+    if (grid) {
+        // From a fall's end below the ground to well above the double jump's top.
+        centres.minX = startX - 1;
+        centres.minY = kDeathY;
+        centres.cols = static_cast<int>(std::ceil((endX - startX + 8) / ReachGrid::Cell));
+        centres.rows = static_cast<int>(std::ceil((10 - kDeathY) / ReachGrid::Cell));
+        centres.cells.assign(static_cast<size_t>(centres.cols * centres.rows), 0);
+    }
+    Walker walker{geometry, startX, endX, startX, false, {}, {}, &pickups, &result.touched};
+    walker.safeX = startX;
+    walker.centres = grid ? &centres : nullptr;
+    if (walker.Support(startX, GroundLevel)) {
+        walker.Ground(0, GroundLevel);
+        walker.Run();
+    }
+    result.reachedEnd = walker.reached;
+    result.furthestX = walker.furthestX;
+    result.safeX = walker.safeX;
+    if (grid) {
+        // Each centre covers her standing body.
+        *grid = centres;
+        std::fill(grid->cells.begin(), grid->cells.end(), 0);
+        const int left = static_cast<int>(std::round(HalfWidth / ReachGrid::Cell));
+        const int below = static_cast<int>(std::round(-StandingBottom / ReachGrid::Cell));
+        const int above = static_cast<int>(std::round(StandingTop / ReachGrid::Cell));
+        for (int row = 0; row < centres.rows; ++row) {
+            for (int col = 0; col < centres.cols; ++col) {
+                if (!centres.At(col, row)) continue;
+                for (int r = std::max(0, row - below); r <= std::min(grid->rows - 1, row + above); ++r) {
+                    for (int c = std::max(0, col - left); c <= std::min(grid->cols - 1, col + left); ++c) {
+                        grid->cells[static_cast<size_t>(r * grid->cols + c)] = 1;
+                    }
+                }
+            }
+        }
+    }
+    return result;
+}
+
+float PickupRadius(const TemplateDescription* d) {
+    if (!d || !d->collider) return 0.2f;
+    return d->collider->shape == ColliderDescription::Shape::Circle ? d->collider->size.x * 0.5f
+                                                                     : std::min(d->collider->size.x, d->collider->size.y) * 0.5f;
 }
 
 bool HasGroundAt(const Geometry& geometry, float x) {

@@ -73,6 +73,32 @@ struct Pickup {
 // between startX and endX: a touch in the air counts once she has landed alive.
 std::vector<bool> Reachable(const Geometry& geometry, const std::vector<Pickup>& pickups, float startX, float endX);
 
+// Where her body can be, alive, on some timing: cells over tile space.
+struct ReachGrid {
+    static constexpr float Cell = 0.1f;
+    float minX = 0, minY = 0;
+    int cols = 0, rows = 0;
+    std::vector<unsigned char> cells;  // row-major, from (minX, minY)
+    bool At(int col, int row) const {
+        return col >= 0 && row >= 0 && col < cols && row < rows && cells[static_cast<size_t>(row * cols + col)];
+    }
+};
+
+struct Exploration {
+    std::vector<bool> touched;  // as Reachable
+    bool reachedEnd = false;    // some timing gets her to the end on the ground
+    float furthestX = 0;        // the furthest any attempt got
+    float safeX = 0;            // the furthest she gets and lives: on the ground, or in a flight that lands
+};
+
+// Every timing of jump, double jump and slide from (startX, on the ground); with
+// grid set it also fills where her body can be.
+Exploration Explore(const Geometry& geometry, const std::vector<Pickup>& pickups, float startX, float endX,
+                    ReachGrid* grid = nullptr);
+
+// The radius of a pickup's collider as she meets it.
+float PickupRadius(const TemplateDescription* description);
+
 // Whether solid ground at ground level lies under the heroine's x range at x.
 bool HasGroundAt(const Geometry& geometry, float x);
 

@@ -52,11 +52,7 @@ int BasePoints(GummyType t) {
     return 0;
 }
 
-float Radius(const TemplateDescription* d) {
-    if (!d || !d->collider) return 0.2f;
-    return d->collider->shape == ColliderDescription::Shape::Circle ? d->collider->size.x * 0.5f
-                                                                     : std::min(d->collider->size.x, d->collider->size.y) * 0.5f;
-}
+float Radius(const TemplateDescription* d) { return LevelWalk::PickupRadius(d); }
 
 int Health(const CatalogueEntry& entry, int level) {
     if (entry.healthValues.empty()) return 100;

@@ -13,6 +13,7 @@
 #include "game/gameplay/powerup_controller.hpp"
 #include "engine/render/animator.hpp"
 #include "game/level/environment_controller.hpp"
+#include "game/level/level_files_watcher.hpp"
 #include "game/level/segment_loader.hpp"
 #include "game/level/tile.hpp"
 #include "game/level/tile_controller.hpp"
@@ -91,6 +92,8 @@ void GameController::RestartGame() {
     if (environmentControl) environmentControl->ResetEnvironment();
     // Before the new level: the last run's bonus time must not outlive it.
     if (auto* letters = LetterController::Instance()) letters->ResetForNewRun();
+    // Level files saved since the last run (the editor beside the game) play from this one.
+    if (LevelFilesWatcher::Instance) LevelFilesWatcher::Instance->TakeChangedFiles();
     if (tileControl) tileControl->CreateNewLevel();
     if (tileControl && !TempData::playerCurrentTile) {
         RefuseRunWithoutLevel();

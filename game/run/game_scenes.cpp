@@ -7,9 +7,11 @@
 #include "engine/scene/scene_manager.hpp"
 #include "game/run/game_controller.hpp"
 #include "game/run/preloader.hpp"
+#include "game/run/run_framing.hpp"
 #include "game/core/temp_data.hpp"
 #include "game/editor/le_scene.hpp"
 #include "game/run/le_test_run.hpp"
+#include "game/level/level_files_watcher.hpp"
 #include "game/level/segment_loader.hpp"
 #include "game/level/tile_loader.hpp"
 #include "game/progression/character_data.hpp"
@@ -64,6 +66,7 @@ void AddRunData(Scene& scene) {
     scene.CreateObject("ObjectivesManager").AddComponent<ObjectivesManager>();
     scene.CreateObject("TileLoader").AddComponent<TileLoader>();
     scene.CreateObject("SegmentLoader").AddComponent<SegmentLoader>();
+    scene.CreateObject("LevelFilesWatcher").AddComponent<LevelFilesWatcher>();
 }
 
 // A white sheet in front of the camera that fades in and out at a level's end.
@@ -100,6 +103,7 @@ RunWorld BuildRunWorld(Scene& scene, const std::string& music, const std::string
     camera.SetTag("MainCamera");
     camera.AddComponent<engine::Camera>();
     c.cameraTrans = &camera.transform();
+    c.runCamera = &camera.AddComponent<RunCamera>();
 
     CreateSceneAudio(scene, music);
     scene.CreateObject("KWPoolingManager").AddComponent<KWPoolingManager>();

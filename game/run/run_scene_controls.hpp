@@ -9,6 +9,7 @@ class PlayerController;
 class TileController;
 class PowerupController;
 class GummyController;
+class RunCamera;
 
 struct RunSceneControls {
     EnvironmentController* environmentControl = nullptr;
@@ -18,10 +19,11 @@ struct RunSceneControls {
     GummyController* gummyControl = nullptr;
     engine::GameObject* lightOverlay = nullptr;  // with the clips "FadeIn" and "FadeOut"
     engine::Transform* cameraTrans = nullptr;
+    RunCamera* runCamera = nullptr;  // on the camera: its framing
     int groundMask = 0;  // the layers of the heroine's ground check
 
     // The scene's start: 120 frames a second, both level files loading, the music.
     static void StartRunScene();
-    // The camera 2.5 units ahead of the target, at the run's fixed height.
+    // The camera by the target, framed for the window (RunFraming).
     void PlaceCameraBy(const engine::Transform& target);
 };

@@ -31,24 +31,7 @@ using ScreenParts::SetText;
 void MenuEndlessPreGame::Start() {
     if (wired_) return;
     wired_ = true;
-    auto on = [](Button* b, std::function<void()> f) {
-        if (b) b->onClick.Subscribe(std::move(f));
-    };
-    on(settingsButton, [] {
-        if (auto* m = Menus()) m->DisplaySettingsMenu();
-    });
-    on(playButton, [this] { PlayButtonOnClick(); });
-    on(backButton, [] { GoBack(); });
-    on(characterUpgradeButton, [] {
-        if (auto* m = Menus(); m && CharacterData::Instance) {
-            m->DisplayCharacterPetLevelMenu(CharacterData::Instance->FindCharacter(TempData::currentCharacter), nullptr);
-        }
-    });
-    on(petUpgradeButton, [] {
-        if (auto* m = Menus(); m && CharacterData::Instance) {
-            m->DisplayCharacterPetLevelMenu(nullptr, CharacterData::Instance->FindPet(TempData::currentPet));
-        }
-    });
+    WireButtons([] { GoBack(); }, [this] { PlayButtonOnClick(); });
 }
 
 void MenuEndlessPreGame::Show(bool animate) {
@@ -62,9 +45,7 @@ void MenuEndlessPreGame::Show(bool animate) {
 
 void MenuEndlessPreGame::Hide() {
     IMenu::Hide();
-    if (currentCharacter) {
-        if (auto* figure = currentCharacter->menuRenderObject.Get()) figure->SetActive(false);
-    }
+    HideFigure(currentCharacter);
 }
 
 void MenuEndlessPreGame::GoBack() {
@@ -109,7 +90,7 @@ void MenuEndlessPreGame::SetUpObjectivePanels(CharacterRecord& character, PetRec
                                               std::vector<Mission>& missions, std::vector<Goal>& goals) {
     TempData::currentCharacter = &character;
     TempData::currentPet = &pet;
-    for (Button* b : {goalsButton, characterUpgradeButton, petUpgradeButton}) {
+    for (Button* b : {goalsButton, companions.characterButton, companions.petButton}) {
         if (b) b->interactable = true;
     }
     if (goalsButton) {
@@ -124,14 +105,8 @@ void MenuEndlessPreGame::SetUpObjectivePanels(CharacterRecord& character, PetRec
         missionsButton->onClick.Subscribe([] { MenuTheme::PlayClick(); });
         missionsButton->onClick.Subscribe([this, &missions] { MissionsOnClick(&missions); });
     }
-    if (currentCharacter && currentCharacter != &character) {
-        if (auto* figure = currentCharacter->menuRenderObject.Get()) figure->SetActive(false);
-    }
+    if (currentCharacter != &character) HideFigure(currentCharacter);
     currentCharacter = &character;
-    if (auto* figure = character.menuRenderObject.Get()) figure->SetActive(true);
-    if (characterImage) characterImage->sprite = PortraitOf(character);
-    if (characterNameText) characterNameText->SetText(MenuTheme::CaptionCase(character.name));
-    if (petImage) petImage->sprite = PortraitOf(pet);
 
     auto* objectives = ObjectivesManager::Instance;
     if (objectives) objectives->SetUpEndlessObjectives(character);
@@ -180,19 +155,7 @@ void MenuEndlessPreGame::SetUpObjectivePanels(CharacterRecord& character, PetRec
         const int toReach = std::max(0, currentGoal->objective - character.EndlessTopScore());
         SetText(goalsObjectiveText, FormatN0(toReach) + " to reach " + objectives->GetNextMedalSpriteIndex());
     }
-
-    SetText(characterLevelText, LevelText(character.Level()));
-    if (characterLevelUpArrow) {
-        characterLevelUpArrow->SetActive(character.Level() < character.maxLevel &&
-                                         PlayerInventory::GetTokensFromEnvironment(enviroment, false).Get() >=
-                                             character.TokenUpgradeCost());
-    }
-    SetText(petLevelText, LevelText(pet.Level()));
-    if (petLevelUpArrow) {
-        petLevelUpArrow->SetActive(pet.Level() < pet.maxLevel &&
-                                   PlayerInventory::GetTokensFromEnvironment(enviroment, true).Get() >=
-                                       pet.TokenUpgradeCost());
-    }
+    ShowCompanions(&character, &pet, enviroment);
 }
 
 void MenuEndlessPreGame::MissionsOnClick(std::vector<Mission>* missions) {
@@ -262,23 +225,10 @@ MenuEndlessPreGame& MenuEndlessPreGame::Build(engine::GameObject& area) {
                                         {290, 110});
     Place(menu.goalsButton->gameObject(), {1, 0.5f}, {-20, 0});
 
-    CompanionRow row = BuildCompanionRow(panel, "EndlessLobby", "UpgradeButton", "LevelUpArrow", 90, 560);
-    menu.characterImage = row.characterImage;
-    menu.characterNameText = row.characterNameText;
-    menu.characterLevelText = row.characterLevelText;
-    menu.characterUpgradeButton = row.characterButton;
-    menu.characterLevelUpArrow = row.characterArrow;
-    menu.petImage = row.petImage;
-    menu.petLevelText = row.petLevelText;
-    menu.petUpgradeButton = row.petButton;
-    menu.petLevelUpArrow = row.petArrow;
-
+    menu.companions = BuildCompanionRow(panel, "EndlessLobby", "UpgradeButton", "LevelUpArrow", 90, 560);
     menu.playButton = &CreateBigButton("EndlessLobbyPlayButton", panel, "PLAY", ButtonColour::Green, "icon_play");
     Place(menu.playButton->gameObject(), {1, 0}, {-180, 50});
-    menu.backButton = &CreateRoundButton("EndlessLobbyBackButton", panel, "icon_back");
-    Place(menu.backButton->gameObject(), {0, 1}, {40, -40});
-    menu.settingsButton = &CreateRoundButton("EndlessLobbySettingsButton", panel, "icon_settings");
-    Place(menu.settingsButton->gameObject(), {1, 1}, {-40, -40});
+    menu.BuildCorners(panel, "EndlessLobby");
     panel.SetActive(false);
     return menu;
 }

@@ -6,7 +6,7 @@
 
 #include "engine/ui/graphic.hpp"
 #include "game/core/enums.hpp"
-#include "game/ui/imenu.hpp"
+#include "game/ui/pre_game_lobby.hpp"
 
 namespace engine::ui {
 class Button;
@@ -19,28 +19,21 @@ struct Goal;
 struct CharacterRecord;
 struct PetRecord;
 
-class MenuEndlessPreGame : public engine::ui::UiBehaviour<MenuEndlessPreGame, IMenu> {
+class MenuEndlessPreGame : public engine::ui::UiBehaviour<MenuEndlessPreGame, PreGameLobby> {
 public:
-    // The name on the heroine's card.
-    engine::ui::Label* characterNameText = nullptr;
     // The lobby's environment; the manager's Display call hands it over.
     EnvironmentType enviroment = EnvironmentType::Park;
     // Whether the back key leaves the lobby (not right after a run).
     bool canBackButton = true;
 
-    engine::ui::Image *background = nullptr, *ground = nullptr, *currentMissionPrizeImage = nullptr,
-                      *petImage = nullptr, *characterImage = nullptr;
+    engine::ui::Image *background = nullptr, *ground = nullptr, *currentMissionPrizeImage = nullptr;
     std::string parkBackground = "background_park", parkGround = "ground_park_long",
                 cityBackground = "background_city", cityGround = "ground_city_long";
-    engine::ui::Button *goalsButton = nullptr, *missionsButton = nullptr, *settingsButton = nullptr,
-                       *playButton = nullptr, *backButton = nullptr, *characterUpgradeButton = nullptr,
-                       *petUpgradeButton = nullptr;
-    engine::ui::Label *goalsObjectiveText = nullptr, *goalsCurrentText = nullptr, *characterLevelText = nullptr,
-                      *petLevelText = nullptr, *currentMissionTitleAndAmountText = nullptr,
+    engine::ui::Button *goalsButton = nullptr, *missionsButton = nullptr;
+    engine::ui::Label *goalsObjectiveText = nullptr, *goalsCurrentText = nullptr, *currentMissionTitleAndAmountText = nullptr,
                       *currentMissionExplanationText = nullptr, *currentMissionSliderText = nullptr,
                       *currentMissionPrizeAmountText = nullptr, *totalCoinsText = nullptr;
     engine::ui::Slider* currentMissionProgressSlider = nullptr;
-    engine::GameObject *characterLevelUpArrow = nullptr, *petLevelUpArrow = nullptr;
     Mission* currentMission = nullptr;
     Goal* currentGoal = nullptr;
     CharacterRecord* currentCharacter = nullptr;

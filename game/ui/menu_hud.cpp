@@ -159,9 +159,8 @@ void MenuHUD::Show(bool animate) {
     }
 
     if (stages) {
-        // The last five tiles are the run-out after the finish.
-        int tiles = static_cast<int>(SegmentManager::stageSegment.Tiles.size());
-        totalDistanceOfStage = std::max(0, tiles - 5) * GameConstants::TileWidth;
+        totalDistanceOfStage = static_cast<float>(TilesBeforeFinish(SegmentManager::stageSegment)) *
+                               GameConstants::TileWidth;
         UpdateStageProgressBar();
     }
 }
@@ -217,6 +216,14 @@ void MenuHUD::UpdateStageProgressBar() {
     stagesProgressSlider->maxValue = totalDistanceOfStage;
     stagesProgressSlider->SetValue(TempData::tilesPassed * GameConstants::TileWidth +
                                    TempData::tileTimer * GameConstants::TileWidth);
+}
+
+int MenuHUD::TilesBeforeFinish(const SegmentData& segment) {
+    // The run ends as she reaches the finish tile; the tiles after it are the run-out.
+    for (size_t i = 0; i < segment.Tiles.size(); ++i) {
+        if (segment.Tiles[i] && segment.Tiles[i]->Name.find("End") != std::string::npos) return static_cast<int>(i);
+    }
+    return static_cast<int>(segment.Tiles.size());
 }
 
 int MenuHUD::StarsShown(int score, const Stage& stage) { return stage.StarsForScore(score); }

@@ -24,6 +24,7 @@ class Label;
 class Slider;
 }  // namespace engine::ui
 class IMenuManager;
+struct SegmentData;
 struct Stage;
 
 class MenuHUD : public IMenu {
@@ -112,6 +113,9 @@ public:
     void UpdateKeyHints();
     ExtendedButton* SlideButton() const;
 
+    // Tiles from the stage's start to its finish tile (the first whose name holds "End"),
+    // which is where the distance bar is full.
+    static int TilesBeforeFinish(const SegmentData& segment);
     // Gold stars for a stage score: a threshold counts once the score passes it,
     // as the stage record counts its stars.
     static int StarsShown(int score, const Stage& stage);

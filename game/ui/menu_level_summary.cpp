@@ -26,7 +26,9 @@ using namespace engine::ui;
 using namespace ProgressScreens;
 
 namespace {
+using ScreenParts::OnClick;
 using ScreenParts::SetShown;
+using ScreenParts::SetSprite;
 using ScreenParts::SetText;
 CharacterRecord* CurrentCharacter() {
     return CharacterData::Instance ? CharacterData::Instance->FindCharacter(TempData::currentCharacter) : nullptr;
@@ -37,24 +39,21 @@ PetRecord* CurrentPet() { return CharacterData::Instance ? CharacterData::Instan
 void MenuLevelSummary::Start() {
     if (wired_) return;
     wired_ = true;
-    auto on = [](Button* button, std::function<void()> action) {
-        if (button) button->onClick.Subscribe(std::move(action));
-    };
-    on(continueButton, [this] { ContinueOnClick(); });
-    for (Button* b : {endlessDoubleCoinsButton, stagesPassedDoubleCoinsButton, stagesFailedDoubleCoinsButton}) {
-        on(b, [this, b] { DoubleCoinsOnClick(b); });
+    OnClick(endless.continueButton, [this] { ContinueOnClick(); });
+    for (Button* b : {endless.doubleCoinsButton, stagesPassed.doubleCoinsButton, stagesFailed.doubleCoinsButton}) {
+        OnClick(b, [this, b] { DoubleCoinsOnClick(b); });
     }
-    on(stagesPassedNextButton, [this] { NextStageOnClick(); });
+    OnClick(stagesPassed.nextButton, [this] { NextStageOnClick(); });
     auto toMap = [] {
         if (auto* menus = Menus()) menus->DisplayStageSelectMenu(ObjectivesManager::Instance->currentStageArray);
     };
-    on(stagesPassedMapButton, toMap);
-    on(stagesFailedMapButton, toMap);
-    on(stagesFailedRetryButton, [] {
+    OnClick(stagesPassed.mapButton, toMap);
+    OnClick(stagesFailed.mapButton, toMap);
+    OnClick(stagesFailed.retryButton, [] {
         if (auto* game = IRunController::Current()) game->RestartGame();
     });
-    on(CharacterLevelUpButton, [this] { LevelUpCharacter(); });
-    on(PetLevelUpButton, [this] { LevelUpPet(); });
+    OnClick(character.levelUpButton, [this] { LevelUpCharacter(); });
+    OnClick(pet.levelUpButton, [this] { LevelUpPet(); });
     if (auto* menus = IMenuManager::Instance()) {
         // A rewarded advert's reward restarts the spacing of interstitials.
         rewardToken_ = menus->rewardEarned.Subscribe([this] { interstitialCounter = 0; });
@@ -125,9 +124,9 @@ engine::Routine MenuLevelSummary::IShow(bool animate) {
     }
     IMenu::Show(animate);
     SetText(totalCoinsText, FormatN0(PlayerInventory::coins.Get()));
-    SetShown(endlessPanel, false);
-    SetShown(stagesPassPanel, false);
-    SetShown(stagesFailPanel, false);
+    SetShown(endless.panel, false);
+    SetShown(stagesPassed.panel, false);
+    SetShown(stagesFailed.panel, false);
     SetShown(stagesTitleText, false);
     SetUpCharacterPetPanels();
     if (TempData::CurrentGameMode == GameMode::Endless) {
@@ -155,34 +154,28 @@ engine::Routine MenuLevelSummary::IShow(bool animate) {
     while (KWConsent::IsConsentFormActive()) co_await engine::WaitForNextFrame{};
 }
 
+template <typename Record>
+void SummaryCards::Progress::Fill(const Record& record, int tokens) {
+    SetSprite(portraitImage, PortraitOf(record));
+    SetSprite(tokenImage, TokenOf(record));
+    SetBar(tokenSlider, tokens, record.TokenUpgradeCost());
+    SetText(sliderText, TokenProgress(tokens, record));
+    SetText(levelText, LevelText(record.Level()));
+    const bool canLevel = record.Level() < record.maxLevel && tokens >= record.TokenUpgradeCost();
+    SetShown(levelUpArrow, canLevel);
+    SetShown(levelUpButton, canLevel);
+    SetText(upgradeCoinPriceText, FormatN0(record.CoinUpgradeCost()));
+}
+
 void MenuLevelSummary::SetUpCharacterPetPanels() {
     if (CharacterRecord* c = CurrentCharacter()) {
         if (auto* figure = c->menuRenderObject.Get()) figure->SetActive(true);
-        if (characterImage) characterImage->sprite = PortraitOf(*c);
-        if (charTokenImage) charTokenImage->sprite = TokenOf(*c);
-        const int tokens = PlayerInventory::GetTokensFromEnvironment(c->environmentType, false).Get();
-        SetBar(characterTokenSlider, tokens, c->TokenUpgradeCost());
-        SetText(characterSliderText, TokenProgress(tokens, *c));
-        SetText(characterLevelText, LevelText(c->Level()));
-        const bool canLevel = c->Level() < c->maxLevel && tokens >= c->TokenUpgradeCost();
-        SetShown(characterLevelUpArrow, canLevel);
-        SetShown(CharacterLevelUpButton, canLevel);
-        SetText(characterUpgradeCoinPriceText, FormatN0(c->CoinUpgradeCost()));
-        if (characterCardImage) characterCardImage->sprite = CardOf(*c);
-        if (petCardImage) petCardImage->sprite = CardOf(*c);
+        character.Fill(*c, PlayerInventory::GetTokensFromEnvironment(c->environmentType, false).Get());
+        // Both cards wear the heroine's card picture.
+        SetSprite(character.cardImage, CardOf(*c));
+        SetSprite(pet.cardImage, CardOf(*c));
     }
-    if (PetRecord* p = CurrentPet()) {
-        if (petImage) petImage->sprite = PortraitOf(*p);
-        if (petTokenImage) petTokenImage->sprite = TokenOf(*p);
-        const int tokens = PlayerInventory::GetTokensFromEnvironment(p->environmentType, true).Get();
-        SetBar(petTokenSlider, tokens, p->TokenUpgradeCost());
-        SetText(petSliderText, TokenProgress(tokens, *p));
-        SetText(petLevelText, LevelText(p->Level()));
-        const bool canLevel = p->Level() < p->maxLevel && tokens >= p->TokenUpgradeCost();
-        SetShown(petLevelUpArrow, canLevel);
-        SetShown(PetLevelUpButton, canLevel);
-        SetText(petUpgradeCoinPriceText, FormatN0(p->CoinUpgradeCost()));
-    }
+    if (PetRecord* p = CurrentPet()) pet.Fill(*p, PlayerInventory::GetTokensFromEnvironment(p->environmentType, true).Get());
 }
 
 namespace {
@@ -196,32 +189,32 @@ void SetDoubleCoinsButton(Button* button, bool available) {
 
 void MenuLevelSummary::SetUpEndlessMenu() {
     SetShown(stagesTitleText, false);
-    SetShown(endlessPanel, true);
-    SetShown(endlessDoubleCoinsButton, !coinsDoubled_);
-    SetDoubleCoinsButton(endlessDoubleCoinsButton, !coinsDoubled_ && KWAdverts::IsRewardedReady());
+    SetShown(endless.panel, true);
+    SetShown(endless.doubleCoinsButton, !coinsDoubled_);
+    SetDoubleCoinsButton(endless.doubleCoinsButton, !coinsDoubled_ && KWAdverts::IsRewardedReady());
     SetText(totalCoinsText, FormatN0(PlayerInventory::coins.Get()));
-    SetText(coinsCollectedText, "+" + FormatN0(TempData::CoinsThisRun()));
-    SetText(mainFinalScoreText, FormatN0(TempData::ScoreThisRun()));
+    SetText(endless.coinsCollectedText, "+" + FormatN0(TempData::CoinsThisRun()));
+    SetText(endless.mainFinalScoreText, FormatN0(TempData::ScoreThisRun()));
     auto* objectives = ObjectivesManager::Instance;
     CharacterRecord* c = CurrentCharacter();
     const bool goalsDone = !c || c->CompletedGoals() || !objectives || !objectives->currentGoal;
-    SetShown(currentMedalImage, !goalsDone);
-    SetShown(nextMedalImage, !goalsDone);
-    SetShown(medalSlider, !goalsDone);
-    SetShown(nextMedalAmountText, !goalsDone);
+    SetShown(endless.currentMedalImage, !goalsDone);
+    SetShown(endless.nextMedalImage, !goalsDone);
+    SetShown(endless.medalSlider, !goalsDone);
+    SetShown(endless.nextMedalAmountText, !goalsDone);
     if (!goalsDone) {
         const Goal& goal = *objectives->currentGoal;
-        if (currentMedalImage) currentMedalImage->sprite = MedalSprite(objectives->GetCurrentMedalSprite(), Medals::Iron4);
-        if (nextMedalImage) nextMedalImage->sprite = MedalSprite(objectives->GetNextMedalSprite(), goal.medal);
-        SetBar(medalSlider, TempData::ScoreThisRun(), goal.objective);
-        SetText(nextMedalAmountText, FormatN0(goal.objective));
+        SetSprite(endless.currentMedalImage, MedalSprite(objectives->GetCurrentMedalSprite(), Medals::Iron4));
+        SetSprite(endless.nextMedalImage, MedalSprite(objectives->GetNextMedalSprite(), goal.medal));
+        SetBar(endless.medalSlider, TempData::ScoreThisRun(), goal.objective);
+        SetText(endless.nextMedalAmountText, FormatN0(goal.objective));
     }
     if (objectives && objectives->currentMission) {
         const Mission& mission = *objectives->currentMission;
         const bool done = mission.isComplete.Get();
-        SetText(missionCompletedText, done ? "<color=#F0E90B>PASSED</color>" : "<color=#D91F1A>FAILED</color>");
-        SetText(missionDescriptionText, mission.description);
-        SetShown(missionDescriptionText, !done);
+        SetText(endless.missionCompletedText, done ? "<color=#F0E90B>PASSED</color>" : "<color=#D91F1A>FAILED</color>");
+        SetText(endless.missionDescriptionText, mission.description);
+        SetShown(endless.missionDescriptionText, !done);
     }
 }
 
@@ -234,25 +227,24 @@ void MenuLevelSummary::SetUpStagePassedMenu() {
     const CharacterRecord* c = CurrentCharacter();
     const bool everyStagePassed = stages && !stages->empty() && &stages->back() == &stage && c &&
                                   c->CurrentStage() >= static_cast<int>(stages->size());
-    SetShown(stagesPassedNextButton, !everyStagePassed);
+    SetShown(stagesPassed.nextButton, !everyStagePassed);
     if (stage.topScoreAchieved.Get() < TempData::ScoreThisRun()) stage.topScoreAchieved.Set(TempData::ScoreThisRun());
-    SetShown(stagesPassPanel, true);
-    SetDoubleCoinsButton(stagesPassedDoubleCoinsButton, !coinsDoubled_ && KWAdverts::IsRewardedReady());
-    SetText(stagesPassedTotalScore, FormatN0(TempData::ScoreThisRun()));
-    SetText(stagePassedCoinsGainedText, FormatN0(TempData::CoinsThisRun()));
-    FillStarPanel(stage, leftStarImage, centerStarImage, rightStarImage, starGoalOneText, starGoalTwoText,
-                  starGoalThreeText);
+    SetShown(stagesPassed.panel, true);
+    SetDoubleCoinsButton(stagesPassed.doubleCoinsButton, !coinsDoubled_ && KWAdverts::IsRewardedReady());
+    SetText(stagesPassed.totalScore, FormatN0(TempData::ScoreThisRun()));
+    SetText(stagesPassed.coinsGainedText, FormatN0(TempData::CoinsThisRun()));
+    FillStarPanel(stage, stagesPassed.stars);
 }
 
 void MenuLevelSummary::SetUpStageFailedMenu() {
     SetShown(stagesTitleText, true);
     SetText(stagesTitleText, "FAILED!");
-    SetShown(stagesFailPanel, true);
-    SetDoubleCoinsButton(stagesFailedDoubleCoinsButton, !coinsDoubled_ && KWAdverts::IsRewardedReady());
-    SetText(stagesFailedTotalScore, FormatN0(TempData::ScoreThisRun()));
+    SetShown(stagesFailed.panel, true);
+    SetDoubleCoinsButton(stagesFailed.doubleCoinsButton, !coinsDoubled_ && KWAdverts::IsRewardedReady());
+    SetText(stagesFailed.totalScore, FormatN0(TempData::ScoreThisRun()));
     const Stage* stage = ObjectivesManager::Instance ? ObjectivesManager::Instance->currentStage : nullptr;
-    SetText(scoreToBeatText, "Complete with " + FormatN0(stage ? stage->starOneScore : 0));
-    SetText(stageFailedCoinsGainedText, FormatN0(TempData::CoinsThisRun()));
+    SetText(stagesFailed.scoreToBeatText, "Complete with " + FormatN0(stage ? stage->starOneScore : 0));
+    SetText(stagesFailed.coinsGainedText, FormatN0(TempData::CoinsThisRun()));
 }
 
 void MenuLevelSummary::ContinueOnClick() {
@@ -274,15 +266,15 @@ void MenuLevelSummary::DoubleCoinsOnClick(Button* pressed) {
             coinsDoubled_ = true;
             PlayerInventory::Add(PlayerInventory::coins, TempData::CoinsThisRun());
             SetText(totalCoinsText, FormatN0(PlayerInventory::coins.Get()));
-            SetShown(endlessDoubleCoinsButton, false);
+            SetShown(endless.doubleCoinsButton, false);
             // The stage panels keep their buttons, dead: the run's coins are paid once.
-            SetDoubleCoinsButton(stagesPassedDoubleCoinsButton, false);
-            SetDoubleCoinsButton(stagesFailedDoubleCoinsButton, false);
-            SetText(coinsCollectedText, "+" + FormatN0(TempData::CoinsThisRun()));
+            SetDoubleCoinsButton(stagesPassed.doubleCoinsButton, false);
+            SetDoubleCoinsButton(stagesFailed.doubleCoinsButton, false);
+            SetText(endless.coinsCollectedText, "+" + FormatN0(TempData::CoinsThisRun()));
         },
         [this] {
             KWAdvertScreens::TellRewardedNotPaid();
-            SetText(coinsCollectedText, "+" + FormatN0(TempData::CoinsThisRun()));
+            SetText(endless.coinsCollectedText, "+" + FormatN0(TempData::CoinsThisRun()));
         });
     (void)pressed;
 }
@@ -354,6 +346,96 @@ void MenuLevelSummary::LevelUpPet() {
     if (PetRecord* p = CurrentPet(); p && TryLevelUp(*p, true)) RefreshResult();
 }
 
+namespace SummaryCards {
+using namespace MenuTheme;
+using ScreenParts::BuildFootRow;
+
+Endless Endless::Build(engine::GameObject& result) {
+    Endless card;
+    card.panel = &CreateElement("SummaryEndlessPanel", result, {900, 640});
+    auto& panel = *card.panel;
+    CreatePlacedText("SummaryScoreCaption", panel, {800, 60}, kBodySize, {0.5f, 1}, {0, 0}).SetText("SCORE");
+    card.mainFinalScoreText = &CreatePlacedText("SummaryEndlessScore", panel, {800, 110}, 96, {0.5f, 1}, {0, -60});
+    card.coinsCollectedText = &CreateCoinAmount("SummaryEndlessCoins", panel, 70, kHeadingSize, {0.5f, 1}, {0, -165});
+    // The medal bar: this goal's medal, the score toward the next one, that medal.
+    card.currentMedalImage = &CreateIcon("SummaryCurrentMedal", panel, "medal_iron", {110, 110});
+    Place(card.currentMedalImage->gameObject(), {0, 1}, {20, -235});
+    card.medalSlider = &CreateProgressBar("SummaryMedalSlider", panel, 560);
+    Place(card.medalSlider->gameObject(), {0.5f, 1}, {0, -270});
+    card.nextMedalImage = &CreateIcon("SummaryNextMedal", panel, "medal_bronze", {110, 110});
+    Place(card.nextMedalImage->gameObject(), {1, 1}, {-20, -235});
+    card.nextMedalAmountText = &CreatePlacedText("SummaryNextMedalAmount", panel, {560, 50}, kSmallSize, {0.5f, 1}, {0, -325});
+    card.missionCompletedText = &CreatePlacedText("SummaryMissionResult", panel, {800, 60}, kHeadingSize, {0.5f, 1}, {0, -375});
+    card.missionDescriptionText = &CreatePlacedText("SummaryMissionText", panel, {800, 60}, kSmallSize, {0.5f, 1}, {0, -435});
+    const auto foot = BuildFootRow(panel,
+                                   {{"SummaryEndlessDoubleCoinsButton", "x2 COINS", ButtonColour::Orange, "icon_video"},
+                                    {"SummaryContinueButton", "CONTINUE", ButtonColour::Green, "icon_play"}},
+                                   {420, 130}, 20);
+    card.doubleCoinsButton = foot[0];
+    card.continueButton = foot[1];
+    return card;
+}
+
+StagePassed StagePassed::Build(engine::GameObject& result) {
+    StagePassed card;
+    card.panel = &CreateElement("SummaryStagePassedPanel", result, {900, 640});
+    auto& panel = *card.panel;
+    card.totalScore = &CreatePlacedText("SummaryPassedScore", panel, {800, 110}, 96, {0.5f, 1}, {0, -10});
+    card.coinsGainedText = &CreateCoinAmount("SummaryPassedCoins", panel, 60, kHeadingSize, {0.5f, 1}, {0, -120});
+    card.stars = BuildStarPanel(panel, "Summary", {-200, 130, -340});
+    const auto foot = BuildFootRow(panel,
+                                   {{"SummaryPassedDoubleCoinsButton", "x2", ButtonColour::Orange, "icon_video"},
+                                    {"SummaryPassedMapButton", "MAP", ButtonColour::Blue, ""},
+                                    {"SummaryNextButton", "NEXT", ButtonColour::Green, "icon_play"}},
+                                   {270, 130}, 10);
+    card.doubleCoinsButton = foot[0];
+    card.mapButton = foot[1];
+    card.nextButton = foot[2];
+    return card;
+}
+
+StageFailed StageFailed::Build(engine::GameObject& result) {
+    StageFailed card;
+    card.panel = &CreateElement("SummaryStageFailedPanel", result, {900, 640});
+    auto& panel = *card.panel;
+    card.totalScore = &CreatePlacedText("SummaryFailedScore", panel, {800, 110}, 96, {0.5f, 1}, {0, -30});
+    card.scoreToBeatText = &CreatePlacedText("SummaryScoreToBeat", panel, {800, 60}, kBodySize, {0.5f, 1}, {0, -170});
+    card.coinsGainedText = &CreateCoinAmount("SummaryFailedCoins", panel, 60, kHeadingSize, {0.5f, 1}, {0, -250});
+    const auto foot = BuildFootRow(panel,
+                                   {{"SummaryFailedDoubleCoinsButton", "x2", ButtonColour::Orange, "icon_video"},
+                                    {"SummaryFailedMapButton", "MAP", ButtonColour::Blue, ""},
+                                    {"SummaryRetryButton", "RETRY", ButtonColour::Green, "icon_retry"}},
+                                   {270, 130}, 10);
+    card.doubleCoinsButton = foot[0];
+    card.mapButton = foot[1];
+    card.retryButton = foot[2];
+    return card;
+}
+
+Progress Progress::Build(engine::GameObject& card, const std::string& prefix, float y) {
+    Progress p;
+    auto& row = CreatePanel(prefix + "Row", card, {700, 360}, true).gameObject();
+    Place(row, {1, 0.5f}, {-40, y});
+    p.cardImage = &CreateIcon(prefix + "Card", row, "card_common", {170, 238});
+    Place(p.cardImage->gameObject(), {0, 0.5f}, {20, 20});
+    p.portraitImage = &CreateCardWindow(p.cardImage->gameObject(), {170, 238}, "portrait_cranky_nanu");
+    p.levelText = &CreatePlacedText(prefix + "Level", row, {300, 56}, kBodySize, {0, 1}, {210, -20}, kWhite);
+    p.tokenImage = &CreateIcon(prefix + "Token", row, "token_cranky_nanu", {60, 60});
+    Place(p.tokenImage->gameObject(), {0, 0.5f}, {210, 30});
+    p.tokenSlider = &CreateProgressBar(prefix + "TokenSlider", row, 380);
+    Place(p.tokenSlider->gameObject(), {0, 0.5f}, {290, 40});
+    p.sliderText = &CreatePlacedText(prefix + "TokenText", row, {380, 44}, kSmallSize, {0, 0.5f}, {290, -10}, kWhite);
+    // Between the card and the level-up button; a long price shrinks rather than reach the button.
+    p.upgradeCoinPriceText = &CreateCoinAmount(prefix + "Price", row, 56, kBodySize, {0, 0}, {205, 30}, kGold, 150);
+    p.levelUpButton = &CreateBigButton(prefix + "LevelUpButton", row, "LEVEL UP", ButtonColour::Green, "", {260, 120});
+    Place(p.levelUpButton->gameObject(), {1, 0}, {-20, 20});
+    p.levelUpArrow = &CreateIcon(prefix + "LevelUpArrow", row, "decal_arrow", {60, 60}).gameObject();
+    Place(*p.levelUpArrow, {1, 1}, {-20, -20});
+    return p;
+}
+
+}  // namespace SummaryCards
+
 MenuLevelSummary& MenuLevelSummary::Build(engine::GameObject& area) {
     using namespace MenuTheme;
     auto& menu = CreateScreen<MenuLevelSummary>("MenuLevelSummary", "LevelSummaryPanel", area, PanelKind::FullScreen);
@@ -366,97 +448,16 @@ MenuLevelSummary& MenuLevelSummary::Build(engine::GameObject& area) {
     Place(coinIcon.gameObject(), {1, 1}, {-330, -40});
     menu.totalCoinsText = &CreatePlacedText("SummaryTotalCoins", card, {240, 70}, kHeadingSize, {1, 1}, {-60, -40});
 
-    // Left: the result of the mode.
+    // Left: the result of the mode, one of three cards in the same place.
     auto& result = CreateElement("SummaryResult", card, {900, 640});
     Place(result, {0, 0.5f}, {40, 10});
-    menu.endlessPanel = &CreateElement("SummaryEndlessPanel", result, {900, 640});
-    auto& endless = *menu.endlessPanel;
-    CreatePlacedText("SummaryScoreCaption", endless, {800, 60}, kBodySize, {0.5f, 1}, {0, 0}).SetText("SCORE");
-    menu.mainFinalScoreText = &CreatePlacedText("SummaryEndlessScore", endless, {800, 110}, 96, {0.5f, 1}, {0, -60});
-    menu.coinsCollectedText = &CreateCoinAmount("SummaryEndlessCoins", endless, 70, kHeadingSize, {0.5f, 1}, {0, -165});
-    menu.currentMedalImage = &CreateIcon("SummaryCurrentMedal", endless, "medal_iron", {110, 110});
-    Place(menu.currentMedalImage->gameObject(), {0, 1}, {20, -235});
-    menu.medalSlider = &CreateProgressBar("SummaryMedalSlider", endless, 560);
-    Place(menu.medalSlider->gameObject(), {0.5f, 1}, {0, -270});
-    menu.nextMedalImage = &CreateIcon("SummaryNextMedal", endless, "medal_bronze", {110, 110});
-    Place(menu.nextMedalImage->gameObject(), {1, 1}, {-20, -235});
-    menu.nextMedalAmountText = &CreatePlacedText("SummaryNextMedalAmount", endless, {560, 50}, kSmallSize, {0.5f, 1}, {0, -325});
-    menu.missionCompletedText = &CreatePlacedText("SummaryMissionResult", endless, {800, 60}, kHeadingSize, {0.5f, 1}, {0, -375});
-    menu.missionDescriptionText = &CreatePlacedText("SummaryMissionText", endless, {800, 60}, kSmallSize, {0.5f, 1}, {0, -435});
-    menu.endlessDoubleCoinsButton =
-        &CreateBigButton("SummaryEndlessDoubleCoinsButton", endless, "x2 COINS", ButtonColour::Orange, "icon_video",
-                         {420, 130});
-    Place(menu.endlessDoubleCoinsButton->gameObject(), {0, 0}, {20, 0});
-    menu.continueButton = &CreateBigButton("SummaryContinueButton", endless, "CONTINUE", ButtonColour::Green,
-                                           "icon_play", {420, 130});
-    Place(menu.continueButton->gameObject(), {1, 0}, {-20, 0});
-
-    menu.stagesPassPanel = &CreateElement("SummaryStagePassedPanel", result, {900, 640});
-    auto& passed = *menu.stagesPassPanel;
-    menu.stagesPassedTotalScore = &CreatePlacedText("SummaryPassedScore", passed, {800, 110}, 96, {0.5f, 1}, {0, -10});
-    menu.stagePassedCoinsGainedText = &CreateCoinAmount("SummaryPassedCoins", passed, 60, kHeadingSize, {0.5f, 1}, {0, -120});
-    menu.leftStarImage = &CreateIcon("SummaryLeftStar", passed, "icon_star_empty", {110, 110});
-    Place(menu.leftStarImage->gameObject(), {0.5f, 1}, {-130, -200});
-    menu.centerStarImage = &CreateIcon("SummaryCentreStar", passed, "icon_star_empty", {140, 140});
-    Place(menu.centerStarImage->gameObject(), {0.5f, 1}, {0, -185});
-    menu.rightStarImage = &CreateIcon("SummaryRightStar", passed, "icon_star_empty", {110, 110});
-    Place(menu.rightStarImage->gameObject(), {0.5f, 1}, {130, -200});
-    menu.starGoalOneText = &CreatePlacedText("SummaryStarOne", passed, {800, 46}, kSmallSize, {0.5f, 1}, {0, -340});
-    menu.starGoalTwoText = &CreatePlacedText("SummaryStarTwo", passed, {800, 46}, kSmallSize, {0.5f, 1}, {0, -390});
-    menu.starGoalThreeText = &CreatePlacedText("SummaryStarThree", passed, {800, 46}, kSmallSize, {0.5f, 1}, {0, -440});
-    menu.stagesPassedDoubleCoinsButton = &CreateBigButton("SummaryPassedDoubleCoinsButton", passed, "x2",
-                                                          ButtonColour::Orange, "icon_video", {270, 130});
-    Place(menu.stagesPassedDoubleCoinsButton->gameObject(), {0, 0}, {10, 0});
-    menu.stagesPassedMapButton =
-        &CreateBigButton("SummaryPassedMapButton", passed, "MAP", ButtonColour::Blue, "", {270, 130});
-    Place(menu.stagesPassedMapButton->gameObject(), {0.5f, 0}, {0, 0});
-    menu.stagesPassedNextButton =
-        &CreateBigButton("SummaryNextButton", passed, "NEXT", ButtonColour::Green, "icon_play", {270, 130});
-    Place(menu.stagesPassedNextButton->gameObject(), {1, 0}, {-10, 0});
-
-    menu.stagesFailPanel = &CreateElement("SummaryStageFailedPanel", result, {900, 640});
-    auto& failed = *menu.stagesFailPanel;
-    menu.stagesFailedTotalScore = &CreatePlacedText("SummaryFailedScore", failed, {800, 110}, 96, {0.5f, 1}, {0, -30});
-    menu.scoreToBeatText = &CreatePlacedText("SummaryScoreToBeat", failed, {800, 60}, kBodySize, {0.5f, 1}, {0, -170});
-    menu.stageFailedCoinsGainedText = &CreateCoinAmount("SummaryFailedCoins", failed, 60, kHeadingSize, {0.5f, 1}, {0, -250});
-    menu.stagesFailedDoubleCoinsButton = &CreateBigButton("SummaryFailedDoubleCoinsButton", failed, "x2",
-                                                          ButtonColour::Orange, "icon_video", {270, 130});
-    Place(menu.stagesFailedDoubleCoinsButton->gameObject(), {0, 0}, {10, 0});
-    menu.stagesFailedMapButton =
-        &CreateBigButton("SummaryFailedMapButton", failed, "MAP", ButtonColour::Blue, "", {270, 130});
-    Place(menu.stagesFailedMapButton->gameObject(), {0.5f, 0}, {0, 0});
-    menu.stagesFailedRetryButton =
-        &CreateBigButton("SummaryRetryButton", failed, "RETRY", ButtonColour::Green, "icon_retry", {270, 130});
-    Place(menu.stagesFailedRetryButton->gameObject(), {1, 0}, {-10, 0});
+    menu.endless = SummaryCards::Endless::Build(result);
+    menu.stagesPassed = SummaryCards::StagePassed::Build(result);
+    menu.stagesFailed = SummaryCards::StageFailed::Build(result);
 
     // Right: the heroine's and the pet's token progress.
-    auto progress = [&](const std::string& prefix, float y, Image*& cardImage, Image*& portrait, Image*& token,
-                        Slider*& slider, Label*& sliderText, Label*& level, Label*& price,
-                        engine::GameObject*& arrow, Button*& button) {
-        auto& row = CreatePanel(prefix + "Row", card, {700, 360}, true).gameObject();
-        Place(row, {1, 0.5f}, {-40, y});
-        cardImage = &CreateIcon(prefix + "Card", row, "card_common", {170, 238});
-        Place(cardImage->gameObject(), {0, 0.5f}, {20, 20});
-        portrait = &CreateCardWindow(cardImage->gameObject(), {170, 238}, "portrait_cranky_nanu");
-        level = &CreatePlacedText(prefix + "Level", row, {300, 56}, kBodySize, {0, 1}, {210, -20}, kWhite);
-        token = &CreateIcon(prefix + "Token", row, "token_cranky_nanu", {60, 60});
-        Place(token->gameObject(), {0, 0.5f}, {210, 30});
-        slider = &CreateProgressBar(prefix + "TokenSlider", row, 380);
-        Place(slider->gameObject(), {0, 0.5f}, {290, 40});
-        sliderText = &CreatePlacedText(prefix + "TokenText", row, {380, 44}, kSmallSize, {0, 0.5f}, {290, -10}, kWhite);
-        // Between the card and the level-up button; a long price shrinks rather than reach the button.
-        price = &CreateCoinAmount(prefix + "Price", row, 56, kBodySize, {0, 0}, {205, 30}, kGold, 150);
-        button = &CreateBigButton(prefix + "LevelUpButton", row, "LEVEL UP", ButtonColour::Green, "", {260, 120});
-        Place(button->gameObject(), {1, 0}, {-20, 20});
-        arrow = &CreateIcon(prefix + "LevelUpArrow", row, "decal_arrow", {60, 60}).gameObject();
-        Place(*arrow, {1, 1}, {-20, -20});
-    };
-    progress("SummaryCharacter", 170, menu.characterCardImage, menu.characterImage, menu.charTokenImage,
-             menu.characterTokenSlider, menu.characterSliderText, menu.characterLevelText,
-             menu.characterUpgradeCoinPriceText, menu.characterLevelUpArrow, menu.CharacterLevelUpButton);
-    progress("SummaryPet", -220, menu.petCardImage, menu.petImage, menu.petTokenImage, menu.petTokenSlider,
-             menu.petSliderText, menu.petLevelText, menu.petUpgradeCoinPriceText, menu.petLevelUpArrow,
-             menu.PetLevelUpButton);
+    menu.character = SummaryCards::Progress::Build(card, "SummaryCharacter", 170);
+    menu.pet = SummaryCards::Progress::Build(card, "SummaryPet", -220);
     panel.SetActive(false);
     return menu;
 }

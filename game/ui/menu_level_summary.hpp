@@ -2,9 +2,12 @@
 // The screen pushed when a run ends: maybe an interstitial first, then the endless
 // result, the stage passed or the stage failed, with the heroine's and pet's token
 // progress, double coins for a rewarded advert and level-ups for coins.
+#include <string>
+
 #include "engine/routines/routine.hpp"
 #include "engine/ui/graphic.hpp"
 #include "game/ui/imenu.hpp"
+#include "game/ui/progress_screens.hpp"
 
 namespace engine::ui {
 class Button;
@@ -13,29 +16,63 @@ class Label;
 class Slider;
 }  // namespace engine::ui
 
+// The cards of the run summary, each built by its own Build on the card it sits on.
+namespace SummaryCards {
+
+// The endless result: score, coins, the medal bar of the current goal, the mission's
+// result, and the double-coins and continue buttons.
+struct Endless {
+    engine::GameObject* panel = nullptr;
+    engine::ui::Label *mainFinalScoreText = nullptr, *coinsCollectedText = nullptr, *nextMedalAmountText = nullptr,
+                      *missionCompletedText = nullptr, *missionDescriptionText = nullptr;
+    engine::ui::Image *currentMedalImage = nullptr, *nextMedalImage = nullptr;
+    engine::ui::Slider* medalSlider = nullptr;
+    engine::ui::Button *doubleCoinsButton = nullptr, *continueButton = nullptr;
+    static Endless Build(engine::GameObject& result);
+};
+
+// A passed stage: score, coins, the stars won; double coins, the map, the next stage.
+struct StagePassed {
+    engine::GameObject* panel = nullptr;
+    engine::ui::Label *totalScore = nullptr, *coinsGainedText = nullptr;
+    ProgressScreens::StarPanel stars;
+    engine::ui::Button *doubleCoinsButton = nullptr, *mapButton = nullptr, *nextButton = nullptr;
+    static StagePassed Build(engine::GameObject& result);
+};
+
+// A failed stage: score, the score to beat, coins; double coins, the map, retry.
+struct StageFailed {
+    engine::GameObject* panel = nullptr;
+    engine::ui::Label *totalScore = nullptr, *scoreToBeatText = nullptr, *coinsGainedText = nullptr;
+    engine::ui::Button *doubleCoinsButton = nullptr, *mapButton = nullptr, *retryButton = nullptr;
+    static StageFailed Build(engine::GameObject& result);
+};
+
+// The heroine's or the pet's token progress: the card picture with the portrait, the
+// token and its bar, the level, the coin price, and the level-up button and arrow.
+struct Progress {
+    engine::ui::Image *cardImage = nullptr, *portraitImage = nullptr, *tokenImage = nullptr;
+    engine::ui::Slider* tokenSlider = nullptr;
+    engine::ui::Label *sliderText = nullptr, *levelText = nullptr, *upgradeCoinPriceText = nullptr;
+    engine::GameObject* levelUpArrow = nullptr;
+    engine::ui::Button* levelUpButton = nullptr;
+    // Objects are named prefix + "Row", "Card", "Level", "Token", "TokenSlider", ...; the
+    // row's centre sits y units above the middle of its parent's right side.
+    static Progress Build(engine::GameObject& card, const std::string& prefix, float y);
+    // Everything but the card picture; the arrow and button only while a level can be bought.
+    template <typename Record>
+    void Fill(const Record& record, int tokens);
+};
+
+}  // namespace SummaryCards
+
 class MenuLevelSummary : public engine::ui::UiBehaviour<MenuLevelSummary, IMenu> {
 public:
-    engine::ui::Button *continueButton = nullptr, *endlessDoubleCoinsButton = nullptr,
-                       *stagesPassedDoubleCoinsButton = nullptr, *stagesFailedDoubleCoinsButton = nullptr,
-                       *stagesPassedMapButton = nullptr, *stagesPassedNextButton = nullptr,
-                       *stagesFailedRetryButton = nullptr, *stagesFailedMapButton = nullptr,
-                       *CharacterLevelUpButton = nullptr, *PetLevelUpButton = nullptr;
-    engine::ui::Image *petImage = nullptr, *characterImage = nullptr, *charTokenImage = nullptr,
-                      *petTokenImage = nullptr, *characterCardImage = nullptr, *petCardImage = nullptr,
-                      *currentMedalImage = nullptr, *nextMedalImage = nullptr, *leftStarImage = nullptr,
-                      *centerStarImage = nullptr, *rightStarImage = nullptr;
-    engine::ui::Label *totalCoinsText = nullptr, *stagesTitleText = nullptr, *characterLevelText = nullptr,
-                      *petLevelText = nullptr, *characterSliderText = nullptr, *petSliderText = nullptr,
-                      *characterUpgradeCoinPriceText = nullptr, *petUpgradeCoinPriceText = nullptr,
-                      *mainFinalScoreText = nullptr, *nextMedalAmountText = nullptr, *coinsCollectedText = nullptr,
-                      *missionCompletedText = nullptr, *missionDescriptionText = nullptr,
-                      *stagesPassedTotalScore = nullptr, *stagePassedCoinsGainedText = nullptr,
-                      *starGoalOneText = nullptr, *starGoalTwoText = nullptr, *starGoalThreeText = nullptr,
-                      *stagesFailedTotalScore = nullptr, *scoreToBeatText = nullptr,
-                      *stageFailedCoinsGainedText = nullptr;
-    engine::GameObject *characterLevelUpArrow = nullptr, *petLevelUpArrow = nullptr, *endlessPanel = nullptr,
-                       *stagesPassPanel = nullptr, *stagesFailPanel = nullptr;
-    engine::ui::Slider *characterTokenSlider = nullptr, *petTokenSlider = nullptr, *medalSlider = nullptr;
+    engine::ui::Label *totalCoinsText = nullptr, *stagesTitleText = nullptr;
+    SummaryCards::Endless endless;
+    SummaryCards::StagePassed stagesPassed;
+    SummaryCards::StageFailed stagesFailed;
+    SummaryCards::Progress character, pet;
 
     // Runs ended since the last interstitial or rewarded advert.
     int interstitialCounter = 0;

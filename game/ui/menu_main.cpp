@@ -5,6 +5,7 @@
 #include "game/progression/character_data.hpp"
 #include "game/progression/player_inventory.hpp"
 #include "game/ui/imenu_manager.hpp"
+#include "game/ui/kw_msg_box.hpp"
 #include "game/ui/menu_sprites.hpp"
 #include "game/ui/menu_theme.hpp"
 
@@ -24,6 +25,11 @@ void MenuMain::Start() {
             });
         }
         if (endlessButton) {
+            // Locked, a tap on the button says what opens it rather than nothing.
+            endlessButton->onLockedClick.Subscribe([] {
+                MenuTheme::PlayClick();
+                KWMsgBox::Show(kEndlessLockedTitle, kEndlessLockedText);
+            });
             endlessButton->onClick.Subscribe([] {
                 TempData::CurrentGameMode = GameMode::Endless;
                 if (auto* m = IMenuManager::Instance()) m->DisplayCharacterSelect(false);

@@ -25,6 +25,10 @@ public:
     void Hide() override;
 
     static bool IsEndlessUnlocked();
+    // What a press on the locked endless button says.
+    static constexpr const char* kEndlessLockedTitle = "Endless Locked";
+    static constexpr const char* kEndlessLockedText =
+        "Endless runs open when Cranky Nanu reaches stage 5 of her map: play her stages 1 to 4 first.";
     void UpdateEndlessButton();
 
     static MenuMain& Build(engine::GameObject& canvas);

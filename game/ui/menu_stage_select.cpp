@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <numbers>
 
 #include "engine/scene/scene.hpp"
 #include "engine/ui/ui.hpp"
@@ -12,6 +13,7 @@
 #include "game/progression/objectives_manager.hpp"
 #include "game/progression/stage.hpp"
 #include "game/ui/imenu_manager.hpp"
+#include "game/ui/kw_msg_box.hpp"
 #include "game/ui/menu_sprites.hpp"
 #include "game/ui/menu_theme.hpp"
 #include "game/ui/progress_screens.hpp"
@@ -80,18 +82,24 @@ const MenuSprites& Sprites() {
     static const MenuSprites defaults;
     return MenuSprites::Instance ? *MenuSprites::Instance : defaults;
 }
-void Face(StageButton& b, bool arrow, bool label, const std::string& sprite, bool clickable) {
+void Face(StageButton& b, bool arrow, const std::string& sprite, bool locked) {
     if (b.currentArrow) b.currentArrow->SetActive(arrow);
     if (b.currentBackEffect) b.currentBackEffect->SetActive(arrow);
-    if (b.levelText) b.levelText->gameObject().SetActive(label);
+    // Every node carries its number; a locked one too, so the player sees how far it is.
+    if (b.levelText) {
+        b.levelText->gameObject().SetActive(true);
+        b.levelText->color = locked ? engine::Color{0.93f, 0.92f, 0.96f, 1} : MenuTheme::kWhite;
+    }
     if (b.panelImage) b.panelImage->sprite = sprite;
-    if (b.button) b.button->interactable = clickable;
+    // A locked node takes no press; a tap on it says what opens it (onLockedClick).
+    if (b.button) b.button->interactable = !locked;
+    b.locked = locked;
 }
 }  // namespace
 
-void StageButton::SetCurrent() { Face(*this, true, true, Sprites().stageButtonCurrent, true); }
-void StageButton::SetLocked() { Face(*this, false, false, Sprites().stageButtonLocked, false); }
-void StageButton::SetReached() { Face(*this, false, true, Sprites().stageButtonCurrent, true); }
+void StageButton::SetCurrent() { Face(*this, true, Sprites().stageButtonCurrent, false); }
+void StageButton::SetLocked() { Face(*this, false, Sprites().stageButtonLocked, true); }
+void StageButton::SetReached() { Face(*this, false, Sprites().stageButtonCurrent, false); }
 void StageButton::SetCompleted() {
     const int stars = stage ? stage->StarsCollected() : 0;
     const auto& s = Sprites();
@@ -101,7 +109,7 @@ void StageButton::SetCompleted() {
     } else if (stars == 2) {
         face = s.stageButtonCompletedTwoStar;
     }
-    Face(*this, false, true, face, true);
+    Face(*this, false, face, false);
 }
 void StageButton::SetBehindTheFurthest() {
     // Open since a run on it ended, but done (tick and stars) only once passed.
@@ -128,11 +136,89 @@ std::vector<engine::Vec2> MenuStageSelect::PathDotPositions(engine::Vec2 from, f
     return dots;
 }
 
+float MenuStageSelect::NodeY(int j) {
+    static constexpr float kPattern[4] = {0, 1, 0, -1};
+    return kWave * kPattern[((j % 4) + 4) % 4];
+}
+
+float MenuStageSelect::TrailY(float x, float firstX) {
+    return kWave * std::sin(std::numbers::pi_v<float> * 0.5f * (x - firstX) / kNodeStep);
+}
+
+std::vector<engine::Vec2> MenuStageSelect::TrailPositions(float fromX, float toX, float firstX, float keepOff,
+                                                          float pitch) {
+    std::vector<engine::Vec2> points;
+    if (pitch <= 0 || toX <= fromX) return points;
+    // The curve as a fine polyline with its running length.
+    constexpr int kSteps = 128;
+    std::vector<engine::Vec2> line;
+    std::vector<float> along{0};
+    for (int i = 0; i <= kSteps; ++i) {
+        const float x = fromX + (toX - fromX) * static_cast<float>(i) / kSteps;
+        line.push_back({x, TrailY(x, firstX)});
+        if (i > 0) {
+            const float dx = line[i].x - line[i - 1].x, dy = line[i].y - line[i - 1].y;
+            along.push_back(along.back() + std::sqrt(dx * dx + dy * dy));
+        }
+    }
+    const engine::Vec2 a = line.front(), b = line.back();
+    auto farFromEnds = [&](engine::Vec2 p) {
+        return std::hypot(p.x - a.x, p.y - a.y) > keepOff && std::hypot(p.x - b.x, p.y - b.y) > keepOff;
+    };
+    // The stretch outside both end circles, by length along the curve.
+    float start = -1, end = -1;
+    for (int i = 0; i <= kSteps; ++i) {
+        if (!farFromEnds(line[i])) continue;
+        if (start < 0) start = along[i];
+        end = along[i];
+    }
+    if (start < 0) return points;
+    const float gap = end - start;
+    const bool ends = keepOff <= 0;
+    const int count = ends ? std::max(1, static_cast<int>(std::ceil(gap / pitch))) : static_cast<int>(gap / pitch);
+    if (!ends && (gap < kDotSize || count < 1)) return points;
+    auto pointAt = [&](float s) {
+        size_t i = 1;
+        while (i < along.size() - 1 && along[i] < s) ++i;
+        const float t = along[i] > along[i - 1] ? (s - along[i - 1]) / (along[i] - along[i - 1]) : 0;
+        return engine::Vec2{line[i - 1].x + (line[i].x - line[i - 1].x) * t,
+                            line[i - 1].y + (line[i].y - line[i - 1].y) * t};
+    };
+    for (int i = 0; i < count + (ends ? 1 : 0); ++i) {
+        // With ends the stamps run from end to end; without, dots sit mid-interval.
+        const float f = ends ? static_cast<float>(i) / count : (static_cast<float>(i) + 0.5f) / count;
+        points.push_back(pointAt(start + gap * f));
+    }
+    return points;
+}
+
+const char* const MenuStageSelect::kEndlessLockedTitle = "Endless Locked";
+const char* const MenuStageSelect::kEndlessLockedText =
+    "Endless runs open when you reach stage 5: play stages 1 to 4 first.";
+
+std::pair<std::string, std::string> MenuStageSelect::LockedStageMessage(int stageNumber, int furthestStageNumber) {
+    const std::string title = "Stage " + std::to_string(stageNumber) + " Locked";
+    const std::string furthest = std::to_string(furthestStageNumber);
+    if (stageNumber == furthestStageNumber + 1) {
+        return {title, "Play stage " + furthest + " to open stage " + std::to_string(stageNumber) + "."};
+    }
+    return {title, "Stages open one after another: play stage " + furthest + ", then each next stage, to reach stage " +
+                       std::to_string(stageNumber) + "."};
+}
+
 namespace {
 // The endless button's size and its distance above or below the fifth node.
 constexpr float kEndlessSize = 86, kEndlessOffset = 117;
 const engine::Color kOpenPath{0.22f, 0.50f, 0.95f, 1};
 const engine::Color kLockedPath{0.55f, 0.55f, 0.55f, 1};
+// The trail's colours in each heroine's world: a sandy path in the park, paving in the city.
+struct TrailColours {
+    engine::Color edge, fill;
+};
+TrailColours TrailColoursOf(EnvironmentType environment) {
+    if (environment == EnvironmentType::City) return {{0.33f, 0.27f, 0.30f, 1}, {0.78f, 0.71f, 0.66f, 1}};
+    return {{0.47f, 0.33f, 0.18f, 1}, {0.93f, 0.81f, 0.56f, 1}};
+}
 
 // The endless line of a node: a column of dots from the node's rim towards the endless
 // button; the line image is the first dot, its children the rest, all one colour.
@@ -145,14 +231,81 @@ void TintLine(Image* line, engine::Color colour) {
 }
 }  // namespace
 
+void MenuStageSelect::DrawTrail(const std::vector<engine::Vec2>& nodes, engine::Vec2 endless) {
+    if (!trailEdge || !trailFill || nodes.empty()) return;
+    const auto colours = TrailColoursOf(TempData::currentEnvironment);
+    // Same stages, same trail: only its colours follow the heroine.
+    if (trailStages_ == static_cast<int>(nodes.size())) {
+        if (trailEnvironment_ != TempData::currentEnvironment) {
+            for (auto* child : trailEdge->transform().children()) {
+                if (auto* image = child->gameObject().GetComponent<Image>()) image->color = colours.edge;
+            }
+            for (auto* child : trailFill->transform().children()) {
+                if (auto* image = child->gameObject().GetComponent<Image>()) image->color = colours.fill;
+            }
+            trailEnvironment_ = TempData::currentEnvironment;
+        }
+        return;
+    }
+    for (auto* holder : {trailEdge, trailFill}) {
+        for (auto* child : holder->transform().children()) {
+            child->gameObject().SetActive(false);
+            engine::GameObject::Destroy(&child->gameObject());
+        }
+    }
+    trailStages_ = static_cast<int>(nodes.size());
+    trailEnvironment_ = TempData::currentEnvironment;
+    std::vector<engine::Vec2> stamps =
+        nodes.size() > 1 ? TrailPositions(nodes.front().x, nodes.back().x, nodes.front().x, 0, kTrailPitch)
+                         : std::vector<engine::Vec2>{nodes.front()};
+    if (nodes.size() > 4) {
+        // The branch to the endless button runs straight from the fifth node.
+        const engine::Vec2 from = nodes[4];
+        const float length = std::abs(endless.y - from.y);
+        const int count = std::max(1, static_cast<int>(std::ceil(length / kTrailPitch)));
+        for (int i = 1; i <= count; ++i) {
+            stamps.push_back({from.x, from.y + (endless.y - from.y) * static_cast<float>(i) / count});
+        }
+    }
+    int index = 0;
+    for (const auto& p : stamps) {
+        for (auto* holder : {trailEdge, trailFill}) {
+            const bool edge = holder == trailEdge;
+            const float size = kTrailWidth + (edge ? 2 * kTrailEdge : 0);
+            auto& disc = CreateImage(std::string(edge ? "TrailEdge" : "TrailFill") + std::to_string(index), *holder,
+                                     {size, size}, "map_trail_disc");
+            disc.raycastTarget = false;
+            disc.color = edge ? colours.edge : colours.fill;
+            auto& r = RectOf(disc.gameObject());
+            r.SetAnchors({0, 0.5f}, {0, 0.5f});
+            r.anchoredPosition = p;
+        }
+        ++index;
+    }
+    // The finish flag beside the last stage.
+    auto& flag = CreateImage("TrailFinishFlag", *trailFill, {48, 96}, "decal_finish_flag");
+    flag.raycastTarget = false;
+    flag.preserveAspect = true;
+    auto& fr = RectOf(flag.gameObject());
+    fr.SetAnchors({0, 0.5f}, {0, 0.5f});
+    fr.pivot = {0.2f, 0};
+    fr.anchoredPosition = {nodes.back().x + kNodeSize * 0.55f, nodes.back().y - 12};
+}
+
 void MenuStageSelect::Start() {
     if (scrollViewContent) stageSliderOriginalOffsetMax = RectOf(*scrollViewContent).offsetMax();
     if (wired_) return;
     wired_ = true;
     if (backButton) backButton->onClick.Subscribe([this] { OnBackButtonPressed(); });
-    if (endlessButton) endlessButton->onClick.Subscribe([] {
-        if (auto* m = ProgressScreens::Menus()) m->DisplayCharacterSelect(false);
-    });
+    if (endlessButton) {
+        endlessButton->onClick.Subscribe([] {
+            if (auto* m = ProgressScreens::Menus()) m->DisplayCharacterSelect(false);
+        });
+        endlessButton->onLockedClick.Subscribe([] {
+            MenuTheme::PlayClick();
+            KWMsgBox::Show(kEndlessLockedTitle, kEndlessLockedText);
+        });
+    }
     if (settingsButton) settingsButton->onClick.Subscribe([] {
         if (auto* m = ProgressScreens::Menus()) m->DisplaySettingsMenu();
     });
@@ -168,6 +321,21 @@ void MenuStageSelect::OnBackButtonPressed() {
 void MenuStageSelect::WireStageButton(StageButton& stageButton) {
     if (!stageButton.button) return;
     stageButton.button->onClick.Clear();
+    stageButton.button->onLockedClick.Clear();
+    stageButton.button->onLockedClick.Subscribe([this, &stageButton] {
+        {
+            MenuTheme::PlayClick();
+            const CharacterRecord* character = CharacterData::Instance
+                                                   ? CharacterData::Instance->FindCharacter(TempData::currentCharacter)
+                                                   : nullptr;
+            int number = 0;
+            if (currentStageArray && stageButton.stage) {
+                number = static_cast<int>(stageButton.stage - currentStageArray->data()) + 1;
+            }
+            const auto [title, text] = LockedStageMessage(number, (character ? character->CurrentStage() : 0) + 1);
+            KWMsgBox::Show(title, text);
+        }
+    });
     stageButton.button->onClick.Subscribe([&stageButton] {
         if (!stageButton.stage || !ObjectivesManager::Instance) return;
         ObjectivesManager::Instance->currentStage = stageButton.stage;
@@ -225,8 +393,9 @@ void MenuStageSelect::GenerateLevelMap() {
         b.Bind();
         b.OnEnable();
         auto& rect = RectOf(clone);
-        rect.anchoredPosition = RectOf(previous->gameObject()).anchoredPosition + engine::Vec2{175, 0};
-        rect.anchoredPosition.y = 0;
+        rect.anchoredPosition = RectOf(previous->gameObject()).anchoredPosition + engine::Vec2{kNodeStep, 0};
+        // The trail winds: the node sits on its curve.
+        rect.anchoredPosition.y = NodeY(j);
         const int r = random.Next(0, 101);
         if (j == 4) {
             endlessBranchUp = r <= 50;
@@ -234,7 +403,8 @@ void MenuStageSelect::GenerateLevelMap() {
             if (line) line->gameObject().SetActive(true);
             if (endlessButton) {
                 auto& e = RectOf(endlessButton->gameObject());
-                e.anchoredPosition = {rect.anchoredPosition.x, endlessBranchUp ? kEndlessOffset : -kEndlessOffset};
+                e.anchoredPosition = {rect.anchoredPosition.x,
+                                      rect.anchoredPosition.y + (endlessBranchUp ? kEndlessOffset : -kEndlessOffset)};
             }
         }
         b.stage = &stages[static_cast<size_t>(j)];
@@ -252,8 +422,9 @@ void MenuStageSelect::GenerateLevelMap() {
         if (pathDots) {
             // The way from the previous stage; grey up to a stage not reached yet.
             const auto& a = RectOf(previous->gameObject()).anchoredPosition;
+            const float firstX = RectOf(originalButton->gameObject()).anchoredPosition.x;
             int index = 0;
-            for (const auto& p : PathDotPositions(a, kNodeSize / 2, rect.anchoredPosition, kNodeSize / 2)) {
+            for (const auto& p : TrailPositions(a.x, rect.anchoredPosition.x, firstX, kNodeSize / 2, kDotPitch)) {
                 auto& dot = CreateImage("PathDot" + std::to_string(j) + "_" + std::to_string(index++), *pathDots,
                                         {kDotSize, kDotSize}, "map_path_dot");
                 dot.raycastTarget = false;
@@ -263,7 +434,6 @@ void MenuStageSelect::GenerateLevelMap() {
                 dr.anchoredPosition = p;
             }
         }
-        if (endlessButton) endlessButton->interactable = reached > 3;
         WireStageButton(b);
         spawnedButtons.push_back(&clone);
         previous = &b;
@@ -271,6 +441,20 @@ void MenuStageSelect::GenerateLevelMap() {
     if (endlessButton) {
         auto& t = endlessButton->gameObject().transform();
         if (t.parent()) t.SetSiblingIndex(t.parent()->childCount());
+        // Locked, a tap on it says what opens it.
+        endlessLocked_ = reached <= 3;
+        endlessButton->interactable = !endlessLocked_;
+        if (auto* icon = MenuTheme::IconOf(*endlessButton)) icon->sprite = endlessLocked_ ? "icon_lock" : "icon_energy";
+    }
+    std::vector<engine::Vec2> nodes{RectOf(originalButton->gameObject()).anchoredPosition};
+    for (auto* clone : spawnedButtons) nodes.push_back(RectOf(*clone).anchoredPosition);
+    DrawTrail(nodes, endlessButton ? RectOf(endlessButton->gameObject()).anchoredPosition : engine::Vec2{});
+    // Open on the furthest stage, whoever's map was shown before.
+    centredStage = std::clamp(reached, 0, n - 1);
+    if (mapView) {
+        engine::ui::ApplyLayoutTree(mapView->gameObject());
+        mapView->ScrollToCentre(RectOf(centredStage == 0 ? originalButton->gameObject()
+                                                         : *spawnedButtons[static_cast<size_t>(centredStage - 1)]));
     }
 }
 
@@ -284,7 +468,9 @@ MenuStageSelect& MenuStageSelect::Build(engine::GameObject& area) {
 
     auto& view = CreateScrollView("StageMapView", panel, {1800, 640}, false, true);
     Place(view.gameObject(), {0.5f, 0.5f}, {0, -20});
-    if (auto* bg = view.gameObject().GetComponent<Image>()) bg->color = {0, 0, 0, 0.25f};
+    // Clear: the trail lies straight on the heroine's world; the view still takes drags.
+    if (auto* bg = view.gameObject().GetComponent<Image>()) bg->color = {0, 0, 0, 0};
+    menu.mapView = &view;
     auto& content = ContentOf(view);
     auto& rect = RectOf(content);
     rect.SetAnchors({0, 0}, {0, 1});
@@ -296,7 +482,13 @@ MenuStageSelect& MenuStageSelect::Build(engine::GameObject& area) {
     content.transform().SetLocalScale({kRowScale, kRowScale, 1});
     menu.scrollViewContent = &content;
 
-    // The dots lie under the nodes.
+    // The trail under the dots, the dots under the nodes.
+    auto& trailEdge = CreateElement("StageTrailEdge", content);
+    RectOf(trailEdge).Stretch();
+    menu.trailEdge = &trailEdge;
+    auto& trailFill = CreateElement("StageTrailFill", content);
+    RectOf(trailFill).Stretch();
+    menu.trailFill = &trailFill;
     auto& dots = CreateElement("StagePathDots", content);
     RectOf(dots).Stretch();
     menu.pathDots = &dots;
@@ -306,7 +498,8 @@ MenuStageSelect& MenuStageSelect::Build(engine::GameObject& area) {
     nodeRect.SetAnchors({0, 0.5f}, {0, 0.5f});
     nodeRect.pivot = {0.5f, 0.5f};
     nodeRect.anchoredPosition = {150, 0};
-    node.gameObject().AddComponent<Button>();
+    // Locked nodes stay solid: their grey face and padlock say they are locked.
+    node.gameObject().AddComponent<Button>().colors.disabled = {0.92f, 0.92f, 0.92f, 1};
     auto& glow = CreateImage("Glow", node.gameObject(), {kNodeSize * 1.45f, kNodeSize * 1.45f}, "star_burst");
     glow.raycastTarget = false;
     glow.color = {1, 1, 1, 0.55f};
@@ -335,6 +528,7 @@ MenuStageSelect& MenuStageSelect::Build(engine::GameObject& area) {
     menu.originalButton = &original;
 
     menu.endlessButton = &CreateRoundButton("StageMapEndlessButton", content, "icon_energy", kEndlessSize);
+    menu.endlessButton->colors.disabled = {0.7f, 0.7f, 0.74f, 1};
     auto& er = RectOf(menu.endlessButton->gameObject());
     er.SetAnchors({0, 0.5f}, {0, 0.5f});
     er.anchoredPosition = {850, -kEndlessOffset};

@@ -1,12 +1,17 @@
 #pragma once
-// The stage map of the current heroine: a row of stage buttons generated from her
-// stage list at every show, with the branch to endless play after the fifth stage.
+// The stage map of the current heroine: a winding trail of stage buttons over her
+// world, generated from her stage list at every show, with the branch to endless
+// play after the fifth stage. It opens centred on her furthest stage.
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/ui/graphic.hpp"
+#include "game/core/enums.hpp"
 #include "game/ui/imenu.hpp"
 
 namespace engine::ui {
+class ScrollView;
 class Button;
 class Image;
 class Label;
@@ -36,6 +41,8 @@ public:
     engine::ui::Image *panelImage = nullptr, *endlessLineUp = nullptr, *endlessLineDown = nullptr;
     engine::ui::Button* button = nullptr;
     Stage* stage = nullptr;
+    // Locked: the button still takes a press, to say what opens the stage.
+    bool locked = false;
 
     void Bind();
     void OnEnable() override;
@@ -60,14 +67,25 @@ public:
     engine::Vec2 stageSliderOriginalOffsetMax{};
     // Whether the fifth stage's branch went up in the last generation.
     bool endlessBranchUp = false;
+    bool EndlessLocked() const { return endlessLocked_; }
     // The map's backdrop: its heroine's world.
     engine::ui::Image* backgroundImage = nullptr;
     std::string parkBackgroundSprite = "background_park", cityBackgroundSprite = "background_city";
 
     // Node and dot sizes of the map row (row units; the row is drawn magnified).
     static constexpr float kNodeSize = 86, kDotSize = 14, kDotPitch = 18, kRowScale = 1.4f;
+    // The nodes step this far along the row and wind up and down by kWave on a sine
+    // of four nodes' period, so the fifth node (the endless branch) sits on the middle line.
+    static constexpr float kNodeStep = 175, kWave = 60;
+    // The trail under the dots: discs stamped along the curve, an edge and a fill.
+    static constexpr float kTrailWidth = 40, kTrailEdge = 6, kTrailPitch = 10;
     // The holder of the path dots drawn by the last generation, behind the nodes.
     engine::GameObject* pathDots = nullptr;
+    // The holders of the trail's edge and fill stamps, behind the dots.
+    engine::GameObject *trailEdge = nullptr, *trailFill = nullptr;
+    engine::ui::ScrollView* mapView = nullptr;
+    // The stage the last generation centred the view on (index), or -1.
+    int centredStage = -1;
 
     void Start() override;
     // The back key does what the back arrow does: to the heroine select.
@@ -78,6 +96,17 @@ public:
     // gap between the two circles, none inside either. Empty when the circles touch.
     static std::vector<engine::Vec2> PathDotPositions(engine::Vec2 from, float fromRadius, engine::Vec2 to,
                                                       float toRadius, float pitch = kDotPitch);
+    // The height of the trail at x along the row, for a first node at firstX.
+    static float TrailY(float x, float firstX);
+    // The height of node j (0-based) on the trail.
+    static float NodeY(int j);
+    // Points spread evenly (by arc length, pitch apart) along the trail between two x
+    // positions, leaving out any inside the given distance of either end.
+    static std::vector<engine::Vec2> TrailPositions(float fromX, float toX, float firstX, float keepOff, float pitch);
+    // What a press on a locked stage says: its title and text.
+    static std::pair<std::string, std::string> LockedStageMessage(int stageNumber, int furthestStageNumber);
+    static const char* const kEndlessLockedTitle;
+    static const char* const kEndlessLockedText;
     // Where the lead's Display call would store the list, for a direct caller.
     void SetStageArray(std::vector<Stage>* stages) { currentStageArray = stages; }
     // The list every later Show displays (IMenuManager::DisplayStageSelectMenu); none keeps the current one.
@@ -88,5 +117,9 @@ public:
 private:
     std::vector<Stage>* stagesToShow_ = nullptr;
     void WireStageButton(StageButton& stageButton);
+    void DrawTrail(const std::vector<engine::Vec2>& nodes, engine::Vec2 endless);
+    int trailStages_ = -1;
+    bool endlessLocked_ = true;
+    EnvironmentType trailEnvironment_ = EnvironmentType::Park;
     bool wired_ = false;
 };

@@ -7,13 +7,16 @@
 #include "game/online/kw_analytics.hpp"
 #include "game/progression/character_data.hpp"
 #include "game/progression/objectives_manager.hpp"
-#include "game/progression/player_inventory.hpp"
 #include "game/ui/imenu_manager.hpp"
 #include "game/ui/menu_theme.hpp"
 #include "game/ui/progress_screens.hpp"
+#include "game/ui/screen_parts.hpp"
 
 using namespace engine::ui;
 using namespace ProgressScreens;
+using ScreenParts::SetShown;
+using ScreenParts::SetSprite;
+using ScreenParts::SetText;
 
 namespace {
 std::vector<Stage>* Stages() { return ObjectivesManager::Instance ? ObjectivesManager::Instance->currentStageArray : nullptr; }
@@ -26,22 +29,9 @@ PetRecord* Pet() { return CharacterData::Instance ? CharacterData::Instance->Fin
 void MenuStagesPreGame::Start() {
     if (wired_) return;
     wired_ = true;
-    auto on = [](Button* b, std::function<void()> f) {
-        if (b) b->onClick.Subscribe(std::move(f));
-    };
-    on(nextStageButton, [this] { ChangeStage(false); });
-    on(previousStageButton, [this] { ChangeStage(true); });
-    on(backButton, [this] { OnBackButtonPressed(); });
-    on(characterLevelButton, [] {
-        if (auto* m = Menus()) m->DisplayCharacterPetLevelMenu(Heroine(), nullptr);
-    });
-    on(petLevelButton, [] {
-        if (auto* m = Menus()) m->DisplayCharacterPetLevelMenu(nullptr, Pet());
-    });
-    on(playButton, [this] { PlayButtonOnClick(); });
-    on(settingsButton, [] {
-        if (auto* m = Menus()) m->DisplaySettingsMenu();
-    });
+    ScreenParts::OnClick(nextStageButton, [this] { ChangeStage(false); });
+    ScreenParts::OnClick(previousStageButton, [this] { ChangeStage(true); });
+    WireButtons([this] { OnBackButtonPressed(); }, [this] { PlayButtonOnClick(); });
 }
 
 void MenuStagesPreGame::OnBackButtonPressed() {
@@ -65,9 +55,7 @@ void MenuStagesPreGame::Show(bool animate) {
 
 void MenuStagesPreGame::Hide() {
     IMenu::Hide();
-    if (auto* c = Heroine()) {
-        if (auto* figure = c->menuRenderObject.Get()) figure->SetActive(false);
-    }
+    HideFigure(Heroine());
 }
 
 void MenuStagesPreGame::UpdateStepButtons() {
@@ -75,22 +63,19 @@ void MenuStagesPreGame::UpdateStepButtons() {
     const int count = stages ? static_cast<int>(stages->size()) : 0;
     const CharacterRecord* c = Heroine();
     const int reached = c ? c->CurrentStage() : 0;
-    if (previousStageButton) previousStageButton->gameObject().SetActive(stageNumber > 0);
+    SetShown(previousStageButton, stageNumber > 0);
     // Stages up to the first one not yet passed can be reached.
-    if (nextStageButton) {
-        nextStageButton->gameObject().SetActive(stageNumber + 1 < count && stageNumber < reached);
-    }
+    SetShown(nextStageButton, stageNumber + 1 < count && stageNumber < reached);
 }
 
 void MenuStagesPreGame::SetUpStageInfo() {
     auto* stages = Stages();
-    if (levelNumberText) levelNumberText->SetText(LevelText(stageNumber + 1));
+    SetText(levelNumberText, LevelText(stageNumber + 1));
     UpdateStepButtons();
     if (!stages || stageNumber >= static_cast<int>(stages->size())) return;
     const Stage& stage = (*stages)[static_cast<size_t>(stageNumber)];
-    if (highscoreText) highscoreText->SetText(FormatN0(stage.topScoreAchieved.Get()));
-    FillStarPanel(stage, leftStarImage, centerStarImage, rightStarImage, starGoalOneText, starGoalTwoText,
-                  starGoalThreeText);
+    SetText(highscoreText, FormatN0(stage.topScoreAchieved.Get()));
+    FillStarPanel(stage, stars);
 }
 
 void MenuStagesPreGame::ChangeStage(bool down) {
@@ -114,22 +99,9 @@ void MenuStagesPreGame::SetUpCharacterInfo() {
     if (!city && TempData::currentEnvironment != EnvironmentType::Park) {
         engine::Log::Error("MenuStagesPreGame:: BG Images for character not set up");
     }
-    if (backgroundImage) backgroundImage->sprite = city ? wonderNanuBackgroundSprite : nanuBackgroundSprite;
-    if (groundImage) groundImage->sprite = city ? wonderNanuGroundSprite : nanuGroundSprite;
-    if (const CharacterRecord* c = Heroine()) {
-        if (characterLevelText) characterLevelText->SetText(LevelText(c->Level()));
-        const int tokens = PlayerInventory::GetTokensFromEnvironment(TempData::currentEnvironment, false).Get();
-        if (characterLevelArrow) characterLevelArrow->SetActive(c->Level() < c->maxLevel && tokens >= c->TokenUpgradeCost());
-        if (characterImage) characterImage->sprite = PortraitOf(*c);
-        if (characterNameText) characterNameText->SetText(MenuTheme::CaptionCase(c->name));
-        if (auto* figure = c->menuRenderObject.Get()) figure->SetActive(true);
-    }
-    if (const PetRecord* p = Pet()) {
-        if (petLevelText) petLevelText->SetText(LevelText(p->Level()));
-        const int tokens = PlayerInventory::GetTokensFromEnvironment(TempData::currentEnvironment, true).Get();
-        if (petLevelArrow) petLevelArrow->SetActive(p->Level() < p->maxLevel && tokens >= p->TokenUpgradeCost());
-        if (petImage) petImage->sprite = PortraitOf(*p);
-    }
+    SetSprite(backgroundImage, city ? wonderNanuBackgroundSprite : nanuBackgroundSprite);
+    SetSprite(groundImage, city ? wonderNanuGroundSprite : nanuGroundSprite);
+    ShowCompanions(Heroine(), Pet(), TempData::currentEnvironment);
 }
 
 void MenuStagesPreGame::PlayButtonOnClick() {
@@ -154,15 +126,7 @@ MenuStagesPreGame& MenuStagesPreGame::Build(engine::GameObject& area) {
     menu.levelNumberText->bold = true;
     CreatePlacedText("StageLobbyBestCaption", card, {700, 50}, kSmallSize, {0.5f, 1}, {0, -120}, kMuted).SetText("BEST SCORE");
     menu.highscoreText = &CreatePlacedText("StageLobbyBest", card, {700, 70}, kHeadingSize, {0.5f, 1}, {0, -165});
-    menu.leftStarImage = &CreateIcon("StageLobbyLeftStar", card, "icon_star_empty", {110, 110});
-    Place(menu.leftStarImage->gameObject(), {0.5f, 1}, {-140, -255});
-    menu.centerStarImage = &CreateIcon("StageLobbyCentreStar", card, "icon_star_empty", {140, 140});
-    Place(menu.centerStarImage->gameObject(), {0.5f, 1}, {0, -240});
-    menu.rightStarImage = &CreateIcon("StageLobbyRightStar", card, "icon_star_empty", {110, 110});
-    Place(menu.rightStarImage->gameObject(), {0.5f, 1}, {140, -255});
-    menu.starGoalOneText = &CreatePlacedText("StageLobbyStarOne", card, {800, 46}, kSmallSize, {0.5f, 1}, {0, -400});
-    menu.starGoalTwoText = &CreatePlacedText("StageLobbyStarTwo", card, {800, 46}, kSmallSize, {0.5f, 1}, {0, -450});
-    menu.starGoalThreeText = &CreatePlacedText("StageLobbyStarThree", card, {800, 46}, kSmallSize, {0.5f, 1}, {0, -500});
+    menu.stars = BuildStarPanel(card, "StageLobby", {-255, 140, -400});
     menu.playButton = &CreateBigButton("StageLobbyPlayButton", card, "PLAY", ButtonColour::Green, "icon_play");
     Place(menu.playButton->gameObject(), {0.5f, 0}, {0, 40});
     menu.previousStageButton = &CreateRoundButton("StageLobbyPreviousButton", card, "icon_back", 120);
@@ -172,21 +136,8 @@ MenuStagesPreGame& MenuStagesPreGame::Build(engine::GameObject& area) {
     menu.nextPageButton = menu.nextStageButton;
     Place(menu.nextStageButton->gameObject(), {1, 1}, {-30, -30});
 
-    CompanionRow row = BuildCompanionRow(panel, "StageLobby", "LevelButton", "LevelArrow", 110, 590);
-    menu.characterImage = row.characterImage;
-    menu.characterNameText = row.characterNameText;
-    menu.characterLevelText = row.characterLevelText;
-    menu.characterLevelButton = row.characterButton;
-    menu.characterLevelArrow = row.characterArrow;
-    menu.petImage = row.petImage;
-    menu.petLevelText = row.petLevelText;
-    menu.petLevelButton = row.petButton;
-    menu.petLevelArrow = row.petArrow;
-
-    menu.backButton = &CreateRoundButton("StageLobbyBackButton", panel, "icon_back");
-    Place(menu.backButton->gameObject(), {0, 1}, {40, -40});
-    menu.settingsButton = &CreateRoundButton("StageLobbySettingsButton", panel, "icon_settings");
-    Place(menu.settingsButton->gameObject(), {1, 1}, {-40, -40});
+    menu.companions = BuildCompanionRow(panel, "StageLobby", "LevelButton", "LevelArrow", 110, 590);
+    menu.BuildCorners(panel, "StageLobby");
     panel.SetActive(false);
     return menu;
 }

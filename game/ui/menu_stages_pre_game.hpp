@@ -2,7 +2,8 @@
 // The lobby of one stage: its number, best score and star thresholds, the heroine
 // and pet with their levels, and the steps to the previous and next stage.
 #include "engine/ui/graphic.hpp"
-#include "game/ui/imenu.hpp"
+#include "game/ui/pre_game_lobby.hpp"
+#include "game/ui/progress_screens.hpp"
 
 namespace engine::ui {
 class Button;
@@ -10,22 +11,14 @@ class Image;
 class Label;
 }  // namespace engine::ui
 
-class MenuStagesPreGame : public engine::ui::UiBehaviour<MenuStagesPreGame, IMenu> {
+class MenuStagesPreGame : public engine::ui::UiBehaviour<MenuStagesPreGame, PreGameLobby> {
 public:
-    // The name on the heroine's card.
-    engine::ui::Label* characterNameText = nullptr;
-    engine::ui::Label *levelNumberText = nullptr, *highscoreText = nullptr, *starGoalOneText = nullptr,
-                      *starGoalTwoText = nullptr, *starGoalThreeText = nullptr, *characterLevelText = nullptr,
-                      *petLevelText = nullptr;
-    engine::ui::Image *leftStarImage = nullptr, *centerStarImage = nullptr, *rightStarImage = nullptr,
-                      *petImage = nullptr, *characterImage = nullptr, *backgroundImage = nullptr,
-                      *groundImage = nullptr;
+    engine::ui::Label *levelNumberText = nullptr, *highscoreText = nullptr;
+    ProgressScreens::StarPanel stars;
+    engine::ui::Image *backgroundImage = nullptr, *groundImage = nullptr;
     std::string nanuBackgroundSprite = "background_park", wonderNanuBackgroundSprite = "background_city",
                 nanuGroundSprite = "ground_park_long", wonderNanuGroundSprite = "ground_city_long";
-    engine::ui::Button *playButton = nullptr, *backButton = nullptr, *settingsButton = nullptr,
-                       *nextStageButton = nullptr, *previousStageButton = nullptr, *characterLevelButton = nullptr,
-                       *petLevelButton = nullptr;
-    engine::GameObject *characterLevelArrow = nullptr, *petLevelArrow = nullptr;
+    engine::ui::Button *nextStageButton = nullptr, *previousStageButton = nullptr;
     // Zero-based index of the shown stage in the current stage list.
     int stageNumber = 0;
 

@@ -17,6 +17,7 @@
 #include "game/ui/menu_stage_select.hpp"
 #include "game/ui/menu_stages_pre_game.hpp"
 #include "game/ui/menu_theme.hpp"
+#include "game/ui/screen_parts.hpp"
 
 using namespace engine::ui;
 
@@ -105,22 +106,40 @@ std::string StarLine(bool won, int threshold) {
            " points";
 }
 
-void FillStarPanel(const Stage& stage, Image* left, Image* centre, Image* right, Label* one, Label* two,
-                   Label* three) {
+StarPanel BuildStarPanel(engine::GameObject& card, const std::string& prefix, StarPanelLayout layout) {
+    using namespace MenuTheme;
+    StarPanel stars;
+    stars.leftStarImage = &CreateIcon(prefix + "LeftStar", card, "icon_star_empty", {110, 110});
+    Place(stars.leftStarImage->gameObject(), {0.5f, 1}, {-layout.starsApart, layout.starsTop});
+    stars.centerStarImage = &CreateIcon(prefix + "CentreStar", card, "icon_star_empty", {140, 140});
+    Place(stars.centerStarImage->gameObject(), {0.5f, 1}, {0, layout.starsTop + 15});
+    stars.rightStarImage = &CreateIcon(prefix + "RightStar", card, "icon_star_empty", {110, 110});
+    Place(stars.rightStarImage->gameObject(), {0.5f, 1}, {layout.starsApart, layout.starsTop});
+    Label** lines[] = {&stars.starGoalOneText, &stars.starGoalTwoText, &stars.starGoalThreeText};
+    const char* names[] = {"StarOne", "StarTwo", "StarThree"};
+    for (int i = 0; i < 3; ++i) {
+        *lines[i] = &CreatePlacedText(prefix + names[i], card, {800, 46}, kSmallSize, {0.5f, 1},
+                                      {0, layout.linesTop - 50.0f * static_cast<float>(i)});
+    }
+    return stars;
+}
+
+void FillStarPanel(const Stage& stage, const StarPanel& panel) {
     const int s = stage.StarsCollected();
     const MenuSprites* sprites = MenuSprites::Instance;
     const std::string gold = sprites ? sprites->goldStarSprite : "icon_star_full";
     const std::string empty = sprites ? sprites->emptyStarSprite : "icon_star_empty";
-    if (centre) centre->sprite = s >= 1 ? gold : empty;
-    if (left) left->sprite = s >= 2 ? gold : empty;
-    if (right) right->sprite = s >= 3 ? gold : empty;
+    ScreenParts::SetSprite(panel.centerStarImage, s >= 1 ? gold : empty);
+    ScreenParts::SetSprite(panel.leftStarImage, s >= 2 ? gold : empty);
+    ScreenParts::SetSprite(panel.rightStarImage, s >= 3 ? gold : empty);
     // The lines' inline stars: index 0 empty, 1 gold.
-    for (Label* line : {one, two, three}) {
-        if (line) line->spriteList = {empty, gold};
+    const int thresholds[] = {stage.starOneScore, stage.starTwoScore, stage.starThreeScore};
+    Label* lines[] = {panel.starGoalOneText, panel.starGoalTwoText, panel.starGoalThreeText};
+    for (int i = 0; i < 3; ++i) {
+        if (!lines[i]) continue;
+        lines[i]->spriteList = {empty, gold};
+        lines[i]->SetText(StarLine(s >= i + 1, thresholds[i]));
     }
-    if (one) one->SetText(StarLine(s >= 1, stage.starOneScore));
-    if (two) two->SetText(StarLine(s >= 2, stage.starTwoScore));
-    if (three) three->SetText(StarLine(s >= 3, stage.starThreeScore));
 }
 
 std::string LevelText(int level) { return "Level " + std::to_string(level); }

@@ -40,10 +40,29 @@ std::vector<std::string> MedalTagSprites();
 
 // One threshold line of the star panel: the gold star tag once won, else the empty one.
 std::string StarLine(bool won, int threshold);
-// The three star pictures and threshold lines of a stage (summary and stage lobby);
-// the first star lights the centre, the second adds the left.
-void FillStarPanel(const Stage& stage, engine::ui::Image* left, engine::ui::Image* centre, engine::ui::Image* right,
-                   engine::ui::Label* one, engine::ui::Label* two, engine::ui::Label* three);
+// The star panel of a stage (summary and stage lobby): three star pictures in a row,
+// the centre one bigger and higher, and the three threshold lines under them.
+struct StarPanel {
+    engine::ui::Image *leftStarImage = nullptr, *centerStarImage = nullptr, *rightStarImage = nullptr;
+    engine::ui::Label *starGoalOneText = nullptr, *starGoalTwoText = nullptr, *starGoalThreeText = nullptr;
+};
+// Where a star panel sits on its card, in units down from the card's top.
+struct StarPanelLayout {
+    float starsTop;    // top of the side stars (the centre one stands 15 higher)
+    float starsApart;  // from the centre star to each side star
+    float linesTop;    // top of the first threshold line (the lines are 50 apart)
+};
+// Objects are named prefix + "LeftStar" / "CentreStar" / "RightStar" and
+// prefix + "StarOne" / "StarTwo" / "StarThree".
+StarPanel BuildStarPanel(engine::GameObject& card, const std::string& prefix, StarPanelLayout layout);
+// The first star lights the centre, the second adds the left.
+void FillStarPanel(const Stage& stage, const StarPanel& panel);
+
+// Another level can be bought: below the top level, with the tokens for it held.
+template <typename Record>
+bool CanLevelUp(const Record& record, int tokens) {
+    return record.Level() < record.maxLevel && tokens >= record.TokenUpgradeCost();
+}
 
 // "Level {0}".
 std::string LevelText(int level);

@@ -383,10 +383,12 @@ def misc():
         d.add(circle(80, 78, 64, fill=c, stroke=OL, sw=6))
         d.add(ellipse(80, 54, 44, 22, fill=lighten(c, 0.4), op=0.8))
         if icon == 'lock':
-            d.add(path('M62 78 L62 66 A18 18 0 0 1 98 66 L98 78', stroke=OL, sw=18))
-            d.add(path('M62 78 L62 66 A18 18 0 0 1 98 66 L98 78', stroke='#c9d3e0', sw=8))
-            d.add(rect(50, 74, 60, 44, 10, fill='#ffc93c', stroke=OL, sw=6))
-            d.add(circle(80, 92, 6, fill=OL))
+            # A padlock badge in the top corner leaves the middle to the stage's number.
+            d.add(circle(126, 36, 26, fill=WHITE, stroke=OL, sw=5))
+            d.add(path('M117 36 L117 30 A9 9 0 0 1 135 30 L135 36', stroke=OL, sw=11))
+            d.add(path('M117 36 L117 30 A9 9 0 0 1 135 30 L135 36', stroke='#c9d3e0', sw=4))
+            d.add(rect(110, 34, 32, 22, 5, fill='#ffc93c', stroke=OL, sw=4))
+            d.add(circle(126, 44, 3.5, fill=OL))
         if icon == 'check':
             d.add(circle(128, 126, 24, fill=WHITE, stroke=OL, sw=5))
             d.add(path('M116 126 L125 135 L141 117', stroke='#3f9a2a', sw=7))
@@ -411,6 +413,9 @@ def misc():
             d.add(path(st, fill=OL, op=0.3, extra=' transform="translate(0 3)"'))
             d.add(path(st, fill=gold, stroke=OL, sw=4))
         done()
+    d, done = ui('map_trail_disc', 64, 64, 'plain white disc; the stage map stamps its trail with it, tinted')
+    d.add(circle(32, 32, 31, fill=WHITE))
+    done()
     d, done = ui('map_path_dot', 48, 48, 'dot of the stage map path')
     d.add(circle(24, 26, 16, fill=OL, op=0.3))
     d.add(circle(24, 24, 16, fill='#fff7e6', stroke=OL, sw=5))

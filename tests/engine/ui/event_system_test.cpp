@@ -82,6 +82,42 @@ TEST_F(PointerRoutingTest, DisabledButtonTakesNoClickButStillBlocks) {
     EXPECT_EQ(front, 1);
 }
 
+// A locked button (not interactable itself) tells its locked click, unless a canvas group
+// around it forbids presses (then nothing is pressable, locked or not).
+TEST_F(PointerRoutingTest, ALockedButtonRaisesOnlyItsLockedClick) {
+    int clicks = 0, locked = 0;
+    auto& b = MakeButton("Locked", {0, 0}, {200, 100}, clicks);
+    b.onLockedClick.Subscribe([&locked] { ++locked; });
+    struct Row {
+        const char* label;
+        bool interactable, groupAllows;
+        int clicks, locked;
+    };
+    const Row rows[] = {{"open", true, true, 1, 0},
+                        {"locked", false, true, 0, 1},
+                        {"locked, under a closed group", false, false, 0, 0},
+                        {"open, under a closed group", true, false, 0, 0}};
+    auto& group = b.gameObject().AddComponent<CanvasGroup>();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        clicks = locked = 0;
+        b.interactable = row.interactable;
+        group.interactable = row.groupAllows;
+        EXPECT_TRUE(driver->Click("Locked"));
+        EXPECT_EQ(clicks, row.clicks);
+        EXPECT_EQ(locked, row.locked);
+    }
+    // A press that leaves the locked button before its release is no locked click.
+    clicks = locked = 0;
+    b.interactable = false;
+    group.interactable = true;
+    const Vec2 at = PressPointOf(b.gameObject());
+    driver->PointerDown(at);
+    driver->MovePointer({at.x + 400, at.y + 300});
+    driver->PointerUp({at.x + 400, at.y + 300});
+    EXPECT_EQ(locked, 0);
+}
+
 TEST_F(PointerRoutingTest, ClickNeedsDownAndUpOnTheSameButton) {
     int a = 0, b = 0;
     auto& left = MakeButton("A", {-300, 0}, {200, 100}, a);

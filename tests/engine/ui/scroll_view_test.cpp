@@ -84,6 +84,23 @@ TEST_F(ScrollViewTest, RowsOutsideTheViewportAreClippedForPresses) {
     EXPECT_EQ(clicks, 1);
 }
 
+// Rows of 100 units in a 400-unit viewport: row k's centre is 100k + 50 from the top.
+TEST_F(ScrollViewTest, ScrollToCentrePutsARowInTheMiddleAsFarAsTheContentAllows) {
+    ScrollView& v = Make();
+    struct Row {
+        const char* row;
+        float contentY;
+    };
+    const Row rows[] = {{"Row 10", 850}, {"Row 0", 0}, {"Row 19", 1600}, {"Row 3", 150}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.row);
+        GameObject* object = FindUiObject(row.row);
+        ASSERT_NE(object, nullptr);
+        v.ScrollToCentre(RectOf(*object));
+        EXPECT_NEAR(ContentY(v), row.contentY, 0.01f);
+    }
+}
+
 TEST_F(ScrollViewTest, ShortContentStaysAtTheTopAndInertiaGlides) {
     ScrollView& shortList = Make(2);
     Vec2 c = RectOf(shortList.gameObject()).ScreenRect().Center();

@@ -353,3 +353,89 @@ TEST_F(LEInspectorsTest, TheSegmentInspectorEditsEnvironmentTypeAndStage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LEInspectorsTest, EachInspectorEditIsOneStepThatCtrlZTakesBack) {
+    LETileInstance& tile = NewTile("Steps");
+    LETileData& data = *tile.Data;
+    LEHistory& history = main().history;
+    const size_t start = history.UndoCount();
+    ASSERT_TRUE(ui->Click("TileAddGround"));
+    ui->Frames(1);
+    EXPECT_EQ(history.UndoCount(), start + 1);
+    TypeInto("GroundInspectorXPosition", "2.5");
+    EXPECT_EQ(history.UndoCount(), start + 2);
+    // An edit the record does not take is no step.
+    TypeInto("GroundInspectorXPosition", "2.501");
+    EXPECT_EQ(history.UndoCount(), start + 2);
+    ui->Press(Key::Z, {Key::LeftControl});
+    ui->Frames(1);
+    EXPECT_EQ(data.thisTileGround.at(0)->GetStartPosition().x, 0.0f);
+    EXPECT_EQ(TextOf("GroundInspectorXPosition"), "0");
+    ui->Press(Key::Y, {Key::LeftControl});
+    ui->Frames(1);
+    EXPECT_EQ(data.thisTileGround.at(0)->GetStartPosition().x, 2.5f);
+
+    // Several items typed at once: one step for all of them.
+    data.CreateNewDecal();
+    data.CreateNewObstacle();
+    std::vector<LEBaseInstance*> items = {tile.groundInstances[0].get(), tile.decalInstances[0].get(),
+                                          tile.obstacleInstances[0].get()};
+    main().SetSelection(items);
+    ui->Frames(1);
+    ASSERT_TRUE(inspectors().multiInspector.IsShown());
+    const size_t before = history.UndoCount();
+    TypeInto("MultiInspectorYPosition", "3");
+    EXPECT_EQ(history.UndoCount(), before + 1);
+    EXPECT_EQ(data.thisTileObstacles[0]->GetStartPosition().y, 3.0f);
+    ASSERT_TRUE(history.Undo());
+    for (LEBaseInstance* item : items) EXPECT_EQ(item->GetPosition().y, 0.0f);
+    EXPECT_EQ(TextOf("MultiInspectorYPosition"), "0");
+
+    // A rename through the tile inspector and the renamer.
+    main().SetSelection({&tile});
+    ui->Frames(1);
+    ASSERT_TRUE(ui->Click("TileRename"));
+    ui->Press(Key::A, {Key::LeftControl});
+    ui->Type("Steps Renamed");
+    ui->Press(Key::Return);
+    ui->Frames(1);
+    EXPECT_EQ(data.name, "Steps Renamed");
+    EXPECT_EQ(inspectors().tileInspector.tileNameText->text, "Name: Steps Renamed");
+    ASSERT_TRUE(history.Undo());
+    EXPECT_EQ(data.name, "Steps");
+    EXPECT_EQ(inspectors().tileInspector.tileNameText->text, "Name: Steps");
+}
+
+TEST_F(LEInspectorsTest, AStageTypedKeyByKeyIsOneStep) {
+    ASSERT_TRUE(ui->Click("NewSegment"));
+    ui->Press(Key::Return);
+    ui->Frames(2);
+    LESegmentData& segment = *main().WorkspaceSegment()->Data;
+    const size_t start = main().history.UndoCount();
+    ASSERT_TRUE(ui->Click("SegmentStageNumber"));
+    ui->Press(Key::A, {Key::LeftControl});
+    ui->Type("2");
+    ui->Frames(1);
+    ui->Type("7");
+    ui->Frames(1);
+    ui->Press(Key::Return);
+    ui->Frames(1);
+    EXPECT_EQ(segment.stageNumber, 27);
+    EXPECT_EQ(main().history.UndoCount(), start + 1);
+    ASSERT_TRUE(main().history.Undo());
+    EXPECT_EQ(segment.stageNumber, 1);
+    EXPECT_EQ(inspectors().segmentInspector.stageNumberInput->text(), "1");
+    // The environment from its list, undone.
+    ASSERT_TRUE(ui->Click("SegmentEnvironment"));
+    ASSERT_TRUE(ui->Click("Item 6"));
+    ui->Frames(1);
+    EXPECT_EQ(segment.environment, EnvironmentType::Volcano);
+    ui->Press(Key::Z, {Key::LeftControl});
+    ui->Frames(1);
+    EXPECT_EQ(segment.environment, EnvironmentType::Park);
+    EXPECT_EQ(inspectors().segmentInspector.environmentDropdown->value(), 0);
+}
+
+}  // namespace

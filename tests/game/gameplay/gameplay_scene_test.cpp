@@ -7,6 +7,8 @@
 #include "engine/storage/settings.hpp"
 #include "game/run/game_controller.hpp"
 #include "game/run/game_scenes.hpp"
+#include "game/run/run_framing.hpp"
+#include "engine/render/camera.hpp"
 #include "game/core/temp_data.hpp"
 #include "game/gameplay/gummy_controller.hpp"
 #include "game/gameplay/powerup.hpp"
@@ -65,7 +67,9 @@ TEST_F(MainSceneGameplayTest, AnEndlessRunPutsCrankyNanuOnTheGroundWithTheCamera
     Step(240);
     EXPECT_EQ(TempData::CurrentPlayerState, PlayerState::Alive);
     engine::Transform* camera = GameController::Instance()->cameraTrans;
-    EXPECT_NEAR(camera->position().x - heroine->transform().position().x, 2.5f, 1e-3f) << "carried by the run step alone";
+    const RunFraming::Frame frame = RunFraming::For(engine::Camera::ScreenSize());
+    EXPECT_NEAR(camera->position().x - heroine->transform().position().x, frame.aheadOfHeroine, 1e-3f)
+        << "carried by the run step alone";
     size_t live = 0;
     for (auto& holder : GummyController::Instance()->activeGummies) live += holder.gummies.size();
     EXPECT_GT(live, 0u) << "the tiles placed their sweets";

@@ -7,6 +7,8 @@
 #include "engine/scene/scene_manager.hpp"
 #include "game/core/game_constants.hpp"
 #include "game/run/game_scenes.hpp"
+#include "game/run/run_framing.hpp"
+#include "engine/render/camera.hpp"
 #include "game/core/temp_data.hpp"
 #include "game/gameplay/letter_controller.hpp"
 #include "game/level/segment_loader.hpp"
@@ -223,7 +225,10 @@ TEST_F(GameControllerTest, SetCameraTargetPlacesTheCameraAheadOfTheHeroine) {
     auto& heroine = engine::GameObject::Create("heroine");
     heroine.transform().SetPosition({4, 1, 0});
     game->SetCameraTarget(heroine.transform());
-    EXPECT_EQ(game->cameraTrans->localPosition(), (engine::Vec3{6.5f, 0.5f, -5.0f}));
+    // Framed for the window: her lead and the band's height come from its shape.
+    const RunFraming::Frame frame = RunFraming::For(engine::Camera::ScreenSize());
+    EXPECT_EQ(game->cameraTrans->localPosition(), (engine::Vec3{4 + frame.aheadOfHeroine, frame.cameraY, -5.0f}));
+    EXPECT_FLOAT_EQ(engine::Camera::Main()->orthographicSize, frame.orthographicSize);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <string>
 
 #include "engine/input/input.hpp"
@@ -54,6 +55,9 @@ protected:
     // where it is, so the test reads its place on the screen to choose the arrow.
     bool WalkTo(const std::string& name) {
         Step(30);  // screens grow in
+        // Back on a widget already passed, a player tries the other way first (on the
+        // map's winding row, Up may lead along the row before it leads off it).
+        std::map<std::string, int> visits;
         for (int presses = 0; presses < 24; ++presses) {
             if (Focused() == name) return true;
             auto* target = engine::ui::FindUiObject(name);
@@ -66,6 +70,7 @@ protected:
             engine::Vec2 b = engine::ui::RectOf(*target).ScreenRect().Center();
             engine::Vec2 d = b - a;
             bool horizontalFirst = std::fabs(d.x) > std::fabs(d.y);
+            if (++visits[Focused()] > 1) horizontalFirst = !horizontalFirst;
             Key key = horizontalFirst ? (d.x > 0 ? Key::Right : Key::Left) : (d.y > 0 ? Key::Down : Key::Up);
             std::string before = Focused();
             Press(key);

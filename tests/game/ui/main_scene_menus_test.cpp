@@ -277,14 +277,34 @@ TEST_F(MainSceneMenusTest, LinksAskFirstAndOpenOnlyOnYes) {
     EXPECT_EQ(mail.find('+'), std::string::npos);
 }
 
-TEST_F(MainSceneMenusTest, EndlessOpensAtTheFourthStage) {
+// Locked, the endless button says what opens it; open, it leads to the heroine select.
+TEST_F(MainSceneMenusTest, EndlessOpensAtTheFourthStageAndSaysSoBefore) {
     auto& nanu = CharacterData::Instance->baseNanu;
     auto* main = manager->mainMenu;
     for (auto [stage, open] : {std::pair{0, false}, std::pair{3, false}, std::pair{4, true}, std::pair{7, true}}) {
+        SCOPED_TRACE(stage);
         nanu.SetCurrentStage(stage);
+        TempData::CurrentGameMode = GameMode::Stages;
         manager->ClearToMainMenu(true);
-        EXPECT_EQ(main->endlessButton->interactable, open) << "stage " << stage;
-        EXPECT_EQ(main->endlessButtonIcon->sprite, open ? "icon_energy" : "icon_lock") << "stage " << stage;
+        Step(2);
+        EXPECT_EQ(main->endlessButtonIcon->sprite, open ? "icon_energy" : "icon_lock");
+        EXPECT_EQ(main->endlessButton->interactable, open);
+        ASSERT_TRUE(driver->Click("EndlessButton"));
+        Step(40);
+        if (open) {
+            EXPECT_FALSE(KWMsgBox::IsShowingDialog());
+            EXPECT_EQ(TempData::CurrentGameMode, GameMode::Endless);
+            EXPECT_EQ(manager->MenuStack().back(), manager->menuCharacterSelect);
+        } else {
+            ASSERT_TRUE(KWMsgBox::IsShowingDialog());
+            EXPECT_EQ(KWMsgBox::Instance()->currentMessage().title, "ENDLESS LOCKED");
+            EXPECT_EQ(KWMsgBox::Instance()->currentMessage().message, MenuMain::kEndlessLockedText);
+            EXPECT_EQ(TempData::CurrentGameMode, GameMode::Stages);
+            EXPECT_EQ(manager->MenuStack().back(), static_cast<IMenu*>(main));
+            ASSERT_TRUE(driver->Click("MsgBoxOk"));
+            Step(40);
+            EXPECT_FALSE(KWMsgBox::IsShowingDialog());
+        }
     }
 }
 

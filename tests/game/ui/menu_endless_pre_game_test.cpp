@@ -33,6 +33,7 @@ TEST_F(MenuEndlessPreGameTest, AReachedMissionPaysOnceAndMovesOnByOne) {
     missions[0].progress = missions[0].goal;
     OpenLobby();
     EXPECT_EQ(FaceColour("EndlessLobbyMissionsButton"), MenuEndlessPreGame::kPrizeWaits);
+    Shot("endless_lobby_prize_waits");
     EXPECT_EQ(TextOf("EndlessLobbyMissionTitle"), "Bonus Mission (1/25)");
     const int before = WalletTotal();
 

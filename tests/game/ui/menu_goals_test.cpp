@@ -36,6 +36,7 @@ TEST_F(MenuGoalsTest, PrizesOfReachedGoalsAreCollectedOnce) {
     EXPECT_EQ(Goals().panelStates[3], State::Normal);
     EXPECT_EQ(Goals().scrollTarget, 0);
     EXPECT_FALSE(engine::ui::FindButton("GoalRow3CollectButton")->interactable);
+    Shot("goals_two_ready");
 
     const int before = PlayerInventory::coins.Get() + PlayerInventory::crankyNanuTokens.Get() +
                        PlayerInventory::blackCatTokens.Get();

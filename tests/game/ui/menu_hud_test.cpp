@@ -302,8 +302,7 @@ TEST_F(MenuHUDTest, TheBonusWordLightsEachLetterOnceAndCompletesWithTheLastOne) 
 TEST_F(MenuHUDTest, PausingAndResumingKeepsTheLettersAndTheDistanceBarKeepsCounting) {
     StartStageRun();
     ASSERT_GT(hud->totalDistanceOfStage, 0);
-    const int tiles = static_cast<int>(SegmentManager::stageSegment.Tiles.size());
-    EXPECT_FLOAT_EQ(hud->totalDistanceOfStage, (tiles - 5) * GameConstants::TileWidth);
+    const float length = hud->totalDistanceOfStage;
     hud->UpdateBonusTime(hud->bonusTimeLetters[0]._type);
     TempData::tilesPassed = 3;
     TempData::tileTimer = 0.5f;
@@ -314,10 +313,50 @@ TEST_F(MenuHUDTest, PausingAndResumingKeepsTheLettersAndTheDistanceBarKeepsCount
     ASSERT_TRUE(ui.Click("ResumeButton"));
     EXPECT_TRUE(hud->bonusTimeLetters[0].IsCollected()) << "a pause keeps the word's letters";
     Step();
-    EXPECT_FLOAT_EQ(hud->stagesProgressSlider->maxValue, (tiles - 5) * GameConstants::TileWidth);
+    EXPECT_FLOAT_EQ(hud->stagesProgressSlider->maxValue, length) << "shown again, the stage keeps its length";
     EXPECT_GE(hud->stagesProgressSlider->value(), 3.5f * GameConstants::TileWidth);
     GameController::Instance()->RestartGame();
     EXPECT_FALSE(hud->bonusTimeLetters[0].IsCollected()) << "a new run starts the word empty";
+}
+
+// The distance bar is full when the heroine reaches the finish tile, and not a tile
+// earlier, on every stage of both heroines (the tiles after the finish are the run-out).
+TEST_F(MenuHUDTest, TheDistanceBarIsFullExactlyAtTheFinishTile) {
+    struct Case {
+        EnvironmentType environment;
+        int stages;
+    } cases[] = {{EnvironmentType::Park, 10}, {EnvironmentType::City, 5}};
+    StartStageRun();
+    for (const Case& c : cases) {
+        for (int stage = 0; stage < c.stages; ++stage) {
+            SCOPED_TRACE(EnumName(c.environment) + " stage " + std::to_string(stage + 1));
+            TempData::currentEnvironment = c.environment;
+            TempData::currentStageNumber = stage;
+            GameController::Instance()->RestartGame();
+            ASSERT_EQ(TempData::CurrentPlayerState, PlayerState::Alive);
+            const auto& tiles = SegmentManager::stageSegment.Tiles;
+            ASSERT_EQ(SegmentManager::stageSegment.StageNumber, stage);
+            bool finished = false;
+            for (size_t k = 0; k < tiles.size() && !finished; ++k) {
+                // She stands at the start of the k-th tile, as the tile controller leaves her.
+                TempData::tilesPassed = static_cast<int>(k);
+                TempData::tileTimer = 0;
+                hud->UpdateStageProgressBar();
+                const float share = hud->stagesProgressSlider->value() / hud->stagesProgressSlider->maxValue;
+                finished = tiles[k]->Name.find("End") != std::string::npos;
+                if (finished) {
+                    EXPECT_FLOAT_EQ(share, 1.0f) << "full on the finish tile " << k;
+                } else {
+                    EXPECT_LT(share, 1.0f) << "tile " << k << " (" << tiles[k]->Name << ") is before the finish";
+                    TempData::tileTimer = 0.99f;
+                    hud->UpdateStageProgressBar();
+                    EXPECT_LT(hud->stagesProgressSlider->value(), hud->stagesProgressSlider->maxValue)
+                        << "not full late in tile " << k;
+                }
+            }
+            EXPECT_TRUE(finished) << "the stage ends in a finish tile";
+        }
+    }
 }
 
 // Nothing on the HUD or the pause screen spills out of its rect, and every control

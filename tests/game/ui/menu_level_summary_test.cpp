@@ -163,6 +163,8 @@ TEST_F(MenuLevelSummaryTest, StagePassesFromTheFirstStarsThresholdUnlessForcedTo
         EXPECT_EQ(Showing("SummaryStageFailedPanel"), std::string(row.title) == "FAILED!");
         EXPECT_FALSE(Showing("SummaryEndlessPanel"));
         EXPECT_EQ(stage.topScoreAchieved.Get(), row.storedTop);
+        if (row.score == stage.starTwoScore + 1) Shot("summary_stage_passed");
+        if (row.forceFail) Shot("summary_stage_failed");
         if (std::string(row.title) == "SUCCESS!") {
             // A pass earns a star: the first threshold reached counts.
             EXPECT_EQ(engine::ui::FindUiObject("SummaryCentreStar")->GetComponent<engine::ui::Image>()->sprite,
@@ -189,6 +191,7 @@ TEST_F(MenuLevelSummaryTest, DoubleCoinsPaysOneRunsCoinsOnce) {
         }
         TempData::SetCoinsThisRun(40);
         EndStageRun(objectives->currentStage ? objectives->currentStage->starOneScore : 0);
+        if (mode == GameMode::Endless) Shot("summary_endless");
         const char* button =
             mode == GameMode::Endless ? "SummaryEndlessDoubleCoinsButton" : "SummaryPassedDoubleCoinsButton";
         Press(button);

@@ -45,6 +45,7 @@ TEST_F(MenuMissionsTest, RowsRunLastMissionFirstWithDoneCurrentAndAhead) {
         EXPECT_TRUE(first->completedOverlay->activeSelf());
         EXPECT_EQ(third->missionText->text, "Perform 3 Double Jumps");
         EXPECT_EQ(TextOf("MissionsCounter"), "Mission (2/3)");
+        if (show == 0) Shot("missions_three_rows");
         Press("MissionsCloseButton");
         Step(2);
     }

@@ -88,8 +88,12 @@ TEST_F(MenuStageSelectTest, GeneratesOneNodePerStageFromTheCharactersProgress) {
             ASSERT_NE(node, nullptr);
             EXPECT_EQ(node->stage, &stages[static_cast<size_t>(n - 1)]);
             EXPECT_EQ(node->levelText->text, std::to_string(n));
-            EXPECT_FLOAT_EQ(engine::ui::RectOf(node->gameObject()).anchoredPosition.x,
-                            engine::ui::RectOf(Node(1)->gameObject()).anchoredPosition.x + 175.0f * (n - 1));
+            const engine::Vec2 at = engine::ui::RectOf(node->gameObject()).anchoredPosition;
+            const float firstX = engine::ui::RectOf(Node(1)->gameObject()).anchoredPosition.x;
+            EXPECT_FLOAT_EQ(at.x, firstX + 175.0f * (n - 1));
+            // On the winding trail: level, up, level, down, ...
+            EXPECT_FLOAT_EQ(at.y, (n - 1) % 2 == 0 ? 0.0f : ((n - 1) % 4 == 1 ? 60.0f : -60.0f));
+            EXPECT_NEAR(at.y, MenuStageSelect::TrailY(at.x, firstX), 1e-3f);
             const int j = n - 1;
             const MenuSprites defaults;
             // Stages 3 and on were reached but never passed (no best score): open, no tick.
@@ -99,7 +103,10 @@ TEST_F(MenuStageSelectTest, GeneratesOneNodePerStageFromTheCharactersProgress) {
                                          : j == row.reached ? defaults.stageButtonCurrent
                                                             : defaults.stageButtonLocked;
             EXPECT_EQ(FaceOf(n), expected);
+            // Locked nodes carry their number; a tap on one says what opens it.
             EXPECT_EQ(node->button->interactable, j <= row.reached);
+            EXPECT_EQ(node->locked, j > row.reached);
+            EXPECT_TRUE(node->levelText->gameObject().activeSelf());
             EXPECT_EQ(node->currentArrow->activeSelf(), j == row.reached);
         }
         // The draw for the fifth stage (77) sends the endless branch down.
@@ -107,6 +114,9 @@ TEST_F(MenuStageSelectTest, GeneratesOneNodePerStageFromTheCharactersProgress) {
         auto* endless = engine::ui::FindButton("StageMapEndlessButton");
         ASSERT_NE(endless, nullptr);
         EXPECT_EQ(endless->interactable, row.reached > 3);
+        EXPECT_EQ(Map().EndlessLocked(), row.reached <= 3);
+        EXPECT_EQ(engine::ui::FindUiObject("StageMapEndlessButton/Icon")->GetComponent<engine::ui::Image>()->sprite,
+                  row.reached > 3 ? "icon_energy" : "icon_lock");
         EXPECT_FLOAT_EQ(engine::ui::RectOf(endless->gameObject()).anchoredPosition.y, -117.0f);
         EXPECT_TRUE(Node(5)->endlessLineDown->gameObject().activeSelf());
         EXPECT_FALSE(Node(5)->endlessLineUp->gameObject().activeSelf());
@@ -177,7 +187,9 @@ TEST_F(MenuStageSelectTest, PathDotsJoinEveryNodeToTheNextAndReopeningDrawsThemO
         if (dot.IsDestroyed() || !dot.activeSelf()) continue;
         ++live;
         const engine::Vec2 p = engine::ui::RectOf(dot).anchoredPosition;
-        EXPECT_FLOAT_EQ(p.y, 0.0f);
+        // On the trail's curve.
+        EXPECT_NEAR(p.y, MenuStageSelect::TrailY(p.x, engine::ui::RectOf(Node(1)->gameObject()).anchoredPosition.x),
+                    0.5f);
         int j = 1;
         while (j < n && engine::ui::RectOf(Node(j + 1)->gameObject()).anchoredPosition.x < p.x) ++j;
         ASSERT_LT(j, n) << "a dot beyond the last node";
@@ -194,8 +206,14 @@ TEST_F(MenuStageSelectTest, PathDotsJoinEveryNodeToTheNextAndReopeningDrawsThemO
         const float b = engine::ui::RectOf(Node(j + 1)->gameObject()).anchoredPosition.x;
         EXPECT_FALSE(between[static_cast<size_t>(j)].empty());
         for (float x : between[static_cast<size_t>(j)]) {
-            EXPECT_GT(x, a + MenuStageSelect::kNodeSize / 2);
-            EXPECT_LT(x, b - MenuStageSelect::kNodeSize / 2);
+            // Outside both nodes (the trail climbs, so by distance, not only along x).
+            EXPECT_GT(x, a);
+            EXPECT_LT(x, b);
+            const engine::Vec2 na = engine::ui::RectOf(Node(j)->gameObject()).anchoredPosition;
+            const engine::Vec2 nb = engine::ui::RectOf(Node(j + 1)->gameObject()).anchoredPosition;
+            const float y = MenuStageSelect::TrailY(x, engine::ui::RectOf(Node(1)->gameObject()).anchoredPosition.x);
+            EXPECT_GT(std::hypot(x - na.x, y - na.y), MenuStageSelect::kNodeSize / 2);
+            EXPECT_GT(std::hypot(x - nb.x, y - nb.y), MenuStageSelect::kNodeSize / 2);
         }
         drawn += static_cast<int>(between[static_cast<size_t>(j)].size());
     }
@@ -268,6 +286,92 @@ TEST_F(MenuStageSelectTest, AfterAFailedRunTheFailedStageIsOpenWithoutTickOrStar
     app->RenderNow();
     const char* dir = std::getenv("CRANKY_SCREENSHOT_DIR");
     EXPECT_TRUE(app->backend().SaveScreenshot(std::string(dir ? dir : dataDir->path()) + "/stage_map_after_failed_run.png"));
+}
+
+
+// A press on a locked stage or the locked endless node says what opens it, and opens nothing.
+TEST_F(MenuStageSelectTest, ALockedStageOrEndlessSaysWhatOpensIt) {
+    ChooseParkStages();
+    data->baseNanu.SetCurrentStage(1);  // stage 2 is the furthest
+    menus->DisplayStageSelectMenu(&LevelObjectiveData::NanuStages());
+    Step(2);
+    struct Row {
+        const char* node;
+        std::string title, text;
+    };
+    const Row rows[] = {
+        {"StageButton3", "STAGE 3 LOCKED", "Play stage 2 to open stage 3."},
+        {"StageButton6", "STAGE 6 LOCKED",
+         "Stages open one after another: play stage 2, then each next stage, to reach stage 6."},
+        {"StageMapEndlessButton", "ENDLESS LOCKED", MenuStageSelect::kEndlessLockedText},
+    };
+    const size_t depth = menus->MenuStack().size();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.node);
+        Press(row.node);
+        ASSERT_EQ(DialogTitle(), row.title);
+        EXPECT_EQ(KWMsgBox::Instance()->currentMessage().message, row.text);
+        Press("MsgBoxOk");
+        Step(40);
+        EXPECT_FALSE(KWMsgBox::IsShowingDialog());
+        EXPECT_EQ(menus->MenuStack().size(), depth);
+        EXPECT_EQ(menus->MenuStack().back(), menus->menuStageSelect);
+    }
+    EXPECT_EQ(TextOf("StageButton6/Label"), "6") << "a locked node carries its number";
+    // The open ones still open: the furthest stage's lobby.
+    Press("StageButton2");
+    Step(2);
+    EXPECT_EQ(menus->MenuStack().back(), menus->menuStagesPreGame);
+    EXPECT_FALSE(KWMsgBox::IsShowingDialog());
+}
+
+// Each heroine's map opens centred on her own furthest stage, however the other's was left.
+TEST_F(MenuStageSelectTest, EachHeroinesMapOpensCentredOnHerFurthestStage) {
+    data->baseNanu.SetCurrentStage(5);    // stage 6
+    data->wonderNanu.SetCurrentStage(0);  // stage 1
+    auto* view = Map().mapView;
+    auto centreOffset = [&](int stage) {
+        const engine::Rect v = engine::ui::RectOf(view->gameObject()).ScreenRect();
+        const engine::Rect node = engine::ui::RectOf(Node(stage)->gameObject()).ScreenRect();
+        return node.Center().x - v.Center().x;
+    };
+    auto open = [&](const char* heroine) {
+        menus->DisplayCharacterSelect(true);
+        Step(2);
+        Press(heroine);
+        Step(2);
+        ASSERT_EQ(menus->MenuStack().back(), menus->menuStageSelect);
+    };
+    ASSERT_NE(view, nullptr);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        open("CrankyNanuSelectButton");
+        EXPECT_NEAR(centreOffset(6), 0.0f, 1.0f) << "stage 6 in the middle";
+        // The player drags the map to its far end, then leaves it.
+        const engine::Vec2 c = engine::ui::RectOf(view->gameObject()).ScreenRect().Center();
+        driver->Drag(c, {c.x - 900, c.y}, 4);
+        Step(30);
+        EXPECT_GT(view->normalizedPosition().x, 0.99f);
+        open("WonderNanuSelectButton");
+        EXPECT_NEAR(view->normalizedPosition().x, 0.0f, 1e-3f) << "her first stage: the map's left end";
+        EXPECT_TRUE(engine::ui::ReceivesPressAt(Node(1)->gameObject(),
+                                                engine::ui::PressPointOf(Node(1)->gameObject())));
+        driver->Drag(c, {c.x - 900, c.y}, 4);
+        Step(30);
+    }
+    const char* dir = std::getenv("CRANKY_SCREENSHOT_DIR");
+    if (dir) {
+        for (auto [heroine, file] : {std::pair{"CrankyNanuSelectButton", "/stage_map_cranky_nanu.png"},
+                                     std::pair{"WonderNanuSelectButton", "/stage_map_wonder_nanu.png"}}) {
+            open(heroine);
+            app->RenderNow();
+            EXPECT_TRUE(app->backend().SaveScreenshot(std::string(dir) + file));
+        }
+        Press("StageButton3");
+        Step(40);
+        app->RenderNow();
+        EXPECT_TRUE(app->backend().SaveScreenshot(std::string(dir) + "/stage_map_locked_message.png"));
+    }
 }
 
 }  // namespace

@@ -49,6 +49,7 @@ TEST_F(MenuStagesPreGameTest, StarsComeFromTheBestScoreAndAThresholdReachedCount
         EXPECT_EQ(TextOf("StageLobbyStarTwo"), line(row.two, stage.starTwoScore));
         EXPECT_EQ(TextOf("StageLobbyStarThree"), line(row.three, stage.starThreeScore));
         EXPECT_EQ(TextOf("StageLobbyBest"), engine::ui::FormatN0(row.top));
+        if (row.top == stage.starTwoScore) Shot("stage_lobby_two_stars");
     }
 }
 

@@ -4,6 +4,7 @@
 // presses buttons by name.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -88,6 +89,13 @@ protected:
     bool Showing(const char* name) {
         auto* object = engine::ui::FindUiObject(name);
         return object && object->activeInHierarchy();
+    }
+    // With CRANKY_SCREENSHOT_DIR set, the screen as it stands goes to DIR/name.png (to look at).
+    void Shot(const std::string& name) {
+        const char* dir = std::getenv("CRANKY_SCREENSHOT_DIR");
+        if (!dir) return;
+        app->RenderNow();
+        EXPECT_TRUE(app->backend().SaveScreenshot(std::string(dir) + "/" + name + ".png")) << name;
     }
     // Cranky Nanu in the park, as the character select leaves a stage run.
     void ChooseParkStages() {

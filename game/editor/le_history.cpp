@@ -1,0 +1,486 @@
+#include "game/editor/le_history.hpp"
+
+#include <algorithm>
+
+#include "engine/core/log.hpp"
+#include "game/editor/le_instances.hpp"
+#include "game/editor/le_main.hpp"
+
+// ---- Item values ----------------------------------------------------------------
+
+namespace {
+
+template <typename Record>
+struct ValueOfRecord;
+template <typename Data>
+struct ValueOfRecord<LEItemData<Data>> {
+    using type = Data;
+};
+template <>
+struct ValueOfRecord<LEGummyData> {
+    using type = GummyRunRecord;
+};
+
+template <typename Data>
+bool SameData(const Data& a, const Data& b) {
+    if (a.Type != b.Type || !(a.Position == b.Position)) return false;
+    if constexpr (LevelItemKind<Data>::HasRotation) return a.Rotation == b.Rotation;
+    return true;
+}
+
+bool SameData(const GummyRunRecord& a, const GummyRunRecord& b) {
+    return a.Type == b.Type && a.RootPosition == b.RootPosition && a.Amount == b.Amount &&
+           a.SpacingMultiplier == b.SpacingMultiplier && a.CurveHeight == b.CurveHeight;
+}
+
+}  // namespace
+
+LEItemValue ItemValueOf(const LEItemRef& item) {
+    return std::visit([](auto* record) -> LEItemValue { return record->value(); }, item);
+}
+
+void ApplyItemValue(const LEItemRef& item, const LEItemValue& value) {
+    std::visit(
+        [&](auto* record) {
+            using Record = std::remove_pointer_t<decltype(record)>;
+            using Value = typename ValueOfRecord<Record>::type;
+            const Value* v = std::get_if<Value>(&value);
+            if (!v || !record) return;
+            if constexpr (std::is_same_v<Record, LEGummyData>) {
+                record->SetType(v->Type);
+                record->SetStartPosition(v->RootPosition);
+                record->SetAmount(v->Amount);
+                record->SetSpacingMultiplier(v->SpacingMultiplier);
+                record->SetCurveHeight(v->CurveHeight);
+            } else {
+                record->SetType(v->Type);
+                record->SetStartPosition(v->Position);
+                if constexpr (Record::Kind::HasRotation) record->SetStartRotation(v->Rotation);
+            }
+        },
+        item);
+}
+
+bool SameItemValue(const LEItemValue& a, const LEItemValue& b) {
+    if (a.index() != b.index()) return false;
+    return std::visit(
+        [&](const auto& va) {
+            using V = std::decay_t<decltype(va)>;
+            return SameData(va, std::get<V>(b));
+        },
+        a);
+}
+
+engine::Vec2 ItemPositionOf(const LEItemValue& value) {
+    return std::visit(
+        [](const auto& v) -> engine::Vec2 {
+            if constexpr (std::is_same_v<std::decay_t<decltype(v)>, GummyRunRecord>) {
+                return v.RootPosition;
+            } else {
+                return v.Position;
+            }
+        },
+        value);
+}
+
+void SetItemValuePosition(LEItemValue& value, engine::Vec2 position) {
+    std::visit(
+        [&](auto& v) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(v)>, GummyRunRecord>) {
+                v.RootPosition = position;
+            } else {
+                v.Position = position;
+            }
+        },
+        value);
+}
+
+std::optional<LEItemOfInstance> ItemOfInstance(const LEBaseInstance* instance) {
+    if (!instance) return std::nullopt;
+    auto tileOf = [](const LETileInstance* t) { return t ? t->Data : nullptr; };
+    if (auto* i = dynamic_cast<const LEGroundInstance*>(instance)) return LEItemOfInstance{i->Data, tileOf(i->parentTile)};
+    if (auto* i = dynamic_cast<const LEDecalInstance*>(instance)) return LEItemOfInstance{i->Data, tileOf(i->parentTile)};
+    if (auto* i = dynamic_cast<const LEGummyInstance*>(instance)) return LEItemOfInstance{i->Data, tileOf(i->parentTile)};
+    if (auto* i = dynamic_cast<const LEObstacleInstance*>(instance)) {
+        return LEItemOfInstance{i->Data, tileOf(i->parentTile)};
+    }
+    if (auto* i = dynamic_cast<const LEPowerupInstance*>(instance)) {
+        return LEItemOfInstance{i->Data, tileOf(i->parentTile)};
+    }
+    if (auto* i = dynamic_cast<const LELetterInstance*>(instance)) return LEItemOfInstance{i->Data, tileOf(i->parentTile)};
+    return std::nullopt;
+}
+
+LETileData* TileHolding(const LEMain& main, const LEItemRef& item) {
+    for (const auto& tile : main.masterTilesList) {
+        bool held = std::visit([&](auto* record) { return tile->Holds(record); }, item);
+        if (held) return tile.get();
+    }
+    return nullptr;
+}
+
+LESegmentFields LESegmentFields::Of(const LESegmentData& s) {
+    return {s.name, s.type, s.stageNumber, s.environment, s.canTest, s.thisSegmentTiles};
+}
+
+void LESegmentFields::ApplyTo(LESegmentData& s) const {
+    s.SetName(name);
+    s.SetType(type);
+    s.SetStageNumber(stageNumber);
+    s.SetEnvironment(environment);
+    s.SetCanTest(canTest);
+    s.SetTiles(tiles);
+}
+
+// ---- The edits ------------------------------------------------------------------
+
+namespace {
+
+class ItemValueEdit : public LEEdit {
+public:
+    ItemValueEdit(LEItemRef item, LEItemValue before, LEItemValue after, std::string label)
+        : LEEdit(std::move(label)), item_(item), before_(std::move(before)), after_(std::move(after)) {}
+    void Undo() override { ApplyItemValue(item_, before_); }
+    void Redo() override { ApplyItemValue(item_, after_); }
+
+private:
+    LEItemRef item_;
+    LEItemValue before_, after_;
+};
+
+class TileRenameEdit : public LEEdit {
+public:
+    TileRenameEdit(LETileData& tile, std::string before, std::string after, std::string label)
+        : LEEdit(std::move(label)), tile_(tile), before_(std::move(before)), after_(std::move(after)) {}
+    void Undo() override { tile_.SetName(before_); }
+    void Redo() override { tile_.SetName(after_); }
+
+private:
+    LETileData& tile_;
+    std::string before_, after_;
+};
+
+class SegmentEdit : public LEEdit {
+public:
+    SegmentEdit(LESegmentData& segment, LESegmentFields before, LESegmentFields after, std::string label)
+        : LEEdit(std::move(label)), segment_(segment), before_(std::move(before)), after_(std::move(after)) {}
+    void Undo() override { before_.ApplyTo(segment_); }
+    void Redo() override { after_.ApplyTo(segment_); }
+
+private:
+    LESegmentData& segment_;
+    LESegmentFields before_, after_;
+};
+
+// An item put into or taken out of a tile. While out, the edit owns the record.
+template <typename Record>
+class ItemPresenceEdit : public LEEdit {
+public:
+    // adding: Redo inserts `owned` at index; otherwise Redo takes `record` out.
+    ItemPresenceEdit(LETileData& tile, Record* record, std::unique_ptr<Record> owned, size_t index, bool adding,
+                     std::string label)
+        : LEEdit(std::move(label)), tile_(tile), record_(record), owned_(std::move(owned)), index_(index),
+          adding_(adding) {}
+    void Undo() override { adding_ ? TakeOut() : PutIn(); }
+    void Redo() override { adding_ ? PutIn() : TakeOut(); }
+
+private:
+    void PutIn() {
+        if (owned_) tile_.InsertItem(std::move(owned_), index_);
+    }
+    void TakeOut() {
+        if (!owned_) owned_ = tile_.DetachItem(record_, &index_);
+    }
+    LETileData& tile_;
+    Record* record_;
+    std::unique_ptr<Record> owned_;
+    size_t index_;
+    bool adding_;
+};
+
+bool WorkspaceShowsTile(LEMain& main, const LETileData* tile) {
+    if (auto* t = main.WorkspaceTile()) return t->Data == tile;
+    if (auto* s = main.WorkspaceSegment()) {
+        return std::find(s->Data->thisSegmentTiles.begin(), s->Data->thisSegmentTiles.end(), tile) !=
+               s->Data->thisSegmentTiles.end();
+    }
+    return false;
+}
+
+class TilePresenceEdit : public LEEdit {
+public:
+    TilePresenceEdit(LEMain& main, LETileData* tile, std::unique_ptr<LETileData> owned, size_t index, bool adding,
+                     std::string label)
+        : LEEdit(std::move(label)), main_(main), tile_(tile), owned_(std::move(owned)), index_(index),
+          adding_(adding) {}
+    void Undo() override { adding_ ? TakeOut() : PutIn(); }
+    void Redo() override { adding_ ? PutIn() : TakeOut(); }
+
+private:
+    void PutIn() {
+        if (!owned_) return;
+        auto& list = main_.masterTilesList;
+        index_ = std::min(index_, list.size());
+        list.insert(list.begin() + static_cast<std::ptrdiff_t>(index_), std::move(owned_));
+        for (auto& [segment, tiles] : uses_) segment->SetTiles(tiles);
+        uses_.clear();
+        main_.RefreshStatus();
+    }
+    void TakeOut() {
+        if (owned_) return;
+        auto& list = main_.masterTilesList;
+        auto it = std::find_if(list.begin(), list.end(), [&](const auto& t) { return t.get() == tile_; });
+        if (it == list.end()) return;
+        if (WorkspaceShowsTile(main_, tile_)) main_.ClearWorkspace();
+        uses_.clear();
+        for (auto& segment : main_.masterSegmentsList) {
+            auto& tiles = segment->thisSegmentTiles;
+            if (std::find(tiles.begin(), tiles.end(), tile_) == tiles.end()) continue;
+            uses_.emplace_back(segment.get(), tiles);
+            std::vector<LETileData*> without = tiles;
+            std::erase(without, tile_);
+            segment->SetTiles(std::move(without));
+        }
+        it = std::find_if(list.begin(), list.end(), [&](const auto& t) { return t.get() == tile_; });
+        index_ = static_cast<size_t>(it - list.begin());
+        owned_ = std::move(*it);
+        list.erase(it);
+        main_.RefreshStatus();
+    }
+    LEMain& main_;
+    LETileData* tile_;
+    std::unique_ptr<LETileData> owned_;
+    size_t index_;
+    bool adding_;
+    // The segments that used the tile, with their lists before it was taken out.
+    std::vector<std::pair<LESegmentData*, std::vector<LETileData*>>> uses_;
+};
+
+class SegmentPresenceEdit : public LEEdit {
+public:
+    SegmentPresenceEdit(LEMain& main, LESegmentData* segment, std::unique_ptr<LESegmentData> owned, size_t index,
+                        bool adding, std::string label)
+        : LEEdit(std::move(label)), main_(main), segment_(segment), owned_(std::move(owned)), index_(index),
+          adding_(adding) {}
+    void Undo() override { adding_ ? TakeOut() : PutIn(); }
+    void Redo() override { adding_ ? PutIn() : TakeOut(); }
+
+private:
+    void PutIn() {
+        if (!owned_) return;
+        auto& list = main_.masterSegmentsList;
+        index_ = std::min(index_, list.size());
+        list.insert(list.begin() + static_cast<std::ptrdiff_t>(index_), std::move(owned_));
+        main_.RefreshStatus();
+    }
+    void TakeOut() {
+        if (owned_) return;
+        auto& list = main_.masterSegmentsList;
+        auto it = std::find_if(list.begin(), list.end(), [&](const auto& s) { return s.get() == segment_; });
+        if (it == list.end()) return;
+        if (auto* shown = main_.WorkspaceSegment(); shown && shown->Data == segment_) main_.ClearWorkspace();
+        it = std::find_if(list.begin(), list.end(), [&](const auto& s) { return s.get() == segment_; });
+        index_ = static_cast<size_t>(it - list.begin());
+        owned_ = std::move(*it);
+        list.erase(it);
+        main_.RefreshStatus();
+    }
+    LEMain& main_;
+    LESegmentData* segment_;
+    std::unique_ptr<LESegmentData> owned_;
+    size_t index_;
+    bool adding_;
+};
+
+}  // namespace
+
+class LEHistory::GroupEdit : public LEEdit {
+public:
+    GroupEdit(std::string label, std::vector<std::unique_ptr<LEEdit>> edits)
+        : LEEdit(std::move(label)), edits_(std::move(edits)) {}
+    void Undo() override {
+        for (auto it = edits_.rbegin(); it != edits_.rend(); ++it) (*it)->Undo();
+    }
+    void Redo() override {
+        for (auto& edit : edits_) edit->Redo();
+    }
+
+private:
+    std::vector<std::unique_ptr<LEEdit>> edits_;
+};
+
+// ---- The history ----------------------------------------------------------------
+
+void LEHistory::Push(std::unique_ptr<LEEdit> edit) {
+    if (!edit || applying_) return;
+    if (groupDepth_ > 0) {
+        openGroup_.push_back(std::move(edit));
+        return;
+    }
+    // A new step ends the steps that were undone; what they held goes with them.
+    redo_.clear();
+    undo_.push_back({nextId_++, std::move(edit)});
+    if (undo_.size() > maxSteps) undo_.erase(undo_.begin(), undo_.begin() + static_cast<std::ptrdiff_t>(undo_.size() - maxSteps));
+    Changed();
+}
+
+void LEHistory::Do(std::unique_ptr<LEEdit> edit) {
+    if (!edit) return;
+    if (applying_) return;
+    edit->Redo();
+    Push(std::move(edit));
+}
+
+bool LEHistory::KeepItemChange(const LEItemRef& item, const LEItemValue& before, std::string label) {
+    LEItemValue after = ItemValueOf(item);
+    if (SameItemValue(before, after)) return false;
+    Push(std::make_unique<ItemValueEdit>(item, before, std::move(after), std::move(label)));
+    return true;
+}
+
+bool LEHistory::SetItem(const LEItemRef& item, const LEItemValue& after, std::string label) {
+    return ChangeItem(item, std::move(label), [&] { ApplyItemValue(item, after); });
+}
+
+bool LEHistory::KeepTileRename(LETileData& tile, const std::string& before, std::string label) {
+    if (tile.name == before) return false;
+    Push(std::make_unique<TileRenameEdit>(tile, before, tile.name, std::move(label)));
+    return true;
+}
+
+bool LEHistory::KeepSegmentChange(LESegmentData& segment, const LESegmentFields& before, std::string label) {
+    LESegmentFields after = LESegmentFields::Of(segment);
+    if (after == before) return false;
+    Push(std::make_unique<SegmentEdit>(segment, before, std::move(after), std::move(label)));
+    return true;
+}
+
+LEItemRef LEHistory::AddItem(LETileData& tile, const LEItemValue& value, std::string label) {
+    return std::visit(
+        [&](const auto& v) -> LEItemRef {
+            using V = std::decay_t<decltype(v)>;
+            using Record = std::conditional_t<std::is_same_v<V, GummyRunRecord>, LEGummyData, LEItemData<V>>;
+            auto owned = std::make_unique<Record>(v);
+            Record* raw = owned.get();
+            size_t index = tile.Items<Record>().size();
+            if (applying_) {
+                tile.InsertItem(std::move(owned), index);  // inside an undo: no step of its own
+            } else {
+                Do(std::make_unique<ItemPresenceEdit<Record>>(tile, raw, std::move(owned), index, true,
+                                                              std::move(label)));
+            }
+            return raw;
+        },
+        value);
+}
+
+void LEHistory::RemoveItem(LETileData& tile, const LEItemRef& item, std::string label) {
+    std::visit(
+        [&](auto* record) {
+            using Record = std::remove_pointer_t<decltype(record)>;
+            if (!record || !tile.Holds(record)) return;
+            if (applying_) {
+                tile.DetachItem(record);  // freed: no step keeps it
+                return;
+            }
+            Do(std::make_unique<ItemPresenceEdit<Record>>(tile, record, nullptr, 0, false, std::move(label)));
+        },
+        item);
+}
+
+LETileData& LEHistory::AddTile(std::unique_ptr<LETileData> tile, std::string label) {
+    LETileData* raw = tile.get();
+    size_t index = main_ ? main_->masterTilesList.size() : 0;
+    if (main_) {
+        if (applying_) {
+            main_->masterTilesList.push_back(std::move(tile));
+        } else {
+            Do(std::make_unique<TilePresenceEdit>(*main_, raw, std::move(tile), index, true, std::move(label)));
+        }
+    }
+    return *raw;
+}
+
+void LEHistory::RemoveTile(LETileData* tile, std::string label) {
+    if (!main_ || !tile || applying_) return;
+    Do(std::make_unique<TilePresenceEdit>(*main_, tile, nullptr, 0, false, std::move(label)));
+}
+
+LESegmentData& LEHistory::AddSegment(std::unique_ptr<LESegmentData> segment, std::string label) {
+    LESegmentData* raw = segment.get();
+    size_t index = main_ ? main_->masterSegmentsList.size() : 0;
+    if (main_) {
+        if (applying_) {
+            main_->masterSegmentsList.push_back(std::move(segment));
+        } else {
+            Do(std::make_unique<SegmentPresenceEdit>(*main_, raw, std::move(segment), index, true, std::move(label)));
+        }
+    }
+    return *raw;
+}
+
+void LEHistory::RemoveSegment(LESegmentData* segment, std::string label) {
+    if (!main_ || !segment || applying_) return;
+    Do(std::make_unique<SegmentPresenceEdit>(*main_, segment, nullptr, 0, false, std::move(label)));
+}
+
+LEHistory::Group::Group(LEHistory& history, std::string label) : history_(history) {
+    if (history_.groupDepth_++ == 0) {
+        history_.openGroup_.clear();
+        history_.openGroupLabel_ = std::move(label);
+    }
+}
+
+LEHistory::Group::~Group() {
+    if (--history_.groupDepth_ > 0) return;
+    auto edits = std::move(history_.openGroup_);
+    history_.openGroup_.clear();
+    if (edits.empty()) return;
+    if (edits.size() == 1) {
+        history_.Push(std::move(edits.front()));
+    } else {
+        history_.Push(std::make_unique<GroupEdit>(std::move(history_.openGroupLabel_), std::move(edits)));
+    }
+}
+
+bool LEHistory::Undo() {
+    if (undo_.empty() || applying_ || groupDepth_ > 0) return false;
+    Step step = std::move(undo_.back());
+    undo_.pop_back();
+    applying_ = true;
+    step.edit->Undo();
+    applying_ = false;
+    if (main_) engine::Log::Info("LEMain:: undo " + step.edit->label);
+    redo_.push_back(std::move(step));
+    Changed();
+    return true;
+}
+
+bool LEHistory::Redo() {
+    if (redo_.empty() || applying_ || groupDepth_ > 0) return false;
+    Step step = std::move(redo_.back());
+    redo_.pop_back();
+    applying_ = true;
+    step.edit->Redo();
+    applying_ = false;
+    if (main_) engine::Log::Info("LEMain:: redo " + step.edit->label);
+    undo_.push_back(std::move(step));
+    Changed();
+    return true;
+}
+
+void LEHistory::Clear() {
+    undo_.clear();
+    redo_.clear();
+    openGroup_.clear();
+    savedState_ = 0;
+    Changed();
+}
+
+uint64_t LEHistory::State() const { return undo_.empty() ? 0 : undo_.back().id; }
+
+void LEHistory::Changed() {
+    ++version_;
+    onChanged.Invoke();
+    if (main_) main_->RefreshStatus();
+}

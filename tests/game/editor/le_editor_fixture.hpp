@@ -1,0 +1,81 @@
+#pragma once
+// The editor scene run headless on a copy of the shipped level files (the art and
+// the rest are the shipped ones), for the tests of editing by mouse and keyboard.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/input/input.hpp"
+#include "engine/platform/files.hpp"
+#include "game/editor/le_main.hpp"
+#include "game/run/game_scenes.hpp"
+#include "test_support.hpp"
+
+namespace le_test {
+
+class EditorTest : public testing_support::HeadlessTest {
+protected:
+    engine::Vec2 ScreenSize() const override { return {1280, 720}; }
+    bool RenderEveryFrame() const override { return false; }
+
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        namespace fs = std::filesystem;
+        content = dataDir->File("content");
+        fs::create_directories(content);
+        for (const auto& entry : fs::directory_iterator(CRANKY_CONTENT_DIR)) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("LevelData_", 0) == 0) {
+                fs::copy_file(entry.path(), content + "/" + name);
+            } else {
+                fs::create_symlink(fs::absolute(entry.path()), content + "/" + name);
+            }
+        }
+        engine::Files::SetContentDir(content);
+    }
+
+    void OpenEditor() {
+        LoadGameScene(GameScenes::LevelEditorScene);
+        ASSERT_NE(LEMain::Instance, nullptr);
+        Hook();
+        Step(2);
+    }
+    void Hook() {
+        LEMain::Instance->contentDir = content;
+        LEMain::Instance->askYesNo = [this](const std::string&, const std::string&, std::function<void(bool)> reply) {
+            reply(answer);
+        };
+        LEMain::Instance->tellOk = [](const std::string&, const std::string&) {};
+    }
+    LEMain& main() { return *LEMain::Instance; }
+    std::string Tiles() const { return engine::Files::ReadText(content + "/LevelData_Tiles.json").value_or(""); }
+    std::string Segments() const {
+        return engine::Files::ReadText(content + "/LevelData_Segments.json").value_or("");
+    }
+
+    // A key pressed with modifiers for one frame, then released.
+    void PressKey(engine::Key key, bool ctrl = false, bool shift = false) {
+        using engine::Input;
+        if (ctrl) Input::SetKey(engine::Key::LeftControl, true);
+        if (shift) Input::SetKey(engine::Key::LeftShift, true);
+        Input::SetKey(key, true);
+        Step();
+        Input::SetKey(key, false);
+        if (shift) Input::SetKey(engine::Key::LeftShift, false);
+        if (ctrl) Input::SetKey(engine::Key::LeftControl, false);
+        Step();
+    }
+
+    // A new tile alone in the workspace, made through the bar and the renamer.
+    LETileInstance* NewTileInWorkspace(const std::string& name) {
+        main().ClearWorkspace();
+        main().AddToWorkspace(main().CreateNewTile(name));
+        return main().WorkspaceTile();
+    }
+
+    std::string content;
+    bool answer = true;
+};
+
+}  // namespace le_test
