@@ -27,6 +27,7 @@
 #include "game/demo/first_launch_autoplay.hpp"
 #include "game/demo/soak_driver.hpp"
 #include "game/demo/run_starter.hpp"
+#include "game/gameplay/run_replays.hpp"
 #include "game/level/content_check.hpp"
 #include "game/services/player_options.hpp"
 
@@ -61,18 +62,8 @@ std::string DefaultContentDir() {
     return CRANKY_CONTENT_DIR;
 }
 
-// The level files and catalogues a run depends on: a replay of other content cannot
-// reproduce its run.
-uint64_t ContentHash() {
-    uint64_t h = 1469598103934665603ull;
-    for (const char* file : {"LevelData_Tiles.json", "LevelData_Segments.json", "catalogue.json", "templates.json"}) {
-        auto text = engine::Files::ReadText(engine::Files::ContentPath(file));
-        std::string data = text ? *text : std::string("missing");
-        h = engine::HashBytes(file, std::char_traits<char>::length(file), h);
-        h = engine::HashBytes(data.data(), data.size(), h);
-    }
-    return h;
-}
+// A replay of other content cannot reproduce its run.
+uint64_t ContentHash() { return RunReplays::ContentHash(); }
 
 // The options that start the recorded run, as "key=value" words.
 std::string ReplayHeader(const CommandLine& cl, unsigned long long seed, uint64_t content) {

@@ -98,6 +98,7 @@ void App::Frame() {
     auto& scheduler = RoutineScheduler::Instance();
     float dt = MeasureFrameTime();
     if (frameTimeHook) dt = frameTimeHook(dt);
+    if (playbackFrameTime) dt = playbackFrameTime(dt);
     Time::BeginFrame(dt);
 
     // The edges of the last frame were cleared when it ended, so input scripted
@@ -106,6 +107,7 @@ void App::Frame() {
     if (!backend_->PollEvents()) RequestClose();
     if (backend_->fullscreen() != wasFullscreen && onFullscreenChanged) onFullscreenChanged(backend_->fullscreen());
     if (inputHook) inputHook();
+    inputRead.Invoke();
     if (stopSignal != 0 && !quit_) {
         Log::Info(std::string("App:: stopping on ") + (stopSignal == SIGINT ? "SIGINT" : "SIGTERM"));
         quit_ = true;
@@ -125,6 +127,7 @@ void App::Frame() {
     scheduler.ResumeFrame();
     for (Scene* s : scenes.LoadedScenes()) s->LateUpdate();
     if (updatesDoneHook) updatesDoneHook();
+    updatesDone.Invoke();
 
     ++framesRun_;
     bool last = config_.frames >= 0 && framesRun_ >= config_.frames;

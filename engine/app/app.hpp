@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/app/backend.hpp"
+#include "engine/core/event.hpp"
 
 namespace engine {
 
@@ -74,6 +75,16 @@ public:
     std::function<float(float)> frameTimeHook;
     std::function<void()> inputHook;
     std::function<void()> updatesDoneHook;
+    // The game's own replays of single runs, after the hooks above: a run played
+    // again sets the frame time, and listeners hear of each frame's input and of
+    // the end of its updates.
+    std::function<float(float)> playbackFrameTime;
+    Event<> inputRead;
+    Event<> updatesDone;
+    // The physics time not yet stepped: a run played again starts where its
+    // recording started.
+    float physicsAccumulator() const { return physicsAccumulator_; }
+    void SetPhysicsAccumulator(float value) { physicsAccumulator_ = value; }
 
 private:
     void Render(bool captureScreenshot);

@@ -12,10 +12,7 @@
 #include "engine/scene/scene_manager.hpp"
 
 namespace engine {
-namespace {
 
-// The input of this frame as one short text: held keys, keys tapped within the frame,
-// the mouse, the pad's held buttons.
 std::string InputText() {
     std::ostringstream s;
     for (int k = 1; k < static_cast<int>(Key::Count); ++k) {
@@ -73,6 +70,7 @@ void ApplyInput(const std::string& text) {
     for (size_t b = 0; b < pad.size(); ++b) Input::SetPadButton(static_cast<PadButton>(b), pad[b]);
 }
 
+namespace {
 // Frame times in whole microseconds, so a written and a read time are the same float.
 long long Micros(float dt) { return std::llround(static_cast<double>(dt) * 1e6); }
 float FromMicros(long long us) { return static_cast<float>(static_cast<double>(us) / 1e6); }

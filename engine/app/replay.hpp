@@ -21,6 +21,11 @@ uint64_t TransformHash();
 // FNV-1a of the bytes, continuing from seed.
 uint64_t HashBytes(const void* data, size_t size, uint64_t seed = 1469598103934665603ull);
 
+// The input of this frame as one short text (held keys, keys tapped within the
+// frame, the mouse, the pad's held buttons), and setting it as the frame's input.
+std::string InputText();
+void ApplyInput(const std::string& text);
+
 class ReplayRecorder {
 public:
     // Starts writing; the header is free text of one line (the game's options).

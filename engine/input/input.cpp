@@ -174,6 +174,27 @@ void Input::SetTouches(std::vector<Touch> touches) {
     S().touches = std::move(touches);
 }
 
+Input::Held Input::HeldNow() {
+    const auto& s = S();
+    Held held;
+    held.keys.assign(s.held.begin(), s.held.end());
+    held.mouse.assign(s.mouseHeld.begin(), s.mouseHeld.end());
+    held.pad.assign(s.padHeld.begin(), s.padHeld.end());
+    held.mousePosition = s.mouse;
+    return held;
+}
+
+void Input::RestoreHeld(const Held& held) {
+    BeginFrame();
+    auto& s = S();
+    for (size_t k = 0; k < kKeys; ++k) s.held[k] = k < held.keys.size() && held.keys[k];
+    for (size_t b = 0; b < 3; ++b) s.mouseHeld[b] = b < held.mouse.size() && held.mouse[b];
+    for (size_t b = 0; b < kPad; ++b) s.padButton[b] = s.padHeld[b] = b < held.pad.size() && held.pad[b];
+    s.stickDir.fill(false);
+    s.stick = {};
+    s.mouse = held.mousePosition;
+}
+
 void Input::Reset() {
     auto& s = S();
     std::string clipboard = s.clipboard;

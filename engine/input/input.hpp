@@ -90,6 +90,14 @@ public:
     static void ReleasePad();
     // Everything up, nothing typed (tests, focus loss).
     static void Reset();
+    // What is held (keys, mouse buttons, pad buttons, the pointer's place) and putting
+    // it back with no edge: a replay undoes the live events of a frame it plays instead.
+    struct Held {
+        std::vector<bool> keys, mouse, pad;
+        Vec2 mousePosition;
+    };
+    static Held HeldNow();
+    static void RestoreHeld(const Held& held);
 };
 
 }  // namespace engine

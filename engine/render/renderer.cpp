@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/render/panel_cache.hpp"
 #include "engine/render/texture.hpp"
 
 namespace engine {
@@ -109,7 +110,7 @@ void Renderer::FillRoundedRect(const Rect& r, float radius, Color c) {
         return;
     }
     auto pts = RoundedOutline(r, radius);
-    FillPolygon(pts, c);
+    if (!PanelCache::Draw(*this, r, radius, pts, c)) FillPolygon(pts, c);
 }
 
 void Renderer::DrawRoundedRect(const Rect& r, float radius, Color c, float thickness) {

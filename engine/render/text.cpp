@@ -19,6 +19,8 @@ namespace engine {
 namespace {
 
 constexpr size_t kMaxCachedStrings = 1024;
+// Sizes follow the window's scale, so the set of sizes is open-ended.
+constexpr size_t kMaxOpenFonts = 32;
 
 const char* const kRegularFonts[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
                                      "/usr/share/fonts/TTF/DejaVuSans.ttf", "/usr/share/fonts/dejavu/DejaVuSans.ttf"};
@@ -31,15 +33,26 @@ struct CachedText {
     int64_t lastUsed = 0;
 };
 
+struct OpenFont {
+    TTF_Font* font = nullptr;
+    int64_t lastUsed = 0;
+};
+
 struct TextState {
     bool triedInit = false;
     bool ttfReady = false;
     std::string regularPath, boldPath;
-    std::map<std::pair<bool, int>, TTF_Font*> fonts;
+    // Each face is read once and every size opened from memory: a size opened from
+    // the path keeps a file handle for as long as it lives.
+    std::string regularBytes, boldBytes;
+    std::map<std::pair<bool, int>, OpenFont> fonts;
+    int64_t fontUses = 0;
     std::unordered_map<std::string, CachedText> strings;
 
     ~TextState() {
-        for (auto& [key, font] : fonts) TTF_CloseFont(font);
+        for (auto& [key, open] : fonts) {
+            if (open.font) TTF_CloseFont(open.font);
+        }
         if (ttfReady) TTF_Quit();
     }
 };
@@ -71,10 +84,28 @@ bool EnsureInit() {
     if (s.regularPath.empty() && !s.boldPath.empty()) s.regularPath = s.boldPath;
     if (s.boldPath.empty()) s.boldPath = s.regularPath;
     if (s.regularPath.empty()) Log::Error("Text:: No DejaVu Sans font found; text will not be drawn");
+    for (auto [path, bytes] : {std::pair{&s.regularPath, &s.regularBytes}, std::pair{&s.boldPath, &s.boldBytes}}) {
+        if (path->empty()) continue;
+        std::string why;
+        if (auto read = Files::ReadText(*path, why)) {
+            *bytes = std::move(*read);
+        } else {
+            Log::Error("Text:: Cannot read font " + *path + ": " + why);
+            path->clear();
+        }
+    }
     return true;
 }
 
 int PointSize(float size) { return std::clamp(static_cast<int>(std::lround(size)), 1, 512); }
+
+void CloseLeastRecentFont(TextState& s) {
+    auto oldest = std::min_element(s.fonts.begin(), s.fonts.end(), [](const auto& a, const auto& b) {
+        return a.second.lastUsed < b.second.lastUsed;
+    });
+    if (oldest->second.font) TTF_CloseFont(oldest->second.font);
+    s.fonts.erase(oldest);
+}
 
 TTF_Font* Font(float size, bool bold) {
     if (!EnsureInit()) return nullptr;
@@ -83,10 +114,15 @@ TTF_Font* Font(float size, bool bold) {
     if (path.empty()) return nullptr;
     auto key = std::make_pair(bold, PointSize(size));
     auto it = s.fonts.find(key);
-    if (it != s.fonts.end()) return it->second;
-    TTF_Font* font = TTF_OpenFont(path.c_str(), key.second);
+    if (it != s.fonts.end()) {
+        it->second.lastUsed = ++s.fontUses;
+        return it->second.font;
+    }
+    if (s.fonts.size() >= kMaxOpenFonts) CloseLeastRecentFont(s);
+    const std::string& bytes = bold ? s.boldBytes : s.regularBytes;
+    TTF_Font* font = TTF_OpenFontRW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, key.second);
     if (!font) Log::Error("Text:: Cannot open font " + path + ": " + TTF_GetError());
-    s.fonts[key] = font;  // a null is remembered too, so the error is logged once
+    s.fonts[key] = {font, ++s.fontUses};  // a null is remembered too, so the error is logged once
     return font;
 }
 

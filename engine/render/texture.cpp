@@ -10,6 +10,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/platform/files.hpp"
+#include "engine/render/panel_cache.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/text.hpp"
 
@@ -349,6 +350,7 @@ void SpriteCache::Reset() {
 void ReleaseRenderResources() {
     SpriteCache::Shared().ReleaseTextures();
     Text::ReleaseTextures();
+    PanelCache::Release();
 }
 
 }  // namespace engine

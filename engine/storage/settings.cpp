@@ -1,6 +1,7 @@
 #include "engine/storage/settings.hpp"
 
 #include <filesystem>
+#include <set>
 
 #include "engine/core/log.hpp"
 #include "engine/platform/files.hpp"
@@ -20,6 +21,53 @@ std::unique_ptr<StoreLock>& LockSlot() {
     static auto* slot = new std::unique_ptr<StoreLock>();
     return *slot;
 }
+// Writes in memory over a store that is only read.
+class ScratchStore final : public SettingsStore {
+public:
+    explicit ScratchStore(std::unique_ptr<SettingsStore> below) : below_(std::move(below)) {}
+    std::unique_ptr<SettingsStore> TakeBelow() { return std::move(below_); }
+
+    int GetInt(std::string_view key, int defaultValue) override {
+        if (Gone(key)) return defaultValue;
+        return top_.HasKey(key) ? top_.GetInt(key, defaultValue) : below_->GetInt(key, defaultValue);
+    }
+    float GetFloat(std::string_view key, float defaultValue) override {
+        if (Gone(key)) return defaultValue;
+        return top_.HasKey(key) ? top_.GetFloat(key, defaultValue) : below_->GetFloat(key, defaultValue);
+    }
+    std::string GetString(std::string_view key, std::string_view defaultValue) override {
+        if (Gone(key)) return std::string(defaultValue);
+        return top_.HasKey(key) ? top_.GetString(key, defaultValue) : below_->GetString(key, defaultValue);
+    }
+    void SetInt(std::string_view key, int value) override {
+        Keep(key);
+        top_.SetInt(key, value);
+    }
+    void SetFloat(std::string_view key, float value) override {
+        Keep(key);
+        top_.SetFloat(key, value);
+    }
+    void SetString(std::string_view key, std::string_view value) override {
+        Keep(key);
+        top_.SetString(key, value);
+    }
+    bool HasKey(std::string_view key) override { return !Gone(key) && (top_.HasKey(key) || below_->HasKey(key)); }
+    void DeleteKey(std::string_view key) override {
+        top_.DeleteKey(key);
+        deleted_.emplace(key);
+    }
+    bool Flush() override { return true; }
+
+private:
+    bool Gone(std::string_view key) const { return deleted_.find(key) != deleted_.end(); }
+    void Keep(std::string_view key) {
+        if (auto it = deleted_.find(key); it != deleted_.end()) deleted_.erase(it);
+    }
+    std::unique_ptr<SettingsStore> below_;
+    MemorySettingsStore top_;
+    std::set<std::string, std::less<>> deleted_;
+};
+
 std::string& Problem() {
     static auto* problem = new std::string();
     return *problem;
@@ -46,6 +94,21 @@ void Settings::UseWithoutSaving() {
     Use(std::make_unique<MemorySettingsStore>());
     LockSlot().reset();
 }
+
+void Settings::BeginScratch() {
+    if (scratching()) return;
+    auto& slot = Slot();
+    if (!slot) Current();
+    slot = std::make_unique<ScratchStore>(std::move(slot));
+}
+
+void Settings::EndScratch() {
+    auto* scratch = dynamic_cast<ScratchStore*>(Slot().get());
+    if (!scratch) return;
+    Slot() = scratch->TakeBelow();
+}
+
+bool Settings::scratching() { return dynamic_cast<ScratchStore*>(Slot().get()) != nullptr; }
 
 void Settings::Close() {
     Use(nullptr);

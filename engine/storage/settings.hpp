@@ -41,6 +41,12 @@ public:
     static void UseWithoutSaving();
     // Flushes and closes the store and gives up the claim (the app's exit).
     static void Close();
+    // A scratch layer over the store: from BeginScratch on, writes stay in memory
+    // (reads see them) and EndScratch drops them, leaving the store as it was.
+    // Watching a replay plays a run that must not count a second time.
+    static void BeginScratch();
+    static void EndScratch();
+    static bool scratching();
 
     // Why the progress cannot be saved this session (a read-only folder, a full
     // disk); empty while it can. Stores report through ReportSaveProblem, which

@@ -4,6 +4,8 @@
 // that they need not include game/run. GameController is the implementation; a
 // scene without one (the tutorial, a screen on its own in a test) has none, and
 // callers keep their own handling for that case.
+#include <string>
+
 namespace engine {
 class Transform;
 }
@@ -16,6 +18,9 @@ public:
     virtual void ExitGame() = 0;
     virtual void SetPlayerDead() = 0;
     virtual void SetCameraTarget(engine::Transform& target) = 0;
+    // Plays the last run again from its kept replay; false with a line for the
+    // player when it cannot be shown.
+    virtual bool WatchLastRun(std::string& why) = 0;
     // The layers of the heroine's ground check; 0 where the scene set none.
     virtual int GroundMask() const = 0;
 

@@ -75,8 +75,9 @@ void SoakDriver::Update() {
 
     if (returnFromEditorAt_ >= 0 && played_ >= returnFromEditorAt_) {
         returnFromEditorAt_ = -1;
+        // No sample here: the freshly built main scene holds the level the menus are
+        // laid over, a different moment from an exit's; the next exit counts.
         scenes.LoadScene(GameScenes::MainScene);
-        sampleAt_ = static_cast<float>(played_) + 2;
         return;
     }
     if (sampleAt_ >= 0 && played_ >= sampleAt_ && scene == GameScenes::MainScene &&
@@ -143,43 +144,69 @@ void SoakDriver::Act() {
     }
 }
 
+namespace {
+
+// Highest and lowest of each figure over a stretch of samples.
+struct Spread {
+    SoakDriver::Sample low{0, 1LL << 62, 1LL << 62, 1 << 30};
+    SoakDriver::Sample high{0, 0, 0, 0};
+    void Add(const SoakDriver::Sample& s) {
+        low.objects = std::min(low.objects, s.objects);
+        low.heapBytes = std::min(low.heapBytes, s.heapBytes);
+        low.fileHandles = std::min(low.fileHandles, s.fileHandles);
+        high.objects = std::max(high.objects, s.objects);
+        high.heapBytes = std::max(high.heapBytes, s.heapBytes);
+        high.fileHandles = std::max(high.fileHandles, s.fileHandles);
+    }
+};
+
+}  // namespace
+
+SoakDriver::Verdict SoakDriver::Judge(const std::vector<Sample>& samples, double played) {
+    Verdict verdict;
+    if (samples.size() < 4) return verdict;
+    verdict.judged = true;
+    // Warm-up: the first tenth of the play, and at least the first three samples
+    // (pools and caches fill up then).
+    const double warmUntil = std::max(played / 10, samples[2].seconds);
+    Spread warm, late;
+    for (const Sample& s : samples) (s.seconds <= warmUntil ? warm : late).Add(s);
+    if (late.high.objects == 0) late = warm;
+    verdict.warmLow = warm.low;
+    verdict.warmHigh = warm.high;
+    verdict.lateLow = late.low;
+    verdict.lateHigh = late.high;
+    // What the menus hold depends on the last run (how far its level got), so single
+    // samples swing; a leak is never given back, so it lifts every later sample. The
+    // floor is held tightly, the ceiling loosely.
+    const bool objectsFlat = late.low.objects <= warm.low.objects + warm.low.objects / 20 + 5 &&
+                             late.high.objects <= warm.high.objects + warm.high.objects / 4 + 50;
+    const bool heapFlat = late.low.heapBytes <= warm.low.heapBytes + warm.low.heapBytes / 10 + (2 << 20) &&
+                          late.high.heapBytes <= warm.high.heapBytes + warm.high.heapBytes / 2 + (4 << 20);
+    const bool handlesFlat = late.high.fileHandles <= warm.high.fileHandles;
+    verdict.flat = objectsFlat && heapFlat && handlesFlat;
+    return verdict;
+}
+
 int SoakDriver::Report(std::string& line) {
-    char text[512];
-    if (samples_.size() < 4) {
+    char text[640];
+    const Verdict v = Judge(samples_, played_);
+    if (!v.judged) {
         std::snprintf(text, sizeof text, "Soak:: %.0f s of play, only %zu samples: too short to judge", played_,
                       samples_.size());
         line = text;
         return 1;
     }
-    // Warm-up: the first tenth of the play, and at least the first three samples
-    // (pools and caches fill up then).
-    const double warmUntil = std::max(played_ / 10, samples_[std::min<size_t>(2, samples_.size() - 1)].seconds);
-    Sample warm{0, 0, 0, 0}, late{0, 0, 0, 0};
-    Sample low{0, 1LL << 62, 1LL << 62, 1 << 30};
-    for (const Sample& s : samples_) {
-        Sample& into = s.seconds <= warmUntil ? warm : late;
-        into.objects = std::max(into.objects, s.objects);
-        into.heapBytes = std::max(into.heapBytes, s.heapBytes);
-        into.fileHandles = std::max(into.fileHandles, s.fileHandles);
-        low.objects = std::min(low.objects, s.objects);
-        low.heapBytes = std::min(low.heapBytes, s.heapBytes);
-        low.fileHandles = std::min(low.fileHandles, s.fileHandles);
-    }
-    if (warm.objects == 0) warm = samples_.front();
-    // A little slack for what one run happens to hold when it is counted.
-    const bool objectsFlat = late.objects <= warm.objects + warm.objects / 20 + 5;
-    const bool heapFlat = late.heapBytes <= warm.heapBytes + warm.heapBytes / 10 + (2 << 20);
-    const bool handlesFlat = late.fileHandles <= warm.fileHandles;
-    const bool flat = objectsFlat && heapFlat && handlesFlat;
+    constexpr double MB = 1048576.0;
     std::snprintf(text, sizeof text,
                   "Soak:: %.0f s of play, %zu samples, %d restarts, %d mode changes, %d pauses, %d exits to the menus, "
-                  "%d editor visits; live objects %lld..%lld (warm-up high %lld, later high %lld), heap %.1f..%.1f MB "
-                  "(%.1f, %.1f), file handles %d..%d (%d, %d): %s",
-                  played_, samples_.size(), restarts_, modeChanges_, pauses_, exits_, editorVisits_, low.objects,
-                  std::max(warm.objects, late.objects), warm.objects, late.objects, low.heapBytes / 1048576.0,
-                  std::max(warm.heapBytes, late.heapBytes) / 1048576.0, warm.heapBytes / 1048576.0,
-                  late.heapBytes / 1048576.0, low.fileHandles, std::max(warm.fileHandles, late.fileHandles),
-                  warm.fileHandles, late.fileHandles, flat ? "flat" : "GROWING");
+                  "%d editor visits; live objects warm-up %lld..%lld, later %lld..%lld; heap warm-up %.1f..%.1f MB, "
+                  "later %.1f..%.1f MB; file handles warm-up %d..%d, later %d..%d: %s",
+                  played_, samples_.size(), restarts_, modeChanges_, pauses_, exits_, editorVisits_,
+                  v.warmLow.objects, v.warmHigh.objects, v.lateLow.objects, v.lateHigh.objects,
+                  v.warmLow.heapBytes / MB, v.warmHigh.heapBytes / MB, v.lateLow.heapBytes / MB,
+                  v.lateHigh.heapBytes / MB, v.warmLow.fileHandles, v.warmHigh.fileHandles, v.lateLow.fileHandles,
+                  v.lateHigh.fileHandles, v.flat ? "flat" : "GROWING");
     line = text;
-    return flat ? 0 : 1;
+    return v.flat ? 0 : 1;
 }

@@ -4,7 +4,7 @@
 // mode and heroine, and opens and closes the level editor, on a seeded schedule.
 // Every time it is back at the menus it counts the live objects, the heap in use
 // and the open file handles; at the end they must not have grown past the first
-// tenth's (the warm-up's) highest value.
+// tenth's (the warm-up's) values.
 #include <string>
 #include <vector>
 
@@ -22,6 +22,15 @@ public:
     float soakSeconds = 120;  // of game time
 
     void Update() override;
+
+    struct Verdict {
+        bool judged = false;  // enough samples to say
+        bool flat = false;
+        Sample warmLow{}, warmHigh{}, lateLow{}, lateHigh{};
+    };
+    // Flat: the later samples' floor stays near the warm-up's (a leak lifts it),
+    // their peaks within a loose bound, and no file handle more.
+    static Verdict Judge(const std::vector<Sample>& samples, double played);
 
     // One line of figures; 0 when everything stayed flat, 1 otherwise.
     static int Report(std::string& line);

@@ -94,6 +94,9 @@ public:
         return KeepItemChange(item, before, std::move(label));
     }
     bool SetItem(const LEItemRef& item, const LEItemValue& after, std::string label);
+    // Keeps the change of an item made already (a drag, at its release) from the
+    // value it had before; false when it is the same.
+    bool KeepItemChange(const LEItemRef& item, const LEItemValue& before, std::string label);
     template <typename Fn>
     bool ChangeTile(LETileData& tile, std::string label, Fn&& change) {
         std::string before = tile.name;
@@ -153,7 +156,6 @@ public:
     size_t maxSteps = 5000;
 
 private:
-    bool KeepItemChange(const LEItemRef& item, const LEItemValue& before, std::string label);
     bool KeepTileRename(LETileData& tile, const std::string& before, std::string label);
     bool KeepSegmentChange(LESegmentData& segment, const LESegmentFields& before, std::string label);
     uint64_t State() const;

@@ -10,6 +10,7 @@
 #include "game/editor/le_main.hpp"
 #include "game/editor/le_panels.hpp"
 #include "game/editor/le_templates.hpp"
+#include "game/editor/le_utility.hpp"
 
 namespace {
 
@@ -131,6 +132,9 @@ void LEItemInstance<ItemT>::AddToScene(engine::Transform* parent, Vec3 position)
         }
     }
     object_ = engine::ObjectRef(object);
+    // Every item can be clicked in the scene.
+    LEUtility::EnsureClickable(object);
+    LEUtility::ApplyMouseSelectorsToObject(object, this);
 }
 
 template <typename ItemT>
@@ -232,8 +236,11 @@ void LEGummyInstance::AddToScene(engine::Transform* parent, Vec3) {
     holder_ = engine::ObjectRef(&holder);
     const GameObject* original = LETemplates::Instance ? LETemplates::Instance->Gummy(Data->GetType()) : nullptr;
     for (size_t i = 0; i < Data->GummyBearPositions().size(); ++i) {
-        gummyMesh_.emplace_back(CloneTemplate(original, &holder.transform()));
+        GameObject* clone = CloneTemplate(original, &holder.transform());
+        gummyMesh_.emplace_back(clone);
+        LEUtility::EnsureClickable(clone);
     }
+    LEUtility::ApplyMouseSelectorsToObject(&holder, this);
     SetPositions();
 }
 

@@ -16,6 +16,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/event_system.hpp"
 #include "game/core/temp_data.hpp"
+#include "game/editor/le_clipboard.hpp"
 #include "game/editor/le_inspectors.hpp"
 #include "game/editor/le_panels.hpp"
 #include "game/level/level_file_parser.hpp"
@@ -31,7 +32,10 @@ std::string CountOf(size_t n, const char* one, const char* many) {
 
 }  // namespace
 
-void LEMain::Awake() { Instance = this; }
+void LEMain::Awake() {
+    Instance = this;
+    cameraController = std::make_unique<LECameraController>();
+}
 
 void LEMain::OnDestroy() {
     destroying_ = true;
@@ -64,9 +68,20 @@ void LEMain::Start() {
     if (moveTileUpButton) moveTileUpButton->onClick.Subscribe([this] { MoveSelectedTile(true); });
     if (moveTileDownButton) moveTileDownButton->onClick.Subscribe([this] { MoveSelectedTile(false); });
     using engine::Key;
-    AddShortcut({Key::Z, true, false, false, "Undo", [this] { history.Undo(); }});
-    AddShortcut({Key::Y, true, false, false, "Redo", [this] { history.Redo(); }});
-    AddShortcut({Key::Z, true, true, false, "Redo", [this] { history.Redo(); }});
+    // Not in the middle of a drag: the drag's step is not kept yet.
+    auto idle = [] { return !engine::Input::GetMouseButton(engine::MouseButton::Left); };
+    AddShortcut({Key::Z, true, false, false, "Undo", [this, idle] { if (idle()) history.Undo(); }});
+    AddShortcut({Key::Y, true, false, false, "Redo", [this, idle] { if (idle()) history.Redo(); }});
+    AddShortcut({Key::Z, true, true, false, "Redo", [this, idle] { if (idle()) history.Redo(); }});
+    AddShortcut({Key::F, true, false, false, "Frame Selection", [this] {
+                     if (cameraController) cameraController->FrameSelection();
+                 }});
+    AddShortcut({Key::S, true, false, false, "Save", [this] { SaveData(); }});
+    LEClipboard::AddShortcuts(*this);
+    if (cameraController) {
+        cameraController->mainCamera = cameraObject ? cameraObject->GetComponent<engine::Camera>() : nullptr;
+        cameraController->grid = &grid;
+    }
     if (contentDir.empty()) contentDir = engine::Files::ContentDir();
     if (userDataDir.empty()) userDataDir = engine::Files::UserDataDir();
     // The log window hears everything from here on, the load included: what the
@@ -84,9 +99,12 @@ void LEMain::Start() {
 
 void LEMain::Update() {
     DispatchShortcuts();
-    // A plain view until the editor camera of the next step: the arrows pan, the
-    // wheel zooms. Not while a name is being typed.
+    if (cameraController) cameraController->OnUpdate();
+    // With no item selected the arrows pan the view (with items they nudge them).
     if (!cameraObject || KeyboardCapturedByText()) return;
+    for (LEBaseInstance* instance : selection_) {
+        if (ItemOfInstance(instance)) return;
+    }
     auto* camera = cameraObject->GetComponent<engine::Camera>();
     if (!camera) return;
     const float step = camera->orthographicSize * 1.5f * engine::Time::unscaledDeltaTime();
@@ -96,12 +114,10 @@ void LEMain::Update() {
     if (engine::Input::GetKey(engine::Key::Up)) p.y += step;
     if (engine::Input::GetKey(engine::Key::Down)) p.y -= step;
     cameraObject->transform().SetPosition(p);
-    if (float wheel = engine::Input::mouseScrollDelta(); wheel != 0) {
-        camera->orthographicSize = std::clamp(camera->orthographicSize * (1 - 0.1f * wheel), 1.5f, 40.0f);
-    }
 }
 
 void LEMain::LateUpdate() {
+    if (cameraController && cameraController->mainCamera) grid.Draw(*cameraController->mainCamera);
     // Each tile's 9.99-unit stretch, so the designer sees where one ends.
     auto frame = [](const LETileInstance& tile) {
         engine::Vec3 at = tile.GetRealWorldPos();
@@ -117,6 +133,18 @@ void LEMain::LateUpdate() {
         if (selected_->OutlineBounds(r)) SetObjectToRenderBounds({r.x, r.y}, {r.x + r.w, r.y + r.h});
     }
     DrawOutline();
+    // The others of a multiple selection: a thinner frame than the primary's.
+    for (LEBaseInstance* instance : selection_) {
+        engine::Rect r;
+        if (instance != selected_ && instance->OutlineBounds(r)) {
+            engine::ImmediateDraw::Box(r, {1, 0.55f, 1, 1}, false, 2);
+        }
+    }
+    if (cameraController && cameraController->boxSelecting()) {
+        const engine::Rect box = cameraController->SelectionBox();
+        engine::ImmediateDraw::Box(box, {0.55f, 0.8f, 1, 0.15f}, true);
+        engine::ImmediateDraw::Box(box, {0.55f, 0.8f, 1, 0.9f}, false, 1);
+    }
 }
 
 // ---- Creating -------------------------------------------------------------------
@@ -591,8 +619,20 @@ bool LEMain::LoadData() {
                                "the file cannot be read"});
         return false;
     }
-    TileRecordsParseResult tiles = ParseTileRecordsText(*tilesText);
-    SegmentRecordsParseResult segments = ParseSegmentRecordsText(*segmentsText);
+    return LoadRecords(*tilesText, *segmentsText, contentDir);
+}
+
+bool LEMain::LoadRecords(std::string_view tilesText, std::string_view segmentsText, const std::string& from) {
+    if (!masterSegmentsList.empty() || !masterTilesList.empty()) {
+        ClearWorkspace();
+        masterSegmentsList.clear();
+        masterTilesList.clear();
+    }
+    unreadable_.clear();
+    history.Clear();
+    restoredUnsaved_ = false;
+    TileRecordsParseResult tiles = ParseTileRecordsText(tilesText);
+    SegmentRecordsParseResult segments = ParseSegmentRecordsText(segmentsText);
     for (const LevelDataProblem& p : tiles.problems) unreadable_.push_back(p);
     for (const LevelDataProblem& p : segments.problems) unreadable_.push_back(p);
     for (const TileFileRecord& record : tiles.tiles) masterTilesList.push_back(std::make_unique<LETileData>(record));
@@ -623,9 +663,18 @@ bool LEMain::LoadData() {
         engine::Log::Error("LEMain:: LoadData: the level files could not be read; saving over them asks first");
     }
     engine::Log::Info("LEMain:: loaded " + CountOf(masterTilesList.size(), "tile", "tiles") + " and " +
-                      CountOf(masterSegmentsList.size(), "segment", "segments") + " from " + contentDir);
+                      CountOf(masterSegmentsList.size(), "segment", "segments") + " from " + from);
     RefreshStatus();
+    onLoaded.Invoke();
     return tiles.fileRead && segments.fileRead;
+}
+
+std::pair<std::string, std::string> LEMain::DocumentTexts() const {
+    std::vector<SegmentFileRecord> segments;
+    for (const auto& s : masterSegmentsList) segments.push_back(s->ToFileRecord());
+    std::vector<TileFileRecord> tiles;
+    for (const auto& t : masterTilesList) tiles.push_back(t->ToFileRecord());
+    return {LevelJson::WriteTilesFile(tiles), LevelJson::WriteSegmentsFile(segments)};
 }
 
 bool LEMain::SaveData() {
@@ -656,12 +705,8 @@ void LEMain::SaveDataThen(std::function<void(bool)> done) {
 
 bool LEMain::SaveDataConfirmed() {
     engine::Log::Info("Saving JSON Data");
-    std::vector<SegmentFileRecord> segments;
-    for (const auto& s : masterSegmentsList) segments.push_back(s->ToFileRecord());
-    std::vector<TileFileRecord> tiles;
-    for (const auto& t : masterTilesList) tiles.push_back(t->ToFileRecord());
-    LEFiles::SaveResult result = LEFiles::SavePair(contentDir, LevelJson::WriteTilesFile(tiles),
-                                                   LevelJson::WriteSegmentsFile(segments), BackupFolder());
+    const auto [tilesText, segmentsText] = DocumentTexts();
+    LEFiles::SaveResult result = LEFiles::SavePair(contentDir, tilesText, segmentsText, BackupFolder());
     if (!result.ok) {
         engine::Log::Error("LEMain:: SaveData: NOT saved: " + result.error + ". The files in " + contentDir +
                            " are as they were.");
@@ -670,10 +715,12 @@ bool LEMain::SaveDataConfirmed() {
     }
     unreadable_.clear();
     history.MarkSaved();
-    engine::Log::Info("LEMain:: saved " + CountOf(tiles.size(), "tile", "tiles") + " and " +
-                      CountOf(segments.size(), "segment", "segments") + " to " + contentDir +
+    restoredUnsaved_ = false;
+    engine::Log::Info("LEMain:: saved " + CountOf(masterTilesList.size(), "tile", "tiles") + " and " +
+                      CountOf(masterSegmentsList.size(), "segment", "segments") + " to " + contentDir +
                       (result.backupFolder.empty() ? std::string() : "; the previous files are in " + result.backupFolder));
     RefreshStatus();
+    onSaved.Invoke();
     return true;
 }
 
@@ -777,6 +824,7 @@ LEViewState LEMain::CaptureView() const {
         view.cameraPosition = cameraObject->transform().position();
         if (auto* camera = cameraObject->GetComponent<engine::Camera>()) view.cameraSize = camera->orthographicSize;
     }
+    if (cameraController) view.zoomPercentage = cameraController->currentZoomPercentage;
     return view;
 }
 
@@ -802,4 +850,5 @@ void LEMain::RestoreView(const LEViewState& view) {
             camera->orthographicSize = view.cameraSize;
         }
     }
+    if (cameraController) cameraController->currentZoomPercentage = view.zoomPercentage;
 }

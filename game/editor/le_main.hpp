@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/log.hpp"
@@ -13,7 +15,9 @@
 #include "engine/scene/game_object.hpp"
 #include "engine/core/event.hpp"
 #include "engine/input/input.hpp"
+#include "game/editor/le_camera_controller.hpp"
 #include "game/editor/le_files.hpp"
+#include "game/editor/le_grid.hpp"
 #include "game/editor/le_history.hpp"
 #include "game/editor/le_instances.hpp"
 #include "game/editor/le_records.hpp"
@@ -50,6 +54,7 @@ struct LEViewState {
     int selectedRow = -1;  // the selection's row in the hierarchy
     engine::Vec3 cameraPosition;
     float cameraSize = 0;
+    float zoomPercentage = LECameraController::StartZoomPercentage;
 };
 
 // One keyboard shortcut of the editor. The modifiers must match exactly, so Ctrl+Z
@@ -117,6 +122,9 @@ public:
 
     // Every edit of the document goes through it (see le_history.hpp).
     LEHistory history{this};
+    // The mouse in the scene and the view's grid.
+    std::unique_ptr<LECameraController> cameraController;
+    LEGrid grid;
 
     // Keyboard shortcuts, run once a frame; none while a text field has the keyboard.
     std::vector<LEShortcut> shortcuts;
@@ -195,6 +203,17 @@ public:
 
     // Files. Each says in the log window what it did; false when it did not.
     bool LoadData();
+    // Replaces the document with the records of two file texts (from names where
+    // they came from, for the log); false when either is not a level file.
+    bool LoadRecords(std::string_view tilesText, std::string_view segmentsText, const std::string& from);
+    // The two files' text of the document as it stands.
+    std::pair<std::string, std::string> DocumentTexts() const;
+    // Edits not in the files: the history away from the saved step, or work
+    // restored from the recovery file and not saved since.
+    bool HasUnsavedChanges() const { return restoredUnsaved_ || !history.IsAtSavedState(); }
+    void MarkRestoredUnsaved() { restoredUnsaved_ = true; }
+    // After a save into the content folder, and after every load.
+    engine::Event<> onSaved, onLoaded;
     // Saves, asking first when a save would drop unreadable entries; done hears
     // whether the files were written. SaveData is true only for a save made at once.
     bool SaveData();
@@ -231,6 +250,7 @@ private:
     LEBaseInstance* selected_ = nullptr;
     std::vector<LEBaseInstance*> selection_;
     bool destroying_ = false;
+    bool restoredUnsaved_ = false;
     int logSink_ = -1;
     bool logging_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/render/camera.hpp"
 #include "engine/ui/ui_factory.hpp"
+#include "game/editor/le_file_guard.hpp"
 #include "game/editor/le_inspectors.hpp"
 #include "game/editor/le_main.hpp"
 #include "game/editor/le_panels.hpp"
@@ -90,6 +91,7 @@ void Build(engine::Scene& scene) {
     panels.testList.Build(canvas, "Test Run", "Play");
     panels.exportList.Build(canvas, "Export", "Export");
     panels.renamer.Build(canvas);
+    main.grid.Build(canvas);
 
     main.cameraObject = &cameraObject;
     main.renamerPanel = &panels.renamer;
@@ -124,6 +126,8 @@ void Build(engine::Scene& scene) {
     // The message box's grow-in tweens through it.
     scene.CreateObject("KWIEnumUtility").AddComponent<KWIEnumUtility>();
     KWMsgBox::Build(scene, 60);
+    // After LEMain, so it starts once the files are loaded.
+    scene.CreateObject("LEFileGuard").AddComponent<LEFileGuard>();
     main.askYesNo = [](const std::string& title, const std::string& message, std::function<void(bool)> answer) {
         KWMsgBox::Show(title, message, KWMsgBoxType::YesNo,
                        [answer](KWMsgBoxResponse response) { answer(response == KWMsgBoxResponse::Yes); });

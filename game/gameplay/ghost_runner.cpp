@@ -1,7 +1,6 @@
 #include "game/gameplay/ghost_runner.hpp"
 
 #include <cmath>
-#include <sstream>
 
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
@@ -12,30 +11,25 @@
 #include "game/core/temp_data.hpp"
 #include "game/gameplay/player.hpp"
 #include "game/gameplay/player_controller.hpp"
+#include "game/gameplay/run_replays.hpp"
 #include "game/services/player_options.hpp"
-
-std::string GhostRunner::FileFor(EnvironmentType environment, int stageNumber) {
-    return std::string("ghosts/") + EnumName(environment) + "_" + std::to_string(stageNumber + 1) + ".txt";
-}
 
 bool GhostRunner::ghostShowing() const { return ghost_ && ghost_->activeSelf(); }
 
 void GhostRunner::Begin() {
     running_ = true;
     elapsed_ = 0;
-    trail_.clear();
     best_.clear();
     bestScore_ = -1;
-    auto text = engine::Files::ReadText(engine::Files::UserDataPath(FileFor(TempData::currentEnvironment, TempData::currentStageNumber)));
-    if (text) {
-        std::istringstream in(*text);
-        in >> bestScore_;
-        float x = 0, y = 0;
-        while (in >> x >> y) best_.push_back({x, y});
-        if (!in.eof() || best_.empty()) {
-            engine::Log::Warning("GhostRunner:: ignoring a damaged ghost file");
-            best_.clear();
-            bestScore_ = -1;
+    std::string path =
+        engine::Files::UserDataPath(RunReplays::BestRunFile(TempData::currentEnvironment, TempData::currentStageNumber));
+    if (engine::Files::Exists(path)) {
+        std::string why;
+        if (auto best = RunReplays::Read(path, &why)) {
+            best_ = std::move(best->ghost);
+            bestScore_ = best->score;
+        } else {
+            engine::Log::Warning("GhostRunner:: no ghost: " + why);
         }
     }
     if (!ghost_) {
@@ -51,19 +45,13 @@ void GhostRunner::Begin() {
 void GhostRunner::End() {
     running_ = false;
     if (ghost_) ghost_->SetActive(false);
-    if (trail_.empty() || TempData::ScoreThisRun() <= bestScore_) return;
-    std::ostringstream out;
-    out << TempData::ScoreThisRun() << "\n";
-    for (const auto& p : trail_) out << p.x << " " << p.y << "\n";
-    std::string path = engine::Files::UserDataPath(FileFor(TempData::currentEnvironment, TempData::currentStageNumber));
-    if (!engine::Files::WriteTextAtomic(path, out.str())) engine::Log::Warning("GhostRunner:: cannot write " + path);
 }
 
 void GhostRunner::PlaceGhost() {
     auto* controller = PlayerController::Instance();
     Player* heroine = controller ? controller->currentCharacter : nullptr;
     if (!ghost_ || !ghost_->activeSelf() || best_.empty() || !heroine || !heroine->charRenderer) return;
-    float at = elapsed_ * kSamplesPerSecond;
+    float at = elapsed_ * RunReplays::kGhostSamplesPerSecond;
     size_t i = static_cast<size_t>(at);
     engine::Vec2 p = best_.back();
     if (i + 1 < best_.size()) {
@@ -88,15 +76,7 @@ void GhostRunner::LateUpdate() {
     bool stageRun = TempData::CurrentGameMode == GameMode::Stages;
     if (TempData::CurrentPlayerState == PlayerState::Alive && stageRun) {
         if (!running_) Begin();
-        auto* controller = PlayerController::Instance();
-        Player* heroine = controller ? controller->currentCharacter : nullptr;
-        float before = elapsed_;
         elapsed_ += engine::Time::deltaTime();
-        // One sample per thirtieth of a second, the first at the start.
-        if (heroine && (trail_.empty() || std::floor(elapsed_ * kSamplesPerSecond) > std::floor(before * kSamplesPerSecond))) {
-            engine::Vec3 p = heroine->transform().position();
-            trail_.push_back({p.x, p.y});
-        }
         PlaceGhost();
     } else if (running_ && TempData::CurrentPlayerState == PlayerState::Dead) {
         End();

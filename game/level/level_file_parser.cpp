@@ -85,6 +85,11 @@ public:
         }
     }
 
+    // Told in the game's reading only (the strict one reports problems instead).
+    void Notice(std::string what) {
+        if (notices_) notices_->push_back({file_, where_, std::move(what)});
+    }
+
     template <typename E>
     E Enum(const json& object, std::string_view key, const std::string& item) {
         auto it = object.find(key);
@@ -336,6 +341,33 @@ std::string TileBudgetProblem(const TileData& tile) {
     return {};
 }
 
+namespace {
+
+// A member the game does not know is most often a misspelt list, which would
+// otherwise read as an empty one without a word. The editor lists it as
+// unreadable, since saving writes only what it read.
+void TellUnreadMembers(RecordReader& reader, const json& tile) {
+    constexpr std::string_view kKnown[] = {LevelKeys::TileName,           LevelItemKind<GroundData>::Node,
+                                           LevelItemKind<DecalData>::Node, LevelItemKind<ObstacleData>::Node,
+                                           LevelItemKind<PowerupData>::Node, LevelItemKind<LetterData>::Node,
+                                           SweetRunKind::GameNode,          SweetRunKind::EditorNode};
+    bool anyList = false;
+    for (const auto& [key, value] : tile.items()) {
+        if (std::find(std::begin(kKnown), std::end(kKnown), key) == std::end(kKnown)) {
+            if (reader.editor()) {
+                reader.Problem("unknown member " + Quoted(key) + " is not read; saving leaves it out");
+            } else {
+                reader.Notice("unknown member " + Quoted(key) + " is not read");
+            }
+        } else if (key != LevelKeys::TileName) {
+            anyList = true;
+        }
+    }
+    if (!anyList && !reader.editor()) reader.Notice("has no item lists; read as an empty tile");
+}
+
+}  // namespace
+
 TilesParseResult ParseTilesText(std::string_view text, LevelParseMode mode) {
     TilesParseResult result;
     json document;
@@ -384,6 +416,7 @@ TilesParseResult ParseTilesText(std::string_view text, LevelParseMode mode) {
             continue;
         }
 
+        TellUnreadMembers(reader, element);
         ReadItems(reader, element, SweetRunKind::GameNode, SweetRunKind::Label, tile->gummyData,
                   [&](const json& item, const std::string& what) { return ReadSweetRunGameForm(reader, item, what); });
         ReadPlacedItems(reader, element, tile->groundData);
@@ -594,6 +627,7 @@ TileRecordsParseResult ParseTileRecordsText(std::string_view text) {
             reader.Problem("the name is used by an earlier tile; this one is left out");
             continue;
         }
+        TellUnreadMembers(reader, element);
         ReadPlacedItems(reader, element, tile.Ground);
         ReadPlacedItems(reader, element, tile.Decals);
         ReadItems(reader, element, SweetRunKind::EditorNode, SweetRunKind::Label, tile.Gummies,

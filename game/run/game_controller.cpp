@@ -11,6 +11,8 @@
 #include "game/gameplay/letter_controller.hpp"
 #include "game/gameplay/player_controller.hpp"
 #include "game/gameplay/powerup_controller.hpp"
+#include "game/gameplay/run_replays.hpp"
+#include "engine/platform/files.hpp"
 #include "engine/render/animator.hpp"
 #include "game/level/environment_controller.hpp"
 #include "game/level/level_files_watcher.hpp"
@@ -31,9 +33,15 @@ void GameController::Awake() {
     KWAnalytics::Create(KWRemoteConfigData::Instance());
     instance_ = this;
     SetCurrent(this);
+    RunReplays::watchEnded = [this](const std::string& why) { WatchEnded(why); };
 }
 
 void GameController::OnDestroy() {
+    if (instance_ == this) {
+        RunReplays::watchEnded = nullptr;
+        RunReplays::StopWatching();
+        RunReplays::RunAbandoned();
+    }
     if (instance_ == this) instance_ = nullptr;
     if (Current() == this) SetCurrent(nullptr);
 }
@@ -85,6 +93,8 @@ void GameController::LateUpdate() {
 }
 
 void GameController::RestartGame() {
+    // Before anything draws from the random source: the replay starts from here.
+    RunReplays::RunStarting();
     TempData::ResetVariables();
     if (TempData::CurrentGameMode == GameMode::Endless && ObjectivesManager::Instance) {
         ObjectivesManager::Instance->ResetMissionProgress();
@@ -96,6 +106,7 @@ void GameController::RestartGame() {
     if (LevelFilesWatcher::Instance) LevelFilesWatcher::Instance->TakeChangedFiles();
     if (tileControl) tileControl->CreateNewLevel();
     if (tileControl && !TempData::playerCurrentTile) {
+        RunReplays::RunAbandoned();
         RefuseRunWithoutLevel();
         return;
     }
@@ -145,8 +156,12 @@ void GameController::SetPlayerDead() {
     TempData::magnetTimeLeft = 0;
     TempData::magnetActive = false;
     if (playerControl) playerControl->DeactivateAbility();
+    // A watched run counts nothing and shows no summary: the watch ends with its
+    // recording and goes back to the summary of the run that was played.
+    if (RunReplays::watching()) return;
 
     RecordRunEnd(elapsedText);
+    RunReplays::RunEnded();
 
     if (isFadingTutorial) return;  // the level-end sequence shows the summary itself
 
@@ -203,6 +218,7 @@ engine::Routine GameController::IPlayOverlayClip(engine::GameObject* overlay, co
 }
 
 engine::Routine GameController::ILevelEndSequence() {
+    const bool watched = RunReplays::watching();
     isFadingTutorial = true;
     ++levelEndsReached_;
     if (menuManager) menuManager->HideTopMenu();
@@ -210,13 +226,14 @@ engine::Routine GameController::ILevelEndSequence() {
     co_await IPlayOverlayClip(lightOverlay, FadeClip(true));
     SetPlayerDead();
     co_await GameConstants::waitForOneSecond;
-    if (menuManager) menuManager->DisplayLevelSummaryMenu(false);
+    if (menuManager && !watched) menuManager->DisplayLevelSummaryMenu(false);
     co_await IPlayOverlayClip(lightOverlay, FadeClip(false));
     isFadingTutorial = false;
     tutorialFadeRoutine = {};
 }
 
 void GameController::ExitGame() {
+    RunReplays::RunAbandoned();
     TempData::CurrentPlayerState = PlayerState::Dead;
     GameAudioPlayer::StopSlide();
     GameAudioPlayer::StopSuperNanuAbilityLooping();
@@ -229,3 +246,16 @@ void GameController::ExitGame() {
 }
 
 void GameController::SetCameraTarget(engine::Transform& target) { PlaceCameraBy(target); }
+
+bool GameController::WatchLastRun(std::string& why) {
+    std::string path = engine::Files::UserDataPath(RunReplays::LastRunFile());
+    return RunReplays::Watch(path, [this] { RestartGame(); }, why);
+}
+
+void GameController::WatchEnded(const std::string& why) {
+    GameAudioPlayer::StopSlide();
+    GameAudioPlayer::StopSuperNanuAbilityLooping();
+    if (playerControl) playerControl->SetPlayerPaused();
+    if (menuManager) menuManager->DisplayLevelSummaryAgain();
+    if (!why.empty()) KWMsgBox::Show("Replay", why);
+}

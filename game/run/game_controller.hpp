@@ -25,6 +25,7 @@ public:
     void SetPlayerDead() override;
     void ExitGame() override;
     void SetCameraTarget(engine::Transform& target) override;
+    bool WatchLastRun(std::string& why) override;
     int GroundMask() const override { return groundMask; }
 
     // The run's speed this frame: flight, then sprint, then the normal run.
@@ -53,6 +54,8 @@ private:
     // A run whose level could not be built does not start: one line, and one
     // message box a scene.
     void RefuseRunWithoutLevel();
+    // The watched run is over: back to the summary of the run that was played.
+    void WatchEnded(const std::string& why);
     bool refusedShown_ = false;
     bool runEnded_ = false;
     static inline GameController* instance_ = nullptr;

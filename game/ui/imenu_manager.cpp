@@ -257,6 +257,8 @@ void IMenuManager::DisplayLevelSummaryMenu(bool stagesForceFail) {
     Push(menuLevelSummary, "menuLevelSummary");
 }
 
+void IMenuManager::DisplayLevelSummaryAgain() { Push(menuLevelSummary, "menuLevelSummary"); }
+
 void IMenuManager::DisplayTutorialLevelFailed() { Push(menuTutorialLevelFailed, "menuTutorialLevelFailed"); }
 void IMenuManager::DisplayPauseMenu() { Push(menuPause, "menuPause"); }
 void IMenuManager::DisplaySettingsMenu() { Overlay(menuSettings, "menuSettings"); }

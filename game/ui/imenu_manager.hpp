@@ -81,6 +81,8 @@ public:
     void DisplayMainMenu() { ClearToMainMenu(true); }
     void DisplayHUD();
     void DisplayLevelSummaryMenu(bool stagesForceFail);
+    // The summary of the run already shown, back again (after watching its replay).
+    void DisplayLevelSummaryAgain();
     void DisplayTutorialLevelFailed();
     void DisplayPauseMenu();
     void DisplaySettingsMenu();

@@ -16,6 +16,7 @@
 #include "game/ui/screen_parts.hpp"
 
 using namespace engine::ui;
+using ScreenParts::OnClick;
 using namespace ProgressScreens;
 
 namespace {
@@ -57,14 +58,11 @@ std::string MenuCharPetLevel::ShortfallText(long long coinsShort, long long toke
 void MenuCharPetLevel::Start() {
     if (wired_) return;
     wired_ = true;
-    auto on = [](Button* b, std::function<void()> f) {
-        if (b) b->onClick.Subscribe(std::move(f));
-    };
-    on(buyButton, [this] { BuyButtonOnClick(); });
-    on(closeButton, [this] { OnBackButtonPressed(); });
-    on(extraCoinsButton, [this] { ExtraCoinsOnClick(); });
-    on(devPlusLevelButton, [this] { DevPlusButtonOnClick(); });
-    on(devMinusLevelButton, [this] { DevMinusButtonOnClick(); });
+    OnClick(buyButton, [this] { BuyButtonOnClick(); });
+    OnClick(closeButton, [this] { OnBackButtonPressed(); });
+    OnClick(extraCoinsButton, [this] { ExtraCoinsOnClick(); });
+    OnClick(devPlusLevelButton, [this] { DevPlusButtonOnClick(); });
+    OnClick(devMinusLevelButton, [this] { DevMinusButtonOnClick(); });
 }
 
 void MenuCharPetLevel::Show(bool animate) {

@@ -155,17 +155,12 @@ void MenuControls::OnUpdate() {
 
 MenuControls& MenuControls::Build(GameObject& canvas) {
     using namespace MenuTheme;
-    auto& holder = CreateScreenRoot("MenuControls", canvas);
-    auto& menu = holder.AddComponent<MenuControls>();
-    auto& panel = CreateDimmer("ControlsPanel", holder).gameObject();
-    menu.Panel = &panel;
+    auto& menu = CreateScreen<MenuControls>("MenuControls", "ControlsPanel", canvas, PanelKind::Dialog);
+    auto& panel = *menu.Panel;
 
-    auto& card = MenuTheme::CreatePanel("ControlsCard", panel, {1160, 1000}).gameObject();
-    auto& title = CreateTitle("ControlsTitle", card, "CONTROLS", 800);
-    Place(title.gameObject(), {0.5f, 1}, {0, -36});
-    auto& close = CreateRoundButton("ControlsCloseButton", card, "icon_close");
-    Place(close.gameObject(), {1, 1}, {30, 30});
-    menu.closeButton = &close;
+    const DialogCard dialog = CreateDialogCard("Controls", panel, {1160, 1000}, "ControlsTitle", "CONTROLS", 800, -36);
+    auto& card = *dialog.card;
+    menu.closeButton = dialog.closeButton;
 
     auto& keyHead = CreatePlacedText("ControlsKeyHeading", card, {300, 50}, kSmallSize, {0.5f, 1}, {40, -150}, kMuted);
     keyHead.SetText("KEY");

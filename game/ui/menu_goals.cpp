@@ -10,6 +10,7 @@
 #include "game/ui/menu_sprites.hpp"
 #include "game/ui/menu_theme.hpp"
 #include "game/ui/progress_screens.hpp"
+#include "game/ui/screen_parts.hpp"
 
 using namespace engine::ui;
 using namespace ProgressScreens;
@@ -25,34 +26,30 @@ void Collect(MenuGoals::GoalPanel& p, bool shown, bool green, bool clickable) {
     if (auto* face = p.collectButton->gameObject().GetComponent<Image>()) face->sprite = Face(green);
     p.collectButton->interactable = clickable;
 }
-CharacterRecord* Heroine() {
-    return CharacterData::Instance ? CharacterData::Instance->FindCharacter(TempData::currentCharacter) : nullptr;
-}
 }  // namespace
 
 void MenuGoals::GoalPanel::SetNormal() {
     Collect(*this, true, false, false);
-    if (collectedOverlay) collectedOverlay->SetActive(false);
+    ScreenParts::MarkRow(collectedOverlay, false, currentGoalBanner, false);
 }
 void MenuGoals::GoalPanel::SetCurrent() {
     Collect(*this, true, false, false);
-    if (collectedOverlay) collectedOverlay->SetActive(false);
-    if (currentGoalBanner) currentGoalBanner->SetActive(true);
+    ScreenParts::MarkRow(collectedOverlay, false, currentGoalBanner, true);
     if (background) background->color = kCurrentColour;
 }
 void MenuGoals::GoalPanel::SetReadyToCollect() {
     Collect(*this, true, true, true);
-    if (collectedOverlay) collectedOverlay->SetActive(false);
+    ScreenParts::MarkRow(collectedOverlay, false, currentGoalBanner, false);
 }
 void MenuGoals::GoalPanel::SetCollected() {
-    if (collectButton) collectButton->gameObject().SetActive(false);
-    if (collectedOverlay) collectedOverlay->SetActive(true);
+    ScreenParts::SetShown(collectButton, false);
+    ScreenParts::MarkRow(collectedOverlay, true, currentGoalBanner, false);
 }
 
 void MenuGoals::Start() {
     if (wired_) return;
     wired_ = true;
-    if (closeButton) closeButton->onClick.Subscribe([this] { OnBackButtonPressed(); });
+    ScreenParts::OnClick(closeButton, [this] { OnBackButtonPressed(); });
 }
 
 void MenuGoals::Show(bool animate) {
@@ -73,7 +70,7 @@ void MenuGoals::Hide() {
 
 void MenuGoals::SetUpMenu() {
     scrollTarget = -1;
-    CharacterRecord* c = Heroine();
+    CharacterRecord* c = CurrentHeroine();
     auto* objectives = ObjectivesManager::Instance;
     if (!c || !charactersGoalsArray) return;
     auto& goals = *charactersGoalsArray;
@@ -121,14 +118,14 @@ void MenuGoals::SetUpMenu() {
     if (objectives && currentMedalImage) currentMedalImage->sprite = MedalSprite(objectives->GetCurrentMedalSprite(), Medals::Iron4);
     if (currentScoreText) currentScoreText->SetText(FormatN0(c->EndlessTopScore()));
     if (currentCharLevelText) currentCharLevelText->SetText("Lv " + std::to_string(c->Level()));
-    if (const PetRecord* pet = CharacterData::Instance->FindPet(TempData::currentPet)) {
+    if (const PetRecord* pet = CurrentPet()) {
         if (currentPetLevelText) currentPetLevelText->SetText("Lv " + std::to_string(pet->Level()));
         if (petImage) petImage->sprite = PortraitOf(*pet);
     }
 }
 
 void MenuGoals::CollectGoal(int index) {
-    CharacterRecord* c = Heroine();
+    CharacterRecord* c = CurrentHeroine();
     auto* objectives = ObjectivesManager::Instance;
     if (!c || !charactersGoalsArray || index < 0 || index >= static_cast<int>(charactersGoalsArray->size())) return;
     auto& goals = *charactersGoalsArray;
@@ -165,11 +162,9 @@ MenuGoals& MenuGoals::Build(engine::GameObject& area) {
     using namespace MenuTheme;
     auto& menu = CreateScreen<MenuGoals>("MenuGoals", "GoalsPanel", area, PanelKind::Dialog);
     auto& panel = *menu.Panel;
-    auto& card = CreatePanel("GoalsCard", panel, {1500, 920}).gameObject();
-    auto& title = CreateTitle("GoalsTitle", card, "GOALS", 600);
-    Place(title.gameObject(), {0.5f, 1}, {0, -25});
-    menu.closeButton = &CreateRoundButton("GoalsCloseButton", card, "icon_close", 120);
-    Place(menu.closeButton->gameObject(), {1, 1}, {30, 30});
+    const DialogCard dialog = CreateDialogCard("Goals", panel, {1500, 920}, "GoalsTitle", "GOALS", 600, -25, 120);
+    auto& card = *dialog.card;
+    menu.closeButton = dialog.closeButton;
 
     auto& side = CreatePanel("GoalsHeroine", card, {360, 700}, true).gameObject();
     // Side panel and list stay inside the card's rim.

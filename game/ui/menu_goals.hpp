@@ -7,6 +7,7 @@
 #include "engine/routines/routine.hpp"
 #include "engine/ui/graphic.hpp"
 #include "game/ui/imenu.hpp"
+#include "game/ui/menu_theme.hpp"
 
 namespace engine::ui {
 class Button;
@@ -31,7 +32,7 @@ public:
     };
     enum class PanelState { Normal, Current, ReadyToCollect, Collected };
 
-    static constexpr engine::Color kCurrentColour{0.14f, 0.56f, 0.06f, 1};
+    static constexpr engine::Color kCurrentColour = MenuTheme::kCurrentRow;
 
     engine::ui::Image *currentMedalImage = nullptr, *petImage = nullptr;
     engine::ui::Label *currentScoreText = nullptr, *currentCharLevelText = nullptr, *currentPetLevelText = nullptr;

@@ -30,10 +30,6 @@ using ScreenParts::OnClick;
 using ScreenParts::SetShown;
 using ScreenParts::SetSprite;
 using ScreenParts::SetText;
-CharacterRecord* CurrentCharacter() {
-    return CharacterData::Instance ? CharacterData::Instance->FindCharacter(TempData::currentCharacter) : nullptr;
-}
-PetRecord* CurrentPet() { return CharacterData::Instance ? CharacterData::Instance->FindPet(TempData::currentPet) : nullptr; }
 }  // namespace
 
 void MenuLevelSummary::Start() {
@@ -91,7 +87,7 @@ void MenuLevelSummary::Show(bool animate) {
 
 void MenuLevelSummary::Hide() {
     IMenu::Hide();
-    if (auto* c = CurrentCharacter()) {
+    if (auto* c = CurrentHeroine()) {
         if (auto* figure = c->menuRenderObject.Get()) figure->SetActive(false);
     }
 }
@@ -168,7 +164,7 @@ void SummaryCards::Progress::Fill(const Record& record, int tokens) {
 }
 
 void MenuLevelSummary::SetUpCharacterPetPanels() {
-    if (CharacterRecord* c = CurrentCharacter()) {
+    if (CharacterRecord* c = CurrentHeroine()) {
         if (auto* figure = c->menuRenderObject.Get()) figure->SetActive(true);
         character.Fill(*c, PlayerInventory::GetTokensFromEnvironment(c->environmentType, false).Get());
         // Both cards wear the heroine's card picture.
@@ -196,7 +192,7 @@ void MenuLevelSummary::SetUpEndlessMenu() {
     SetText(endless.coinsCollectedText, "+" + FormatN0(TempData::CoinsThisRun()));
     SetText(endless.mainFinalScoreText, FormatN0(TempData::ScoreThisRun()));
     auto* objectives = ObjectivesManager::Instance;
-    CharacterRecord* c = CurrentCharacter();
+    CharacterRecord* c = CurrentHeroine();
     const bool goalsDone = !c || c->CompletedGoals() || !objectives || !objectives->currentGoal;
     SetShown(endless.currentMedalImage, !goalsDone);
     SetShown(endless.nextMedalImage, !goalsDone);
@@ -224,7 +220,7 @@ void MenuLevelSummary::SetUpStagePassedMenu() {
     SetShown(stagesTitleText, true);
     SetText(stagesTitleText, "SUCCESS!");
     const auto* stages = objectives->currentStageArray;
-    const CharacterRecord* c = CurrentCharacter();
+    const CharacterRecord* c = CurrentHeroine();
     const bool everyStagePassed = stages && !stages->empty() && &stages->back() == &stage && c &&
                                   c->CurrentStage() >= static_cast<int>(stages->size());
     SetShown(stagesPassed.nextButton, !everyStagePassed);
@@ -284,7 +280,7 @@ void MenuLevelSummary::NextStageOnClick() {
     auto* menus = Menus();
     if (!objectives || !objectives->currentStageArray || !menus) return;
     const auto& stages = *objectives->currentStageArray;
-    const CharacterRecord* c = CurrentCharacter();
+    const CharacterRecord* c = CurrentHeroine();
     const bool onLast = !stages.empty() && objectives->currentStage == &stages.back();
     if (onLast && c && c->CurrentStage() >= static_cast<int>(stages.size())) {
         menus->DisplayCharacterSelect(true);
@@ -339,7 +335,7 @@ void MenuLevelSummary::RefreshResult() {
 }
 
 void MenuLevelSummary::LevelUpCharacter() {
-    if (CharacterRecord* c = CurrentCharacter(); c && TryLevelUp(*c, false)) RefreshResult();
+    if (CharacterRecord* c = CurrentHeroine(); c && TryLevelUp(*c, false)) RefreshResult();
 }
 
 void MenuLevelSummary::LevelUpPet() {

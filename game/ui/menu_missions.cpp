@@ -7,6 +7,7 @@
 #include "game/ui/imenu_manager.hpp"
 #include "game/ui/menu_theme.hpp"
 #include "game/ui/progress_screens.hpp"
+#include "game/ui/screen_parts.hpp"
 
 using namespace engine::ui;
 
@@ -46,32 +47,27 @@ void MissionPanel::Bind() {
 }
 
 void MissionPanel::SetUp(const Mission& mission) {
-    if (missionText) missionText->SetText(SetMissionText(mission.type, mission.goal));
-    if (rewardAmountText) rewardAmountText->SetText(FormatN0(mission.rewardAmount));
-    if (rewardImage) rewardImage->sprite = ProgressScreens::RewardSprite(mission.rewardType);
+    ScreenParts::SetText(missionText, SetMissionText(mission.type, mission.goal));
+    ScreenParts::SetText(rewardAmountText, FormatN0(mission.rewardAmount));
+    ScreenParts::SetSprite(rewardImage, ProgressScreens::RewardSprite(mission.rewardType));
 }
 
-void MissionPanel::SetComplete() {
-    if (currentMissionBar) currentMissionBar->SetActive(false);
-    if (completedOverlay) completedOverlay->SetActive(true);
-}
+void MissionPanel::SetComplete() { ScreenParts::MarkRow(completedOverlay, true, currentMissionBar, false); }
 
 void MissionPanel::SetNormal(int oddEven) {
     if (backgroundImage) backgroundImage->color = (oddEven % 2) ? oddColour : evenColour;
-    if (currentMissionBar) currentMissionBar->SetActive(false);
-    if (completedOverlay) completedOverlay->SetActive(false);
+    ScreenParts::MarkRow(completedOverlay, false, currentMissionBar, false);
 }
 
 void MissionPanel::SetCurrent() {
     if (backgroundImage) backgroundImage->color = currentColour;
-    if (completedOverlay) completedOverlay->SetActive(false);
-    if (currentMissionBar) currentMissionBar->SetActive(true);
+    ScreenParts::MarkRow(completedOverlay, false, currentMissionBar, true);
 }
 
 void MenuMissions::Start() {
     if (wired_) return;
     wired_ = true;
-    if (closeButton) closeButton->onClick.Subscribe([this] { OnBackButtonPressed(); });
+    ScreenParts::OnClick(closeButton, [this] { OnBackButtonPressed(); });
 }
 
 void MenuMissions::Show(bool animate) {
@@ -79,8 +75,7 @@ void MenuMissions::Show(bool animate) {
     InitialisePanels();
     IMenu::Show(animate);
     ScrollToCurrentMission();
-    const CharacterRecord* c =
-        CharacterData::Instance ? CharacterData::Instance->FindCharacter(TempData::currentCharacter) : nullptr;
+    const CharacterRecord* c = ProgressScreens::CurrentHeroine();
     const int count = currentMissionsArray ? static_cast<int>(currentMissionsArray->size()) : 0;
     if (missionCounter && c) {
         // Past the last claim the counter stays on the table's end.
@@ -94,8 +89,7 @@ void MenuMissions::InitialisePanels() {
     auto& list = scrollViewContent->transform();
     for (auto* child : list.children()) child->gameObject().SetActive(false);
     if (!currentMissionsArray) return;
-    const CharacterRecord* c =
-        CharacterData::Instance ? CharacterData::Instance->FindCharacter(TempData::currentCharacter) : nullptr;
+    const CharacterRecord* c = ProgressScreens::CurrentHeroine();
     const int current = c && !c->AllMissionsClaimed() ? c->CurrentMission() : -1;
     // Rows are reused between shows: keep them apart from any other child by their component.
     std::vector<MissionPanel*> rows;
@@ -147,8 +141,7 @@ void MenuMissions::ScrollToCurrentMission() {
     ApplyLayoutTree(*scrollViewContent);
     scrollView->StopMovement();
     scrollView->SetVerticalNormalizedPosition(1);
-    const CharacterRecord* c =
-        CharacterData::Instance ? CharacterData::Instance->FindCharacter(TempData::currentCharacter) : nullptr;
+    const CharacterRecord* c = ProgressScreens::CurrentHeroine();
     if (!c || c->AllMissionsClaimed() || !currentMissionsArray) return;
     const int current = c->CurrentMission();
     if (current < 0 || current >= static_cast<int>(currentMissionsArray->size())) return;
@@ -166,11 +159,10 @@ MenuMissions& MenuMissions::Build(engine::GameObject& area) {
     using namespace MenuTheme;
     auto& menu = CreateScreen<MenuMissions>("MenuMissions", "MissionsPanel", area, PanelKind::Dialog);
     auto& panel = *menu.Panel;
-    auto& card = CreatePanel("MissionsCard", panel, {1300, 920}).gameObject();
-    menu.missionCounter = &CreateTitle("MissionsCounter", card, "", 800);
-    Place(menu.missionCounter->gameObject(), {0.5f, 1}, {0, -25});
-    menu.closeButton = &CreateRoundButton("MissionsCloseButton", card, "icon_close", 120);
-    Place(menu.closeButton->gameObject(), {1, 1}, {30, 30});
+    const DialogCard dialog = CreateDialogCard("Missions", panel, {1300, 920}, "MissionsCounter", "", 800, -25, 120);
+    auto& card = *dialog.card;
+    menu.missionCounter = dialog.title;
+    menu.closeButton = dialog.closeButton;
     auto& view = CreateScrollView("MissionsList", card, {1160, 730}, true, false);
     Place(view.gameObject(), {0.5f, 0}, {0, 40});
     menu.scrollView = &view;

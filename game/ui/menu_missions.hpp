@@ -7,6 +7,7 @@
 #include "engine/ui/graphic.hpp"
 #include "game/core/enums.hpp"
 #include "game/ui/imenu.hpp"
+#include "game/ui/menu_theme.hpp"
 
 namespace engine::ui {
 class Button;
@@ -23,7 +24,7 @@ public:
     engine::ui::Image *rewardImage = nullptr, *backgroundImage = nullptr;
     engine::GameObject *completedOverlay = nullptr, *currentMissionBar = nullptr;
     engine::Color oddColour{0.82f, 0.82f, 0.82f, 1}, evenColour{0.65f, 0.65f, 0.65f, 1},
-        currentColour{0.14f, 0.56f, 0.06f, 1};
+        currentColour = MenuTheme::kCurrentRow;
 
     static std::string SetMissionText(MissionType type, int goal);
     void Bind();

@@ -16,36 +16,35 @@
 #include "game/ui/kw_msg_box.hpp"
 #include "game/ui/menu_links.hpp"
 #include "game/ui/menu_theme.hpp"
+#include "game/ui/screen_parts.hpp"
 
 using namespace engine::ui;
+using ScreenParts::OnClick;
 
 void MenuSettings::Start() {
     if (wired_) return;
     wired_ = true;
-    auto on = [](Button* b, std::function<void()> f) {
-        if (b) b->onClick.Subscribe(std::move(f));
-    };
-    on(closeButton, [] {
+    OnClick(closeButton, [] {
         if (auto* m = IMenuManager::Instance()) m->PopMenu(true, true);
     });
-    on(termsButton, [] { OpenLinkAfterConfirm(MenuLinks::Get().termsUrl); });
-    on(privacyButton, [] { OpenLinkAfterConfirm(MenuLinks::Get().privacyUrl); });
-    on(contactButton, [] { OpenLinkAfterConfirm(SupportMailLink()); });
-    on(updateConsentButton, [] { KWConsent::ShowConsentForm(); });
-    on(controlsButton, [] {
+    OnClick(termsButton, [] { OpenLinkAfterConfirm(MenuLinks::Get().termsUrl); });
+    OnClick(privacyButton, [] { OpenLinkAfterConfirm(MenuLinks::Get().privacyUrl); });
+    OnClick(contactButton, [] { OpenLinkAfterConfirm(SupportMailLink()); });
+    OnClick(updateConsentButton, [] { KWConsent::ShowConsentForm(); });
+    OnClick(controlsButton, [] {
         MenuTheme::PlayClick();
         if (auto* m = IMenuManager::Instance()) m->DisplayControlsMenu();
     });
-    on(soundButton, [this] { SoundOnClick(); });
-    on(musicButton, [this] { MusicOnClick(); });
-    on(soundSwitchButton, [this] { SoundOnClick(); });
-    on(musicSwitchButton, [this] { MusicOnClick(); });
-    on(devModeButton, [this] { DevModeOnClick(); });
-    on(devModeinvincibleButton, [this] { DevModeInvisibleOnClick(); });
-    on(devModeFPSButton, [this] { DevModeFPSOnClick(); });
-    on(devModeProgressionButton, [this] { DevModeProgressionOnClick(); });
-    on(devModeRewardedFailButton, [this] { DevModeRewardedFailOnClick(); });
-    on(devModeLevelEditorButton, [this] { DevModeLevelEditorOnClick(); });
+    OnClick(soundButton, [this] { SoundOnClick(); });
+    OnClick(musicButton, [this] { MusicOnClick(); });
+    OnClick(soundSwitchButton, [this] { SoundOnClick(); });
+    OnClick(musicSwitchButton, [this] { MusicOnClick(); });
+    OnClick(devModeButton, [this] { DevModeOnClick(); });
+    OnClick(devModeinvincibleButton, [this] { DevModeInvisibleOnClick(); });
+    OnClick(devModeFPSButton, [this] { DevModeFPSOnClick(); });
+    OnClick(devModeProgressionButton, [this] { DevModeProgressionOnClick(); });
+    OnClick(devModeRewardedFailButton, [this] { DevModeRewardedFailOnClick(); });
+    OnClick(devModeLevelEditorButton, [this] { DevModeLevelEditorOnClick(); });
     ShowDevPanel(TempData::isDevMode);
     UpdateDevLabels();
 }
@@ -210,14 +209,10 @@ MenuSettings& MenuSettings::Build(engine::GameObject& canvas) {
     auto& menu = CreateScreen<MenuSettings>("MenuSettings", "SettingsPanel", canvas, PanelKind::Dialog);
     auto& panel = *menu.Panel;
 
-    auto& cardImage = MenuTheme::CreatePanel("SettingsCard", panel, {1160, 980});
-    auto& card = cardImage.gameObject();
+    const DialogCard dialog = CreateDialogCard("Settings", panel, {1160, 980}, "SettingsTitle", "SETTINGS", 800, -40);
+    auto& card = *dialog.card;
     menu.card = &card;
-    auto& title = CreateTitle("SettingsTitle", card, "SETTINGS", 800);
-    Place(title.gameObject(), {0.5f, 1}, {0, -40});
-    auto& close = CreateRoundButton("SettingsCloseButton", card, "icon_close");
-    Place(close.gameObject(), {1, 1}, {30, 30});
-    menu.closeButton = &close;
+    menu.closeButton = dialog.closeButton;
 
     menu.musicButton = &SoundRow("Music", card, "Music", "icon_music_on", menu.musicSlider, menu.musicSwitchButton, -160);
     menu.soundButton =

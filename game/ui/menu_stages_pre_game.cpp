@@ -20,10 +20,6 @@ using ScreenParts::SetText;
 
 namespace {
 std::vector<Stage>* Stages() { return ObjectivesManager::Instance ? ObjectivesManager::Instance->currentStageArray : nullptr; }
-CharacterRecord* Heroine() {
-    return CharacterData::Instance ? CharacterData::Instance->FindCharacter(TempData::currentCharacter) : nullptr;
-}
-PetRecord* Pet() { return CharacterData::Instance ? CharacterData::Instance->FindPet(TempData::currentPet) : nullptr; }
 }  // namespace
 
 void MenuStagesPreGame::Start() {
@@ -55,13 +51,13 @@ void MenuStagesPreGame::Show(bool animate) {
 
 void MenuStagesPreGame::Hide() {
     IMenu::Hide();
-    HideFigure(Heroine());
+    HideFigure(CurrentHeroine());
 }
 
 void MenuStagesPreGame::UpdateStepButtons() {
     auto* stages = Stages();
     const int count = stages ? static_cast<int>(stages->size()) : 0;
-    const CharacterRecord* c = Heroine();
+    const CharacterRecord* c = CurrentHeroine();
     const int reached = c ? c->CurrentStage() : 0;
     SetShown(previousStageButton, stageNumber > 0);
     // Stages up to the first one not yet passed can be reached.
@@ -82,7 +78,7 @@ void MenuStagesPreGame::ChangeStage(bool down) {
     auto* stages = Stages();
     if (!stages) return;
     const int next = stageNumber + (down ? -1 : 1);
-    const CharacterRecord* c = Heroine();
+    const CharacterRecord* c = CurrentHeroine();
     const int reached = c ? c->CurrentStage() : 0;
     // Never past the furthest stage reached, whatever pressed the step.
     if (next >= 0 && next < static_cast<int>(stages->size()) && (down || next <= reached)) {
@@ -101,7 +97,7 @@ void MenuStagesPreGame::SetUpCharacterInfo() {
     }
     SetSprite(backgroundImage, city ? wonderNanuBackgroundSprite : nanuBackgroundSprite);
     SetSprite(groundImage, city ? wonderNanuGroundSprite : nanuGroundSprite);
-    ShowCompanions(Heroine(), Pet(), TempData::currentEnvironment);
+    ShowCompanions(CurrentHeroine(), CurrentPet(), TempData::currentEnvironment);
 }
 
 void MenuStagesPreGame::PlayButtonOnClick() {

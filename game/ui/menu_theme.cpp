@@ -252,6 +252,17 @@ GameObject* CoinIconOf(Label& amount) {
     return t ? &t->gameObject() : nullptr;
 }
 
+DialogCard CreateDialogCard(const std::string& prefix, GameObject& panel, Vec2 size, const std::string& titleName,
+                            const std::string& title, float titleWidth, float titleTop, float closeDiameter) {
+    DialogCard dialog;
+    dialog.card = &CreatePanel(prefix + "Card", panel, size).gameObject();
+    dialog.title = &CreateTitle(titleName, *dialog.card, title, titleWidth);
+    Place(dialog.title->gameObject(), {0.5f, 1}, {0, titleTop});
+    dialog.closeButton = &CreateRoundButton(prefix + "CloseButton", *dialog.card, "icon_close", closeDiameter);
+    Place(dialog.closeButton->gameObject(), {1, 1}, {30, 30});
+    return dialog;
+}
+
 void Place(GameObject& element, Vec2 anchor, Vec2 offset) {
     auto& rect = RectOf(element);
     rect.anchorMin = rect.anchorMax = rect.pivot = anchor;

@@ -21,6 +21,7 @@ inline constexpr engine::Color kOffRed{0.85f, 0.12f, 0.10f, 1};        // option
 inline constexpr engine::Color kMuted{0.45f, 0.40f, 0.50f, 1};         // secondary text on cream
 inline constexpr engine::Color kDim{0.05f, 0.03f, 0.10f, 0.62f};       // behind dialogs
 inline constexpr engine::Color kBanner{0.10f, 0.10f, 0.14f, 0.96f};    // advert strip
+inline constexpr engine::Color kCurrentRow{0.14f, 0.56f, 0.06f, 1};    // the current goal or mission
 
 // Type sizes.
 inline constexpr float kTitleSize = 72;
@@ -56,6 +57,16 @@ Screen& CreateScreen(const std::string& name, const std::string& panelName, engi
 // The rounded cream (or dark) card of the art.
 engine::ui::Image& CreatePanel(const std::string& name, engine::GameObject& parent, engine::Vec2 size,
                                bool dark = false);
+// A dialog's card, centred on its panel: the title along its top, and the round close
+// button over its top right corner. Named prefix + "Card" and prefix + "CloseButton".
+struct DialogCard {
+    engine::GameObject* card = nullptr;
+    engine::ui::Label* title = nullptr;
+    engine::ui::Button* closeButton = nullptr;
+};
+DialogCard CreateDialogCard(const std::string& prefix, engine::GameObject& panel, engine::Vec2 size,
+                            const std::string& titleName, const std::string& title, float titleWidth, float titleTop,
+                            float closeDiameter = kRoundButtonSize);
 // A bold heading, ink on cream panels (or light on dark ones); shrinks to fit its width.
 engine::ui::Label& CreateTitle(const std::string& name, engine::GameObject& parent, const std::string& text,
                                float width, bool onDark = false);

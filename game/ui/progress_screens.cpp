@@ -3,6 +3,7 @@
 #include "engine/core/log.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/ui/ui.hpp"
+#include "game/core/temp_data.hpp"
 #include "game/progression/character_data.hpp"
 #include "game/progression/objectives_manager.hpp"
 #include "game/progression/stage.hpp"
@@ -144,6 +145,11 @@ void FillStarPanel(const Stage& stage, const StarPanel& panel) {
 
 std::string LevelText(int level) { return "Level " + std::to_string(level); }
 std::string Progress(int value, int total) { return std::to_string(value) + "/" + std::to_string(total); }
+
+CharacterRecord* CurrentHeroine() {
+    return CharacterData::Instance ? CharacterData::Instance->FindCharacter(TempData::currentCharacter) : nullptr;
+}
+PetRecord* CurrentPet() { return CharacterData::Instance ? CharacterData::Instance->FindPet(TempData::currentPet) : nullptr; }
 
 IMenuManager* Menus() {
     IMenuManager* menus = IMenuManager::Instance();

@@ -75,6 +75,10 @@ std::string TokenProgress(int tokens, const Record& record) {
     return record.Level() >= record.maxLevel ? std::string("MAX") : Progress(tokens, record.TokenUpgradeCost());
 }
 
+// The heroine and pet the screens show (TempData's choice), nullptr without the records.
+CharacterRecord* CurrentHeroine();
+PetRecord* CurrentPet();
+
 // The menu manager's Display calls, skipped when the scene has no manager.
 IMenuManager* Menus();
 

@@ -29,6 +29,11 @@ inline void SetText(engine::ui::Label* label, const std::string& text) {
 inline void SetSprite(engine::ui::Image* image, const std::string& sprite) {
     if (image) image->sprite = sprite;
 }
+// A list row's marks: the tick once it is done, the marker while it is the current one.
+inline void MarkRow(engine::GameObject* doneMark, bool done, engine::GameObject* currentMark, bool current) {
+    SetShown(doneMark, done);
+    SetShown(currentMark, current);
+}
 // What a press of the button does (nothing to wire when the layout left it out).
 inline void OnClick(engine::ui::Button* button, std::function<void()> action) {
     if (button) button->onClick.Subscribe(std::move(action));

@@ -1,4 +1,5 @@
-// The ghost of a stage's best run: kept after a run, racing the heroine on the next.
+// The ghost of a stage's best run: its replay kept after a run, the ghost racing the
+// heroine on the next from the places in it.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -23,14 +24,23 @@ std::string Launch(const std::string& args) {
     return out;
 }
 
+// The score in a kept replay's header.
+int ScoreOf(const std::string& path) {
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    std::getline(in, line);
+    auto at = line.find(" score=");
+    return at == std::string::npos ? -1 : std::stoi(line.substr(at + 7));
+}
+
 TEST(Ghost, AStagesBestRunIsKeptAndRunsBesideTheHeroineNextTimeAndAWorseRunKeepsIt) {
     testing_support::TempDir data;
-    const std::string ghost = data.File("ghosts/Park_1.txt");
+    const std::string ghost = data.File("replays/Park_1.replay");
     auto first = Launch("--start stages:1 --autoplay --frames 9000 --data " + data.path());
     EXPECT_EQ(first.find("GhostRunner:: the best run's ghost"), std::string::npos) << "nothing to race yet";
     ASSERT_TRUE(std::filesystem::exists(ghost));
-    int bestScore = 0;
-    std::ifstream(ghost) >> bestScore;
+    int bestScore = ScoreOf(ghost);
     EXPECT_GT(bestScore, 0);
     auto size = std::filesystem::file_size(ghost);
 
@@ -39,10 +49,9 @@ TEST(Ghost, AStagesBestRunIsKeptAndRunsBesideTheHeroineNextTimeAndAWorseRunKeeps
     EXPECT_NE(second.find("GhostRunner:: the best run's ghost runs beside the heroine (" + std::to_string(bestScore)),
               std::string::npos)
         << second;
-    int kept = 0;
-    std::ifstream(ghost) >> kept;
-    EXPECT_EQ(kept, bestScore);
+    EXPECT_EQ(ScoreOf(ghost), bestScore);
     EXPECT_EQ(std::filesystem::file_size(ghost), size);
+    EXPECT_LT(ScoreOf(data.File("replays/last.replay")), bestScore) << "the worse run is the last run";
 }
 
 }  // namespace

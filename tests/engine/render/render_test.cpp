@@ -1,10 +1,13 @@
 // Camera mapping and what the headless backend actually draws.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/app/app.hpp"
 #include "engine/core/log.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/immediate_draw.hpp"
+#include "engine/render/panel_cache.hpp"
 #include "engine/render/scene_renderer.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/render/text.hpp"
@@ -132,10 +135,14 @@ TEST_F(HeadlessRenderTest, SpritesThatMeetAtAFractionalPixelLeaveNoGap) {
             piece.size = {kWidth, 1};
             row.push_back(&piece.gameObject());
         }
-        app->Frame();
         int first = static_cast<int>(160 + (start - 3.5f * kWidth) * 18) + 2;
         int last = static_cast<int>(160 + (start + 2.5f * kWidth) * 18) - 2;
-        for (int x = first; x <= last; ++x) EXPECT_TRUE(Near(Pixel(x, 90), {1, 0, 0})) << "gap at x " << x;
+        // The first frames scale a stepped raster, later ones copy one of the pieces' own size.
+        for (int frame = 0; frame <= SpriteCache::kDrawsBeforeOwnSize; ++frame) {
+            SCOPED_TRACE(frame);
+            app->Frame();
+            for (int x = first; x <= last; ++x) EXPECT_TRUE(Near(Pixel(x, 90), {1, 0, 0})) << "gap at x " << x;
+        }
         for (GameObject* o : row) GameObject::Destroy(o);
         app->Frame();
     }
@@ -231,6 +238,61 @@ TEST_F(HeadlessRenderTest, OverlaysDrawInOrderAndCanBeRemoved) {
     EXPECT_EQ(SceneRendering::OverlayCount(), 0u);
 }
 
+TEST_F(HeadlessRenderTest, AKeptPanelCoversTheSamePixelsWithTheSameColoursAsAFilledOne) {
+    struct Row {
+        Rect rect;
+        float radius;
+        Color color;
+    };
+    const Row rows[] = {
+        {{20.25f, 30.6f, 101.5f, 47.3f}, 12, {0.2f, 0.3f, 0.5f, 0.7f}},
+        {{7, 5, 60, 40}, 6, {1, 0.5f, 0, 1}},
+        {{150.9f, 100.45f, 33.3f, 70.1f}, 40, {1, 1, 1, 0.35f}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.radius);
+        PanelCache::Release();
+        int id = SceneRendering::AddOverlay(0, [&row](Renderer& r) {
+            // Stripes under the panel, so its blending shows.
+            for (int x = 0; x < 320; x += 8) r.FillRect({static_cast<float>(x), 0, 4, 180}, {0, 0.8f, 0.3f});
+            r.FillRoundedRect(row.rect, row.radius, row.color);
+        });
+        auto grab = [&] {
+            std::vector<Color> pixels;
+            for (int y = static_cast<int>(row.rect.y) - 2; y < static_cast<int>(row.rect.y + row.rect.h) + 3; ++y) {
+                for (int x = static_cast<int>(row.rect.x) - 2; x < static_cast<int>(row.rect.x + row.rect.w) + 3; ++x) {
+                    pixels.push_back(Pixel(x, y));
+                }
+            }
+            return pixels;
+        };
+        app->Frame();
+        ASSERT_EQ(PanelCache::Count(), 0u);
+        std::vector<Color> filled = grab();
+        for (int frame = 1; frame < PanelCache::kDrawsBeforeKept; ++frame) app->Frame();
+        ASSERT_EQ(PanelCache::Count(), 1u);
+        std::vector<Color> kept = grab();
+        ASSERT_EQ(filled.size(), kept.size());
+        int different = 0;
+        for (size_t i = 0; i < filled.size(); ++i) different += filled[i] == kept[i] ? 0 : 1;
+        EXPECT_EQ(different, 0);
+        SceneRendering::RemoveOverlay(id);
+    }
+}
+
+TEST_F(HeadlessRenderTest, APanelThatMovesEveryFrameIsNotKept) {
+    PanelCache::Release();
+    float x = 10;
+    int id = SceneRendering::AddOverlay(0, [&x](Renderer& r) { r.FillRoundedRect({x, 20, 80, 40}, 10, {1, 0, 0}); });
+    for (int frame = 0; frame < 3 * PanelCache::kDrawsBeforeKept; ++frame) {
+        app->Frame();
+        EXPECT_TRUE(Near(Pixel(static_cast<int>(x) + 40, 40), {1, 0, 0}));
+        x += 0.7f;
+    }
+    EXPECT_EQ(PanelCache::Count(), 0u);
+    SceneRendering::RemoveOverlay(id);
+}
+
 TEST_F(HeadlessRenderTest, TextIsDrawnMeasuredAndCached) {
     if (!Text::Available()) GTEST_SKIP() << "no DejaVu font on this machine";
     Vec2 shortSize = Text::Measure("Go", 20);
@@ -252,6 +314,33 @@ TEST_F(HeadlessRenderTest, TextIsDrawnMeasuredAndCached) {
     EXPECT_GT(yellow, 40);
     EXPECT_EQ(Text::CachedCount(), 1u);
     SceneRendering::RemoveOverlay(id);
+}
+
+int OpenFileHandles() {
+    std::error_code ec;
+    int count = 0;
+    for (auto it = std::filesystem::directory_iterator("/proc/self/fd", ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        ++count;
+    }
+    return count;
+}
+
+// Sizes follow the window's scale; each size opened must not keep a file open,
+// and a size closed to make room measures the same when it comes back.
+TEST(TextFonts, ManySizesHoldNoFileHandlesAndMeasureTheSameAgain) {
+    if (!std::filesystem::exists("/proc/self/fd")) GTEST_SKIP() << "no /proc here";
+    if (!Text::Available()) GTEST_SKIP() << "no DejaVu font on this machine";
+    const float first = Text::Measure("Sweets", 20, true).x;
+    const int handles = OpenFileHandles();
+    float previous = 0;
+    for (int size = 8; size < 208; size += 2) {
+        const float width = Text::Measure("Sweets", static_cast<float>(size)).x;
+        EXPECT_GT(width, previous) << "size " << size;
+        previous = width;
+    }
+    EXPECT_EQ(OpenFileHandles(), handles);
+    EXPECT_FLOAT_EQ(Text::Measure("Sweets", 20, true).x, first);
 }
 
 }  // namespace

@@ -141,6 +141,36 @@ TEST(LevelFileParserMalformed, AMissingTypeIsToldInTheGamesReading) {
     EXPECT_TRUE(Mentions(tiles.notices, "tile \"T\"", "has no GroundType; read as GroundChunk"));
 }
 
+// Lists that are missing read as empty; a tile with none at all, or a member the
+// game cannot read (a misspelt list), is told, and the tile still loads.
+TEST(LevelFileParserMalformed, UnreadListsAreToldInTheGamesReading) {
+    struct Case {
+        const char* members;
+        const char* notice;  // null: nothing is told
+    };
+    const Case cases[] = {
+        {R"("Ground": [])", nullptr},
+        {R"("Letters": [{"LetterType": "N", "LetterPosition": "0.00,0.00"}])", nullptr},
+        {R"("Extra": 1)", "unknown member \"Extra\" is not read"},
+        {R"("obstacles": [{"ObstacleType": "Jump", "ObstaclePosition": "1.00,0.00"}], "Ground": [])",
+         "unknown member \"obstacles\" is not read"},
+        {R"("Comment": "x")", "has no item lists; read as an empty tile"},
+    };
+    for (const Case& c : cases) {
+        const std::string text = std::string(R"({"Tiles": [{"Name": "T")") + (*c.members ? ", " : "") + c.members +
+                                 "}]}";
+        TilesParseResult tiles = ParseTilesText(text);
+        EXPECT_EQ(tiles.dictionary.count("T"), 1u) << c.members;
+        if (c.notice) {
+            EXPECT_TRUE(Mentions(tiles.notices, "tile \"T\"", c.notice)) << c.members;
+        } else {
+            EXPECT_TRUE(tiles.notices.empty()) << c.members << ": " << tiles.notices[0].ToString();
+        }
+    }
+    EXPECT_TRUE(Mentions(ParseTilesText(R"({"Tiles": [{"Name": "T"}]})").notices, "tile \"T\"",
+                         "has no item lists; read as an empty tile"));
+}
+
 // Each malformed entry spoils only itself: the tile, its other items and the
 // segments naming it all stay.
 TEST(LevelFileParserMalformed, ABadEntrySkipsOnlyThatEntry) {

@@ -52,6 +52,9 @@ TEST(LevelFileRecords, WhatTheEditorCannotReadIsListed) {
              "GummyRootPosition": "1.00,1.00", "GummyAmount": "many", "GummySpacingMultiplier": 1,
              "GummyCurveHeight": 0}]})",
          "GummyAmount \"many\" is not an integer"},
+        // Saving writes only what was read, so a misspelt list would be lost without a word.
+        {"unknown member", R"({"Name": "T", "obstacles": [{"ObstacleType": "Jump", "ObstaclePosition": "1.00,0.00"}]})",
+         "unknown member \"obstacles\" is not read; saving leaves it out"},
     };
     for (const Case& c : cases) {
         TileRecordsParseResult tiles = ParseTileRecordsText(std::string(R"({"Tiles": [)") + c.tile + "]}");

@@ -1,0 +1,228 @@
+// Runs played with real input (keys and a pad, through the input layer, on frames of
+// varying length as a window gives them) are kept as replays, and watching the last
+// run again plays the same run frame for frame, counts nothing, and goes back to the
+// summary. A stage keeps its best run only, and a replay the game cannot play says so.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "../ui/hud_test_scene.hpp"
+#include "engine/input/gamepads.hpp"
+#include "engine/input/input.hpp"
+#include "engine/platform/files.hpp"
+#include "game/gameplay/player.hpp"
+#include "game/gameplay/player_controller.hpp"
+#include "game/gameplay/run_replays.hpp"
+#include "game/progression/player_inventory.hpp"
+#include "game/progression/save_data.hpp"
+#include "game/ui/kw_msg_box.hpp"
+
+namespace {
+
+struct Frame {
+    engine::Vec3 at;
+    int score = 0;
+    bool operator==(const Frame&) const = default;
+};
+
+class RunReplaysTest : public hud_test::HudSceneTest {
+protected:
+    void TearDown() override {
+        pad.reset();
+        engine::Gamepads::Stop();
+        HudSceneTest::TearDown();
+    }
+    Player* Heroine() { return PlayerController::Instance()->currentCharacter; }
+    Frame Now() { return {Heroine()->transform().position(), TempData::ScoreThisRun()}; }
+    bool Alive() { return TempData::CurrentPlayerState == PlayerState::Alive; }
+    std::string Last() { return engine::Files::UserDataPath(RunReplays::LastRunFile()); }
+    std::string Best() { return engine::Files::UserDataPath(RunReplays::BestRunFile(EnvironmentType::Park, 0)); }
+
+    // Frames of 1/50 to 1/70 s, as a window's vary; the same for the same frame count.
+    void VaryFrameTimes() {
+        app->frameTimeHook = [n = 0](float) mutable { return 1.0f / static_cast<float>(50 + (n++ * 7) % 21); };
+    }
+
+    // The park's first stage played by keys and pad until the run ends: Space held
+    // for a few frames and the pad's A tapped, in turns, B held to slide now and then.
+    std::vector<Frame> PlayStageWithInput(bool& leftTheGround) {
+        pad = std::make_unique<engine::VirtualGamepad>();
+        EXPECT_TRUE(pad->attached());
+        VaryFrameTimes();
+        StartStageRun();
+        std::vector<Frame> trace;
+        leftTheGround = false;
+        for (int frame = 0; frame < 60 * 90 && Alive(); ++frame) {
+            int phase = frame % 95;
+            engine::Input::SetKey(engine::Key::Space, frame % 190 < 95 && phase >= 20 && phase < 26);
+            if (frame % 190 >= 95 && phase == 20) pad->Press(engine::PadButton::A);
+            if (frame % 190 >= 95 && phase == 23) pad->Release(engine::PadButton::A);
+            if (frame % 380 == 60) pad->Press(engine::PadButton::B);
+            if (frame % 380 == 75) pad->Release(engine::PadButton::B);
+            Step();
+            if (Alive() && !Heroine()->IsOnGround) leftTheGround = true;
+            trace.push_back(Now());
+        }
+        engine::Input::SetKey(engine::Key::Space, false);
+        pad->Release(engine::PadButton::A);
+        pad->Release(engine::PadButton::B);
+        return trace;
+    }
+
+    void SetUp() override {
+        HudSceneTest::SetUp();
+        SaveData::HasRated.Set(true);  // no rate request over the summary
+    }
+    void SettleSummary() { Step(240); }
+
+    std::vector<Frame> Watch() {
+        std::string why;
+        EXPECT_TRUE(GameController::Instance()->WatchLastRun(why)) << why;
+        std::vector<Frame> trace;
+        for (int frame = 0; frame < 60 * 100 && RunReplays::watching(); ++frame) {
+            Step();
+            if (RunReplays::watching() || trace.size() < static_cast<size_t>(RunReplays::framesWatched())) {
+                trace.push_back(Now());
+            }
+        }
+        return trace;
+    }
+
+    std::unique_ptr<engine::VirtualGamepad> pad;
+};
+
+TEST_F(RunReplaysTest, ARunPlayedByKeysAndPadIsWatchedAgainFrameForFrameAndCountsNothing) {
+    bool leftTheGround = false;
+    auto played = PlayStageWithInput(leftTheGround);
+    ASSERT_FALSE(Alive()) << "the run ended";
+    ASSERT_TRUE(leftTheGround) << "the keys and the pad reached the run";
+    auto replay = RunReplays::Read(Last());
+    ASSERT_TRUE(replay);
+    EXPECT_EQ(replay->score, played.back().score);
+    bool keys = false, padButtons = false;
+    for (const auto& f : replay->frames) {
+        keys = keys || f.input.find("k1") != std::string::npos;      // Space held
+        padButtons = padButtons || f.input.find("p0") != std::string::npos;  // A held
+    }
+    EXPECT_TRUE(keys && padButtons);
+    EXPECT_TRUE(std::filesystem::exists(Best())) << "the stage's first run is its best";
+    SettleSummary();
+
+    const int wallet = PlayerInventory::coins.Get();
+    const int score = TempData::ScoreThisRun();
+    const auto lastBytes = engine::Files::ReadText(Last());
+    auto watched = Watch();
+    EXPECT_FALSE(RunReplays::watching());
+    EXPECT_FALSE(RunReplays::lastMismatch()) << "at frame " << RunReplays::lastMismatch().value_or(0);
+    EXPECT_EQ(static_cast<size_t>(RunReplays::framesWatched()), replay->frames.size());
+    ASSERT_EQ(watched.size(), played.size());
+    // Every frame she ran; on the last one the run ended, and the played run's summary
+    // came up where the watched one stops.
+    for (size_t i = 0; i + 1 < played.size(); ++i) {
+        ASSERT_EQ(watched[i], played[i]) << "frame " << i;
+    }
+    EXPECT_EQ(watched.back().score, played.back().score);
+    // Nothing counted twice, the summary of the run back as it was.
+    EXPECT_EQ(PlayerInventory::coins.Get(), wallet);
+    EXPECT_EQ(TempData::ScoreThisRun(), score);
+    EXPECT_EQ(engine::Files::ReadText(Last()), lastBytes);
+    EXPECT_FALSE(Alive());
+    Step(5);
+    EXPECT_TRUE(menus->menuLevelSummary->IsPanelShowing());
+    EXPECT_FALSE(menus->menuHUD->IsPanelShowing());
+}
+
+TEST_F(RunReplaysTest, EscapeLeavesAWatchedRunForTheSummaryAndAStageKeepsOnlyItsBestRun) {
+    bool leftTheGround = false;
+    PlayStageWithInput(leftTheGround);
+    ASSERT_FALSE(Alive());
+    SettleSummary();
+    auto best = engine::Files::ReadText(Best());
+    ASSERT_TRUE(best);
+    const int score = TempData::ScoreThisRun();
+
+    std::string why;
+    ASSERT_TRUE(GameController::Instance()->WatchLastRun(why)) << why;
+    Step(120);
+    EXPECT_TRUE(RunReplays::watching());
+    EXPECT_TRUE(Alive());
+    EXPECT_TRUE(menus->menuHUD->IsPanelShowing());
+    engine::Input::SetKey(engine::Key::Escape, true);
+    Step();
+    engine::Input::SetKey(engine::Key::Escape, false);
+    Step(5);
+    EXPECT_FALSE(RunReplays::watching());
+    EXPECT_FALSE(Alive());
+    EXPECT_EQ(TempData::ScoreThisRun(), score) << "the summary's run, not the part watched";
+    EXPECT_TRUE(menus->menuLevelSummary->IsPanelShowing());
+    EXPECT_FALSE(KWMsgBox::IsShowingDialog());
+
+    // A worse run (nobody plays it: she falls early) is the last run, not the best.
+    app->frameTimeHook = nullptr;
+    StartStageRun();
+    ASSERT_TRUE(StepUntil([this] { return !Alive(); }, 60 * 90));
+    ASSERT_LT(TempData::ScoreThisRun(), score);
+    EXPECT_EQ(engine::Files::ReadText(Best()), best);
+    auto last = RunReplays::Read(Last());
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->score, TempData::ScoreThisRun());
+}
+
+TEST_F(RunReplaysTest, AReplayOfOtherContentOrADamagedOneIsRefusedWithALineForThePlayer) {
+    StartStageRun();
+    ASSERT_TRUE(StepUntil([this] { return !Alive(); }, 60 * 90));
+    SettleSummary();
+    auto text = engine::Files::ReadText(Last());
+    ASSERT_TRUE(text);
+
+    struct Case {
+        const char* name;
+        std::string (*change)(std::string);
+        const char* says;
+    };
+    const Case cases[] = {
+        {"recorded with other levels",
+         [](std::string t) {
+             auto at = t.find("content=") + 8;
+             t.replace(at, t.find(' ', at) - at, "12345");
+             return t;
+         },
+         "other levels"},
+        {"cut in its header", [](std::string t) { return t.substr(0, t.find("score=")); }, "no replay"},
+        {"a damaged frame line",
+         [](std::string t) {
+             t.replace(t.find("\nF ") + 3, 1, "x");
+             return t;
+         },
+         "no replay"},
+        {"not a replay", [](std::string) { return std::string("hello\n"); }, "no replay"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(engine::Files::WriteTextAtomic(Last(), c.change(*text)));
+        std::string why;
+        EXPECT_FALSE(GameController::Instance()->WatchLastRun(why));
+        EXPECT_NE(why.find(c.says), std::string::npos) << why;
+        EXPECT_FALSE(RunReplays::watching());
+        EXPECT_FALSE(Alive());
+    }
+}
+
+TEST_F(RunReplaysTest, ATemporaryFileLeftByACrashGoesAndADamagedBestRunIsReplaced) {
+    std::filesystem::create_directories(engine::Files::UserDataPath("replays"));
+    const std::string leftover = Best() + ".tmp";
+    ASSERT_TRUE(engine::Files::WriteTextAtomic(leftover, "cranky-run-replay 1\ncontent="));
+    ASSERT_TRUE(engine::Files::WriteTextAtomic(Best(), "cranky-run-replay 1\nscore=oops\n"));
+    StartStageRun();
+    ASSERT_TRUE(StepUntil([this] { return !Alive(); }, 60 * 90));
+    EXPECT_FALSE(std::filesystem::exists(leftover));
+    auto best = RunReplays::Read(Best());
+    ASSERT_TRUE(best) << "the damaged best run was replaced by this one";
+    EXPECT_EQ(best->score, TempData::ScoreThisRun());
+    EXPECT_FALSE(best->ghost.empty());
+}
+
+}  // namespace
