@@ -93,14 +93,14 @@ struct Run {
     std::unique_ptr<engine::App> app;
     TimedAutoPlayer* player = nullptr;
 
-    Run(int width, int height, bool draw) {
+    Run(int width, int height, bool draw, bool window = false) {
         engine::Log::SetQuiet(true);
         engine::Files::SetContentDir(CRANKY_CONTENT_DIR);
         engine::Settings::Use(std::make_unique<engine::MemorySettingsStore>());
         SaveData::ResetKWSaveClasses();
         engine::SceneManager::Instance().Reset();
         engine::AppConfig config;
-        config.headless = true;
+        config.headless = !window;
         config.renderEveryFrame = draw;
         config.backend.width = width;
         config.backend.height = height;
@@ -298,27 +298,50 @@ void SettingsWrite() {
 
 // ---- the draw ----
 
-void Draw(int width, int height) {
-    Run run(width, height, false);
+// Headless: SDL's software renderer on a surface, as the tests and screenshots draw.
+// In a window: the renderer SDL picks for it (under Xvfb, OpenGL on the CPU); both
+// sides then read back one pixel, so the GPU's queued work is part of the figure.
+void Draw(int width, int height, bool window) {
+    std::string name = "draw, endless run, " + std::to_string(width) + "x" + std::to_string(height);
+    if (window) {
+        const char* display = std::getenv("DISPLAY");
+        const char* driver = std::getenv("SDL_VIDEODRIVER");
+        if (!display || !*display || (driver && std::string(driver) != "x11")) {
+            bench::Figure(name + ", window", "skipped (no X display; try under Xvfb)");
+            return;
+        }
+    }
+    Run run(width, height, false, window);
     SDL_Renderer* sdl = run.app->renderer().sdl();
+    if (!sdl) {
+        bench::Figure(name + (window ? ", window" : ""), "skipped (no renderer)");
+        return;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(sdl, &info);
     SDL_Texture* screen = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
     std::vector<uint32_t> pixels(static_cast<size_t>(width) * height, 0x80FF8040u);
     SDL_UpdateTexture(screen, nullptr, pixels.data(), width * 4);
     SDL_SetTextureBlendMode(screen, SDL_BLENDMODE_BLEND);
-    run.app->RenderNow();  // rasterizes what the first draw needs
+    auto finish = [&] {
+        SDL_RenderFlush(sdl);
+        if (window) run.app->renderer().ReadPixel(0, 0);
+    };
+    // The first draws rasterize what the frame needs, at the sizes it is drawn at.
+    for (int i = 0; i < 4; ++i) run.app->RenderNow();
+    finish();
     Pair pair = Compare(
         [&] {
             run.app->RenderNow();
-            SDL_RenderFlush(sdl);
+            finish();
         },
         [&] {
             SDL_RenderCopy(sdl, screen, nullptr, nullptr);
-            SDL_RenderFlush(sdl);
+            finish();
         },
         7, 0.1);
     SDL_DestroyTexture(screen);
-    Row("draw, endless run, " + std::to_string(width) + "x" + std::to_string(height), pair,
-        "one full-screen blended copy");
+    Row(name + (window ? std::string(", window (") + info.name + ")" : ""), pair, "one full-screen blended copy");
 }
 
 // ---- start-up ----
@@ -438,13 +461,16 @@ int main(int argc, char** argv) {
         }
         return false;
     };
+    setenv("SDL_AUDIODRIVER", "dummy", 0);  // the window runs need no sound card
     bench::Header();
     if (wanted("frame")) Frames();
     if (wanted("load")) LevelLoad();
     if (wanted("settings")) SettingsWrite();
     if (wanted("draw")) {
-        Draw(1280, 720);
-        Draw(1920, 1080);
+        Draw(1280, 720, false);
+        Draw(1920, 1080, false);
+        Draw(1280, 720, true);
+        Draw(1920, 1080, true);
     }
     if (wanted("startup")) StartUp();
     if (wanted("allocations")) Allocations();

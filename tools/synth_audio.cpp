@@ -606,6 +606,76 @@ Mono AbilityDestroysObstacle() {
     return Room(m, 0.15f, 1.0, 0.1);
 }
 
+// The resume's 3-2-1: a woodblock-like blip on each number, a rising pair on "GO!".
+Mono CountdownTick() {
+    Mono m;
+    MixInto(m, ChipTone(MidiHz(81), 0.12, 0.25, 0.05), 0.0, 0.5f);  // A5
+    MixInto(m, Chime(MidiHz(81), 0.14, 0.4f, 61), 0.0, 0.6f);
+    return Room(m, 0.1f, 0.6, 0.04);
+}
+
+Mono CountdownGo() {
+    Mono m;
+    MixInto(m, ChipTone(MidiHz(86), 0.1, 0.5, 0.06), 0.0, 0.45f);   // D6
+    MixInto(m, ChipTone(MidiHz(93), 0.32, 0.5, 0.14), 0.07, 0.5f);  // A6
+    MixInto(m, Chime(MidiHz(86), 0.1, 0.9f, 62), 0.0, 0.5f);
+    MixInto(m, Chime(MidiHz(93), 0.34, 0.9f, 63), 0.07, 0.6f);
+    return Room(m, 0.15f, 0.8, 0.06);
+}
+
+// A coin landing in the counter: a tiny high tick, quiet beside the pickup itself.
+Mono CoinToCounter() {
+    Mono m;
+    MixInto(m, Chime(MidiHz(100), 0.09, 0.7f, 64), 0.0, 0.7f);  // E7
+    return m;
+}
+
+// A run lost: three notes falling to a soft thud, over before the summary shows.
+Mono RunOver() {
+    Mono m;
+    const int notes[] = {76, 72, 67};  // E5 C5 G4
+    for (int k = 0; k < 3; ++k) {
+        double at = k * 0.16;
+        MixInto(m, ChipTone(MidiHz(notes[k]), k == 2 ? 0.5 : 0.16, 0.35, k == 2 ? 0.22 : 0.08), at, 0.5f);
+        MixInto(m, Chime(MidiHz(notes[k]), k == 2 ? 0.5 : 0.16, 0.3f, 65 + k), at, 0.35f);
+    }
+    MixInto(m, Thump(140, 60, 0.3, 0.12, 0.2f, 68), 0.32, 0.7f);
+    return Room(m, 0.15f, 0.9, 0.1);
+}
+
+// The summary's score counting up: a dry, quiet tick, played a few times a second.
+Mono SummaryCountTick() {
+    Mono m;
+    MixInto(m, ChipTone(MidiHz(88), 0.05, 0.5, 0.012), 0.0, 0.5f);  // E6
+    MixInto(m, Chime(MidiHz(100), 0.05, 0.5f, 71), 0.0, 0.3f);
+    return m;
+}
+
+// A star popping onto the summary: a bright two-note sparkle, a step higher per star.
+Mono StarPop(int star) {
+    const int roots[] = {84, 88, 91};  // C6 E6 G6
+    const int root = roots[std::clamp(star, 0, 2)];
+    Mono m;
+    MixInto(m, ChipTone(MidiHz(root - 12), 0.07, 0.5, 0.03), 0.0, 0.35f);
+    MixInto(m, Chime(MidiHz(root), 0.3, 0.9f, 72 + star), 0.02, 0.7f);
+    MixInto(m, Chime(MidiHz(root + 7), 0.28, 1.0f, 75 + star), 0.07, 0.5f);
+    return Room(m, 0.2f, 0.8, 0.08);
+}
+
+// A level bought: a rising arpeggio over a warm brass chord, ending on a bell.
+Mono LevelUp() {
+    Mono m;
+    const int notes[] = {72, 76, 79, 84};  // C5 E5 G5 C6
+    for (int k = 0; k < 4; ++k) {
+        const double at = k * 0.085;
+        MixInto(m, ChipTone(MidiHz(notes[k]), 0.14, 0.35, 0.07), at, 0.4f);
+        MixInto(m, Chime(MidiHz(notes[k] + 12), 0.16, 0.6f, 80 + k), at, 0.3f);
+    }
+    for (int pitch : {60, 64, 67, 72}) MixInto(m, Brass(MidiHz(pitch), 0.55, 0.25, 0.6f), 0.34, 0.22f);
+    MixInto(m, Chime(MidiHz(96), 0.6, 1.0f, 85), 0.34, 0.45f);  // C7
+    return Room(m, 0.25f, 1.0, 0.15);
+}
+
 Mono UiClick(double hz) {
     Mono m(Samples(0.06), 0.0f);
     Osc o;
@@ -898,58 +968,115 @@ void Finish(Song& s, float targetPeakDb) {
         for (float& v : *ch) v *= g;
 }
 
-// The main scene: C major, 128 beats a minute, 16 bars (30 s). Bouncy bass,
-// off-beat stabs, a catchy pulse lead, marimba arpeggios in the second half.
-Stereo MainTheme() {
-    Song s{128, 16, {}};
-    s.Init();
-    Stereo leadBus{Mono(s.Length(), 0.0f), Mono(s.Length(), 0.0f)};
+// A section of a song: its bars' chords, its melody (one token per eighth note,
+// "|" between bars, empty for none) and what plays in it.
+struct Section {
+    std::vector<std::string> chords;
+    std::string melody;
+    int octave = 0;          // the melody moved by octaves
+    bool drums = true;       // kick and snare (hats and shakers always)
+    bool busy = false;       // sixteenth-note arpeggios throughout
+    bool fillAtEnd = true;   // a snare fill into the next section
+};
 
-    const std::string melody =
+// The main scene: C major, 128 beats a minute, 80 bars (2.5 minutes) in six
+// sections, so the loop's seam comes round rarely: the theme, a minor-key answer,
+// a drumless breakdown, the theme an octave up with arpeggios, a bridge, and the
+// theme once more. Bouncy bass, off-beat stabs, a catchy pulse lead, marimba.
+Stereo MainTheme() {
+    const std::string themeA =
         "C5 E5 G5 - A5 G5 E5 - | D5 - G5 - B5 A5 G5 - | C5 E5 A5 - B5 A5 E5 - | F5 - A5 G5 F5 - E5 D5 | "
         "C5 E5 G5 - A5 G5 E5 G5 | B5 - D6 - B5 A5 G5 - | A5 - C6 - A5 G5 F5 A5 | G5 - - - D5 E5 F5 G5 | "
         "A5 - C6 A5 - C6 D6 C6 | B5 - D6 B5 - G5 A5 B5 | G5 - E5 G5 - B5 A5 G5 | A5 - E5 A5 - C6 B5 A5 | "
         "F5 A5 C6 - F6 - E6 D6 | D6 - B5 - G5 - A5 B5 | C6 - G5 E5 C6 - E6 - | D6 - B5 - G5 - D5 - |";
-    for (const Note& n : Parse(melody, 0.5, 0.0))
-        s.Add(LeadVoice(n.pitch, s.Sec(n.length), n.velocity), n.beat, 0.32f, 0.15f, &leadBus);
+    const std::vector<std::string> chordsA = {"C", "G", "Am", "F", "C", "G", "F", "G",
+                                              "F", "G", "Em", "Am", "F", "G", "C", "G"};
+    const std::string answer =
+        "A4 - C5 - E5 - D5 C5 | B4 - D5 - G5 - - . | C5 - E5 - A5 - G5 E5 | F5 - E5 - D5 - - . | "
+        "A4 C5 E5 - A5 - G5 E5 | D5 - G5 - B5 - A5 G5 | E5 - A5 - C6 - B5 A5 | G5 - - - E5 - D5 - | "
+        "F5 - A5 - C6 - A5 F5 | G5 - B5 - D6 - B5 G5 | E5 - G5 - C6 - G5 E5 | A5 - C6 - E6 - - . | "
+        "D6 - C6 - A5 - F5 - | E5 - G5 - B5 - D6 - | C6 - B5 - A5 - G5 E5 | D5 - - - G5 - - . |";
+    const std::vector<std::string> chordsB = {"Am", "G", "Am", "Dm", "Am", "G", "Am", "E",
+                                              "F", "G", "C", "Am", "Dm", "Em", "F", "G"};
+    const std::string breakdown =
+        ". . . . E5 - - - | . . . . D5 - - - | . . . . C5 - - - | . . . . B4 - G4 - | "
+        ". . . . E5 - - - | . . . . F5 - - - | . . . . G5 - - - | B5 - - - D6 - - - |";
+    const std::vector<std::string> chordsC = {"Am", "F", "C", "G", "Am", "F", "Dm", "G"};
+    const std::string bridge =
+        "F5 - A5 - C6 - - . | G5 - B5 - D6 - - . | E5 - G5 - B5 - A5 G5 | A5 - - - E5 - - . | "
+        "D5 - F5 - A5 - G5 F5 | G5 - B5 - D6 - C6 B5 | C6 - - - G5 - E5 - | D5 - E5 - F5 - G5 - |";
+    const std::vector<std::string> chordsD = {"F", "G", "Em", "Am", "Dm", "G", "C", "G"};
 
-    const std::vector<std::string> chords = {"C", "G", "Am", "F", "C", "G", "F", "G",
-                                             "F", "G", "Em", "Am", "F", "G", "C", "G"};
-    for (int bar = 0; bar < 16; ++bar) {
-        auto tones = ChordTones(chords[bar], 2);
-        double b0 = bar * 4.0;
-        // Bass: root, octave bounce, a passing fifth.
-        const double pattern[][3] = {{0, 0, 0.45}, {1, 12, 0.4}, {1.5, 0, 0.4}, {2, 0, 0.45}, {2.5, 7, 0.4}, {3, 12, 0.4}, {3.5, 0, 0.4}};
-        for (auto& p : pattern) s.Add(Bass(tones[0] + p[1], s.Sec(p[2]), 1.0f), b0 + p[0], 0.5f, 0.0f);
-        // Off-beat chord stabs an octave up.
-        std::vector<double> stab = {tones[0] + 24.0, tones[1] + 24.0, tones[2] + 24.0};
-        for (int k = 0; k < 4; ++k) s.Add(StabChord(stab, s.Sec(0.2), 1.0f), b0 + k + 0.5, 0.22f, -0.25f);
-        // Marimba arpeggio in sixteenths in the second half.
-        if (bar >= 8) {
-            const int arp[] = {0, 1, 2, 3, 2, 1, 2, 3, 0, 1, 2, 3, 2, 3, 2, 1};
-            for (int k = 0; k < 16; ++k) {
-                int i = arp[k];
-                double pitch = i == 3 ? tones[0] + 36.0 : tones[i] + 24.0 + 12.0 * (i == 0 ? 0 : 0);
-                s.Add(Marimba(pitch + 12, s.Sec(0.25), k % 4 == 0 ? 1.0f : 0.7f), b0 + k * 0.25, 0.14f, -0.5f);
+    const std::vector<Section> sections = {
+        {chordsA, themeA, 0, true, false, true},   {chordsB, answer, 0, true, false, true},
+        {chordsC, breakdown, 0, false, true, true}, {chordsA, themeA, 1, true, true, true},
+        {chordsD, bridge, 0, true, false, true},   {chordsA, themeA, 0, true, true, true},
+    };
+    int bars = 0;
+    for (const Section& sec : sections) bars += static_cast<int>(sec.chords.size());
+    Song s{128, bars, {}};
+    s.Init();
+    Stereo leadBus{Mono(s.Length(), 0.0f), Mono(s.Length(), 0.0f)};
+
+    int songBar = 0;
+    for (size_t si = 0; si < sections.size(); ++si) {
+        const Section& sec = sections[si];
+        const int count = static_cast<int>(sec.chords.size());
+        const double start = songBar * 4.0;
+        // An octave up, the pulse lead thins and a marimba doubles it.
+        for (const Note& n : Parse(sec.melody, 0.5, start)) {
+            double pitch = n.pitch + 12.0 * sec.octave;
+            s.Add(LeadVoice(pitch, s.Sec(n.length), n.velocity), n.beat, sec.octave ? 0.2f : 0.32f, 0.15f, &leadBus);
+            if (sec.octave || !sec.drums) s.Add(Marimba(pitch, s.Sec(n.length), 0.9f), n.beat, 0.2f, -0.2f, &leadBus);
+        }
+        for (int bar = 0; bar < count; ++bar, ++songBar) {
+            auto tones = ChordTones(sec.chords[static_cast<size_t>(bar)], 2);
+            const double b0 = songBar * 4.0;
+            const uint32_t seed = static_cast<uint32_t>(songBar);
+            if (sec.drums) {
+                // Bass: root, octave bounce, a passing fifth.
+                const double pattern[][3] = {{0, 0, 0.45}, {1, 12, 0.4}, {1.5, 0, 0.4}, {2, 0, 0.45},
+                                             {2.5, 7, 0.4}, {3, 12, 0.4}, {3.5, 0, 0.4}};
+                for (auto& p : pattern) s.Add(Bass(tones[0] + p[1], s.Sec(p[2]), 1.0f), b0 + p[0], 0.5f, 0.0f);
+                // Off-beat chord stabs an octave up.
+                std::vector<double> stab = {tones[0] + 24.0, tones[1] + 24.0, tones[2] + 24.0};
+                for (int k = 0; k < 4; ++k) s.Add(StabChord(stab, s.Sec(0.2), 1.0f), b0 + k + 0.5, 0.22f, -0.25f);
+            } else {
+                // The breakdown: a held bass note and long, soft chords.
+                s.Add(Bass(tones[0], s.Sec(3.5), 0.8f), b0, 0.45f, 0.0f);
+                std::vector<double> pad = {tones[0] + 24.0, tones[1] + 24.0, tones[2] + 24.0};
+                s.Add(StabChord(pad, s.Sec(1.6), 0.7f), b0, 0.18f, -0.25f);
+                s.Add(StabChord(pad, s.Sec(1.6), 0.6f), b0 + 2, 0.15f, 0.25f);
             }
-        } else {
-            // First half: a marimba answer on the last beat of every other bar.
-            if (bar % 2 == 1) {
+            if (sec.busy || (si == 0 && bar >= 8)) {
+                // Marimba arpeggio in sixteenths.
+                const int arp[] = {0, 1, 2, 3, 2, 1, 2, 3, 0, 1, 2, 3, 2, 3, 2, 1};
+                for (int k = 0; k < 16; ++k) {
+                    int i = arp[k];
+                    double pitch = i == 3 ? tones[0] + 36.0 : tones[i] + 24.0;
+                    s.Add(Marimba(pitch + 12, s.Sec(0.25), k % 4 == 0 ? 1.0f : 0.7f), b0 + k * 0.25, 0.14f, -0.5f);
+                }
+            } else if (bar % 2 == 1) {
+                // A marimba answer on the last beat of every other bar.
                 s.Add(Marimba(tones[2] + 36.0, s.Sec(0.25), 0.8f), b0 + 3.0, 0.14f, -0.5f);
                 s.Add(Marimba(tones[1] + 36.0, s.Sec(0.25), 0.7f), b0 + 3.5, 0.14f, -0.5f);
             }
-        }
-        // Drums: kick on the beats, snare on two and four, hats on the eighths.
-        for (int k = 0; k < 4; ++k) s.Add(Kick(1.0f), b0 + k, 0.55f, 0.0f);
-        s.Add(Snare(1.0f, 200 + bar), b0 + 1, 0.32f, 0.05f);
-        s.Add(Snare(1.0f, 300 + bar), b0 + 3, 0.32f, 0.05f);
-        for (int k = 0; k < 8; ++k) {
-            bool off = k % 2 == 1;
-            s.Add(Hat(off ? 1.0f : 0.6f, off ? 0.04 : 0.02, 400 + bar * 8 + k), b0 + k * 0.5, 0.08f, 0.3f);
-        }
-        // A snare fill into each half.
-        if (bar == 7 || bar == 15) {
-            for (int k = 0; k < 4; ++k) s.Add(Snare(0.5f + 0.15f * k, 500 + k), b0 + 3 + k * 0.25, 0.25f, 0.05f);
+            if (sec.drums) {
+                // Kick on the beats, snare on two and four.
+                for (int k = 0; k < 4; ++k) s.Add(Kick(1.0f), b0 + k, 0.55f, 0.0f);
+                s.Add(Snare(1.0f, 200 + seed), b0 + 1, 0.32f, 0.05f);
+                s.Add(Snare(1.0f, 300 + seed), b0 + 3, 0.32f, 0.05f);
+            }
+            for (int k = 0; k < 8; ++k) {
+                bool off = k % 2 == 1;
+                s.Add(Hat(off ? 1.0f : 0.6f, off ? 0.04 : 0.02, 400 + seed * 8 + static_cast<uint32_t>(k)), b0 + k * 0.5,
+                      sec.drums ? 0.08f : 0.05f, 0.3f);
+            }
+            // A snare fill into the middle and the end of each sixteen bars.
+            const bool fill = (bar == count - 1 && sec.fillAtEnd) || (count == 16 && bar == 7);
+            if (fill) {
+                for (int k = 0; k < 4; ++k) s.Add(Snare(0.5f + 0.15f * k, 500 + seed * 4 + static_cast<uint32_t>(k)), b0 + 3 + k * 0.25, 0.25f, 0.05f);
+            }
         }
     }
     PingPongEcho(leadBus, s.Sec(0.75), 0.3f, 0.35f, s.mix);
@@ -958,50 +1085,91 @@ Stereo MainTheme() {
     return s.mix;
 }
 
-// The tutorial: F major, 112 beats a minute, 16 bars (34 s). Lighter: marimba
-// melody, ukulele strums, soft bass, shaker and rim-like snare.
+// The tutorial: F major, 112 beats a minute, 72 bars (2.6 minutes): the theme, a
+// second tune over the same kind of chords, the theme on marimba alone, a quiet
+// bridge without drums, and the theme again. Marimba melody, ukulele strums,
+// soft bass, shaker and rim-like snare.
 Stereo TutorialTheme() {
-    Song s{112, 16, {}};
-    s.Init();
-    Stereo leadBus{Mono(s.Length(), 0.0f), Mono(s.Length(), 0.0f)};
-
-    const std::string melody =
+    const std::string themeA =
         "C5 - F5 - A5 - G5 F5 | D5 - F5 - A5 - - . | Bb4 - D5 - F5 - E5 D5 | C5 - E5 - G5 - - . | "
         "C5 - F5 - A5 - C6 A5 | D6 - C6 - A5 - F5 - | G5 - A5 Bb5 A5 - G5 F5 | E5 - G5 - C6 - - . | "
         "D5 - F5 - Bb5 - A5 G5 | E5 - G5 - C6 - Bb5 A5 | A5 - G5 - F5 - E5 - | D5 - F5 - A5 - - . | "
         "G5 - A5 - Bb5 - D6 - | C6 - Bb5 - A5 - G5 - | F5 - A5 - C6 - A5 - | F5 - - - - - . . |";
-    for (const Note& n : Parse(melody, 0.5, 0.0)) {
-        s.Add(Marimba(n.pitch, s.Sec(n.length), 1.0f), n.beat, 0.3f, 0.1f, &leadBus);
-        s.Add(LeadVoice(n.pitch, s.Sec(n.length), 0.5f), n.beat, 0.14f, 0.2f, &leadBus);
-    }
+    const std::vector<std::string> chordsA = {"F", "Dm", "Bb", "C", "F", "Dm", "Gm", "C",
+                                              "Bb", "C", "Am", "Dm", "Gm", "C", "F", "F"};
+    const std::string second =
+        "A5 - - G5 F5 - D5 - | F5 - - E5 D5 - C5 - | D5 - F5 - Bb5 - A5 - | G5 - - - C5 - - . | "
+        "A5 - - G5 F5 - A5 - | C6 - - Bb5 A5 - F5 - | G5 - Bb5 - D6 - C6 Bb5 | A5 - - - G5 - - . | "
+        "F5 - A5 - C6 - - . | E5 - G5 - Bb5 - - . | D5 - F5 - A5 - G5 F5 | E5 - - - C5 - - . | "
+        "D5 - F5 - G5 - A5 - | Bb5 - A5 - G5 - E5 - | F5 - - - A5 - - - | C6 - - - . . . . |";
+    const std::vector<std::string> chordsB = {"Dm", "Bb", "Gm", "C", "Dm", "F", "Gm", "C",
+                                              "F", "C", "Dm", "Am", "Bb", "Gm", "F", "C"};
+    const std::string quiet =
+        "A5 - - - - - . . | G5 - - - - - . . | F5 - - - - - . . | E5 - - - G5 - - . | "
+        "D5 - - - - - . . | E5 - - - - - . . | F5 - - - A5 - - . | C6 - - - - - . . |";
+    const std::vector<std::string> chordsC = {"F", "C", "Dm", "C", "Bb", "C", "F", "C"};
 
-    const std::vector<std::string> chords = {"F", "Dm", "Bb", "C", "F", "Dm", "Gm", "C",
-                                             "Bb", "C", "Am", "Dm", "Gm", "C", "F", "F"};
-    for (int bar = 0; bar < 16; ++bar) {
-        auto tones = ChordTones(chords[bar], 2);
-        double b0 = bar * 4.0;
-        const double pattern[][3] = {{0, 0, 0.9}, {1.5, 7, 0.4}, {2, 12, 0.9}, {3.5, 7, 0.4}};
-        for (auto& p : pattern) s.Add(Bass(tones[0] + p[1], s.Sec(p[2]), 1.0f), b0 + p[0], 0.5f, 0.0f);
-        // Ukulele strums: down on the beat, up on the "and" of two and four.
-        const double strums[][2] = {{0, 1.0}, {1, 0.7}, {1.5, 0.55}, {2, 0.9}, {3, 0.7}, {3.5, 0.55}};
-        for (auto& st : strums) {
-            std::vector<double> voicing = {tones[0] + 24.0, tones[1] + 24.0, tones[2] + 24.0, tones[0] + 36.0};
-            for (size_t k = 0; k < voicing.size(); ++k) {
-                double delay = 0.012 * k;
-                s.Add(Pluck(voicing[k], s.Sec(0.4), static_cast<float>(st[1]), 600 + bar * 16 + static_cast<uint32_t>(k) +
-                                                                               static_cast<uint32_t>(st[0] * 2)),
-                      b0 + st[0] + delay / s.Sec(1.0), 0.16f, -0.35f);
-            }
+    struct Part {
+        std::vector<std::string> chords;
+        std::string melody;
+        bool lead;   // the soft pulse voice doubles the marimba
+        bool drums;
+    };
+    const std::vector<Part> parts = {
+        {chordsA, themeA, true, true}, {chordsB, second, true, true}, {chordsA, themeA, false, true},
+        {chordsC, quiet, false, false}, {chordsA, themeA, true, true},
+    };
+    int bars = 0;
+    for (const Part& p : parts) bars += static_cast<int>(p.chords.size());
+    Song s{112, bars, {}};
+    s.Init();
+    Stereo leadBus{Mono(s.Length(), 0.0f), Mono(s.Length(), 0.0f)};
+
+    int songBar = 0;
+    for (size_t pi = 0; pi < parts.size(); ++pi) {
+        const Part& part = parts[pi];
+        const int count = static_cast<int>(part.chords.size());
+        for (const Note& n : Parse(part.melody, 0.5, songBar * 4.0)) {
+            s.Add(Marimba(n.pitch, s.Sec(n.length), 1.0f), n.beat, 0.3f, 0.1f, &leadBus);
+            if (part.lead) s.Add(LeadVoice(n.pitch, s.Sec(n.length), 0.5f), n.beat, 0.14f, 0.2f, &leadBus);
         }
-        s.Add(Kick(0.9f), b0, 0.5f, 0.0f);
-        s.Add(Kick(0.7f), b0 + 2.5, 0.42f, 0.0f);
-        s.Add(Snare(0.7f, 700 + bar), b0 + 1, 0.22f, 0.1f);
-        s.Add(Snare(0.7f, 800 + bar), b0 + 3, 0.22f, 0.1f);
-        for (int k = 0; k < 8; ++k) s.Add(Shaker(k % 2 ? 1.0f : 0.6f, 900 + bar * 8 + k), b0 + k * 0.5, 0.12f, 0.35f);
-        if (bar == 15) {
-            // A little marimba run leads back to the top.
-            const int run[] = {65, 67, 69, 72};
-            for (int k = 0; k < 4; ++k) s.Add(Marimba(run[k] + 12, s.Sec(0.25), 0.8f), b0 + 3 + k * 0.25, 0.18f, -0.4f);
+        for (int bar = 0; bar < count; ++bar, ++songBar) {
+            auto tones = ChordTones(part.chords[static_cast<size_t>(bar)], 2);
+            const double b0 = songBar * 4.0;
+            const uint32_t seed = static_cast<uint32_t>(songBar);
+            if (part.drums) {
+                const double pattern[][3] = {{0, 0, 0.9}, {1.5, 7, 0.4}, {2, 12, 0.9}, {3.5, 7, 0.4}};
+                for (auto& p : pattern) s.Add(Bass(tones[0] + p[1], s.Sec(p[2]), 1.0f), b0 + p[0], 0.5f, 0.0f);
+            } else {
+                s.Add(Bass(tones[0], s.Sec(3.5), 0.8f), b0, 0.45f, 0.0f);
+            }
+            // Ukulele strums: down on the beat, up on the "and" of two and four; the
+            // quiet part strums only on one and three.
+            const double strums[][2] = {{0, 1.0}, {1, 0.7}, {1.5, 0.55}, {2, 0.9}, {3, 0.7}, {3.5, 0.55}};
+            for (auto& st : strums) {
+                if (!part.drums && st[0] != 0 && st[0] != 2) continue;
+                std::vector<double> voicing = {tones[0] + 24.0, tones[1] + 24.0, tones[2] + 24.0, tones[0] + 36.0};
+                for (size_t k = 0; k < voicing.size(); ++k) {
+                    double delay = 0.012 * k;
+                    s.Add(Pluck(voicing[k], s.Sec(0.4), static_cast<float>(st[1]),
+                                600 + seed * 16 + static_cast<uint32_t>(k) + static_cast<uint32_t>(st[0] * 2)),
+                          b0 + st[0] + delay / s.Sec(1.0), 0.16f, -0.35f);
+                }
+            }
+            if (part.drums) {
+                s.Add(Kick(0.9f), b0, 0.5f, 0.0f);
+                s.Add(Kick(0.7f), b0 + 2.5, 0.42f, 0.0f);
+                s.Add(Snare(0.7f, 700 + seed), b0 + 1, 0.22f, 0.1f);
+                s.Add(Snare(0.7f, 800 + seed), b0 + 3, 0.22f, 0.1f);
+            }
+            for (int k = 0; k < 8; ++k)
+                s.Add(Shaker(k % 2 ? 1.0f : 0.6f, 900 + seed * 8 + static_cast<uint32_t>(k)), b0 + k * 0.5,
+                      part.drums ? 0.12f : 0.07f, 0.35f);
+            if (bar == count - 1) {
+                // A little marimba run leads into the next part.
+                const int run[] = {65, 67, 69, 72};
+                for (int k = 0; k < 4; ++k) s.Add(Marimba(run[k] + 12, s.Sec(0.25), 0.8f), b0 + 3 + k * 0.25, 0.18f, -0.4f);
+            }
         }
     }
     PingPongEcho(leadBus, s.Sec(0.75), 0.25f, 0.3f, s.mix);
@@ -1081,6 +1249,15 @@ int main(int argc, char** argv) {
         {"super_nanu_ability_activate", SuperNanuAbility, -13, false},
         {"super_nanu_ability_loop", FlightLoop, -21, true},
         {"ability_destroys_obstacle", AbilityDestroysObstacle, -13, false},
+        {"countdown_tick", CountdownTick, -16, false},
+        {"countdown_go", CountdownGo, -14, false},
+        {"coin_to_counter", CoinToCounter, -24, false},
+        {"run_over", RunOver, -14, false},
+        {"summary_count_tick", SummaryCountTick, -26, false},
+        {"star_pop_1", [] { return StarPop(0); }, -15, false},
+        {"star_pop_2", [] { return StarPop(1); }, -15, false},
+        {"star_pop_3", [] { return StarPop(2); }, -15, false},
+        {"level_up", LevelUp, -14, false},
         {"ui_click", [] { return UiClick(1100); }, -18, false},
         {"ui_back", [] { return UiClick(700); }, -18, false},
     };

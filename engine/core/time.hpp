@@ -33,6 +33,12 @@ public:
 
     // The app loop advances time once per frame by the real frame duration.
     static void BeginFrame(float realDelta);
+    // The rest of this frame runs as if it had lasted realDelta: a replayed run
+    // starting mid-frame gets the frame time its recording started in.
+    static void SetRestOfFrame(float realDelta) {
+        unscaledDeltaTime_ = realDelta;
+        deltaTime_ = realDelta * timeScale_;
+    }
     // Back to the values at process start (tests).
     static void Reset();
 

@@ -65,6 +65,34 @@ Vec2 SvgNaturalSize(const std::string& svg) {
     return {};
 }
 
+// The SVG with its root tag saying it fills w x h without keeping its proportions.
+std::string Stretched(const std::string& svg, int w, int h, Vec2 natural) {
+    size_t open = svg.find("<svg");
+    if (open == std::string::npos) return svg;
+    size_t close = svg.find('>', open);
+    if (close == std::string::npos) return svg;
+    std::string tag = svg.substr(open, close - open);
+    bool hasViewBox = !SvgAttribute(tag, "viewBox").empty();
+    for (const char* name : {"width", "height", "preserveAspectRatio"}) {
+        std::string key = std::string(name) + "=";
+        for (size_t at = tag.find(key); at != std::string::npos; at = tag.find(key, at + 1)) {
+            if (at == 0 || !std::isspace(static_cast<unsigned char>(tag[at - 1]))) continue;
+            size_t q = at + key.size();
+            if (q >= tag.size() || (tag[q] != '"' && tag[q] != '\'')) continue;
+            size_t end = tag.find(tag[q], q + 1);
+            if (end == std::string::npos) return svg;
+            tag.erase(at, end + 1 - at);
+            break;
+        }
+    }
+    if (tag.ends_with("/")) tag.pop_back();  // a self-closing root has nothing to draw anyway
+    tag += " width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) + "\" preserveAspectRatio=\"none\"";
+    if (!hasViewBox) {
+        tag += " viewBox=\"0 0 " + std::to_string(natural.x) + " " + std::to_string(natural.y) + "\"";
+    }
+    return svg.substr(0, open) + tag + svg.substr(close);
+}
+
 SDL_Surface* Placeholder(int w, int h) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return nullptr;
@@ -230,18 +258,19 @@ const Texture* SpriteCache::ForDrawing(std::string_view name, float pixelWidth, 
                                        bool brightOutline) {
     Vec2 natural = GetInfo(name).pixelSize;
     float pw = std::fabs(pixelWidth), ph = std::fabs(pixelHeight);
-    // Its own size, when the rect has the picture's proportions (the rasterizer keeps them).
     int ownW = static_cast<int>(std::ceil(pw - 1e-3f)), ownH = static_cast<int>(std::ceil(ph - 1e-3f));
-    float fit = std::min(pw / natural.x, ph / natural.y);
-    if (ownW >= 1 && ownH >= 1 && ownW <= kMaxRaster && ownH <= kMaxRaster &&
-        std::fabs(natural.x * fit - pw) < 1 && std::fabs(natural.y * fit - ph) < 1) {
-        std::string key = KeyOf(name, ownW, ownH, outline, brightOutline && outline);
+    if (ownW >= 1 && ownH >= 1 && ownW <= kMaxRaster && ownH <= kMaxRaster) {
+        // A rect of other proportions than the picture's (ground's earth, bars) gets a
+        // raster stretched to it.
+        float fit = std::min(pw / natural.x, ph / natural.y);
+        bool stretch = !(std::fabs(natural.x * fit - pw) < 1 && std::fabs(natural.y * fit - ph) < 1);
+        std::string key = KeyOf(name, ownW, ownH, outline, brightOutline && outline, stretch);
         auto it = textures_.find(key);
         if (it != textures_.end()) return it->second.get();
         if (ownSizeDraws_.size() > 4096) ownSizeDraws_.clear();  // sizes of animations come and go
         if (++ownSizeDraws_[key] >= kDrawsBeforeOwnSize) {
             ownSizeDraws_.erase(key);
-            return Make(key, name, ownW, ownH, outline, brightOutline && outline);
+            return Make(key, name, ownW, ownH, outline, brightOutline && outline, stretch);
         }
     }
     float scale = std::max(pw / natural.x, ph / natural.y);
@@ -253,8 +282,9 @@ const Texture* SpriteCache::ForDrawing(std::string_view name, float pixelWidth, 
     return Rasterize(name, w, h, outline, brightOutline);
 }
 
-std::string SpriteCache::KeyOf(std::string_view name, int w, int h, bool outline, bool bright) {
-    return std::string(name) + '|' + std::to_string(w) + 'x' + std::to_string(h) + (bright ? "|O" : outline ? "|o" : "");
+std::string SpriteCache::KeyOf(std::string_view name, int w, int h, bool outline, bool bright, bool stretch) {
+    return std::string(name) + '|' + std::to_string(w) + 'x' + std::to_string(h) + (bright ? "|O" : outline ? "|o" : "") +
+           (stretch ? "|s" : "");
 }
 
 const Texture* SpriteCache::Rasterize(std::string_view name, int pixelWidth, int pixelHeight, bool outline,
@@ -269,10 +299,11 @@ const Texture* SpriteCache::Rasterize(std::string_view name, int pixelWidth, int
 }
 
 const Texture* SpriteCache::Make(const std::string& key, std::string_view name, int w, int h, bool outline,
-                                 bool bright) {
+                                 bool bright, bool stretch) {
     SDL_Surface* surface = nullptr;
     if (GetInfo(name).exists) {
         if (auto text = Files::ReadText(PathOf(name))) {
+            if (stretch) text = Stretched(*text, w, h, GetInfo(name).pixelSize);
             SDL_RWops* rw = SDL_RWFromConstMem(text->data(), static_cast<int>(text->size()));
             SDL_Surface* raw = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
             if (rw) SDL_RWclose(rw);

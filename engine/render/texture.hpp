@@ -108,8 +108,10 @@ public:
     void Reset();
 
 private:
-    const Texture* Make(const std::string& key, std::string_view name, int w, int h, bool outline, bool bright);
-    static std::string KeyOf(std::string_view name, int w, int h, bool outline, bool bright);
+    // stretch: the picture fills w x h whatever its proportions (else it keeps them within).
+    const Texture* Make(const std::string& key, std::string_view name, int w, int h, bool outline, bool bright,
+                        bool stretch = false);
+    static std::string KeyOf(std::string_view name, int w, int h, bool outline, bool bright, bool stretch = false);
 
     std::unordered_map<std::string, Info> info_;
     std::unordered_map<std::string, std::unique_ptr<Texture>> textures_;

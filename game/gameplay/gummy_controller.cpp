@@ -154,6 +154,7 @@ void GummyController::CollectGummy(Gummy* gummy, float scoreModifier, float coin
             int coins = CoinsFor(gummy->type, coinModifier);
             PlayerInventory::Add(PlayerInventory::coins, coins);
             TempData::SetCoinsThisRun(SaturatingAdd(TempData::CoinsThisRun(), coins, 0));
+            if (coinCollected) coinCollected(gummy->transform().position());
             TempData::SetScoreThisRun(SaturatingAdd(TempData::ScoreThisRun(), ScoreFor(gummy->type, scoreModifier, 0)));
             AddMission(rule.firstMission);
         } else {

@@ -1,6 +1,7 @@
 #pragma once
 // The pool and scorer of sweets and coins: one pool per kind, the scoring table,
 // coins to the wallet, mission progress and the pickup sounds.
+#include <functional>
 #include <vector>
 
 #include "engine/render/texture.hpp"
@@ -24,6 +25,8 @@ public:
     engine::Sprite fishSprite{"fish_cookie"};
     // The template of each kind, by GummyType; set by the scene.
     std::vector<engine::ObjectRef> gummyTemplates;
+    // Told where each coin was picked up (the HUD sends one to the counter); not cloned.
+    std::function<void(engine::Vec3)> coinCollected;
 
     static constexpr int InitialPoolSize = 30;
     static constexpr int PoolGrowth = 4;

@@ -42,6 +42,46 @@ std::string Word(std::string text) {
     return text.empty() ? "-" : text;
 }
 
+// The run's values that a run's start does not reset, which the rest of its first
+// frame may still read: a run played again starts with them as they were.
+std::vector<float*> CarriedOver() {
+    return {&TempData::deltaTime,           &TempData::playerStep,           &TempData::playerStepVec3.x,
+            &TempData::playerStepVec3.y,    &TempData::playerStepVec3.z,     &TempData::tileTimer,
+            &TempData::playerCurrentPosition.x, &TempData::playerCurrentPosition.y, &TempData::playerCurrentPosition.z,
+            &TempData::currentPetPosition.x, &TempData::currentPetPosition.y, &TempData::currentPetPosition.z,
+            &TempData::currentPlayerEnergy};
+}
+
+std::string CarryOver() {
+    std::string text;
+    for (float* value : CarriedOver()) text += (text.empty() ? "" : ",") + Hex(std::bit_cast<uint32_t>(*value));
+    return text + (TempData::bonusTimeActive ? ",1" : ",0");
+}
+
+bool RestoreCarryOver(const std::string& text, bool apply) {
+    auto values = CarriedOver();
+    std::istringstream in(text);
+    std::string part;
+    size_t i = 0;
+    while (std::getline(in, part, ',')) {
+        if (i < values.size()) {
+            if (part.size() != 8) return false;
+            uint32_t bits = 0;
+            try {
+                bits = static_cast<uint32_t>(std::stoul(part, nullptr, 16));
+            } catch (...) {
+                return false;
+            }
+            if (apply) *values[i] = std::bit_cast<float>(bits);
+        } else if (i == values.size()) {
+            if (part != "0" && part != "1") return false;
+            if (apply) TempData::bonusTimeActive = part == "1";
+        }
+        ++i;
+    }
+    return i == values.size() + 1;
+}
+
 Player* Heroine() {
     auto* controller = PlayerController::Instance();
     return controller ? controller->currentCharacter : nullptr;
@@ -82,6 +122,11 @@ struct Watching {
     RunReplays::Replay replay;
     size_t index = 0;
     double runTime = 0;
+    // What was held as the recording started: the first frame's presses and releases
+    // are told against it.
+    std::string heldAtStart;
+    std::string carry;
+    bool first = true;  // no frame of it has begun yet (it starts within one)
     engine::Input::Held held;
     engine::Random::State randomBefore;
     // The ended run as the summary showed it.
@@ -101,6 +146,10 @@ std::optional<long long>& Mismatch() {
     static std::optional<long long> m;
     return m;
 }
+bool& LastKept() {
+    static bool kept = false;
+    return kept;
+}
 long long& Watched() {
     static long long n = 0;
     return n;
@@ -116,7 +165,7 @@ void Unsubscribe(engine::App* app, engine::Event<>::Token input, engine::Event<>
 void OnRecordedInput() {
     auto& r = *Rec();
     r.started = true;
-    r.pending = Hex(std::bit_cast<uint32_t>(engine::Time::deltaTime())) + " " + engine::InputText();
+    r.pending = Hex(std::bit_cast<uint32_t>(engine::Time::unscaledDeltaTime())) + " " + engine::InputText();
     if (r.pending == r.last) {
         ++r.repeats;
     } else {
@@ -157,12 +206,14 @@ void OnRecordedFrameDone() {
     }
 }
 
-void KeepFile(const std::string& relative, const std::string& text) {
+bool KeepFile(const std::string& relative, const std::string& text) {
     std::string path = engine::Files::UserDataPath(relative);
     if (!engine::Files::EnsureDirectory(std::filesystem::path(path).parent_path().string()) ||
         !engine::Files::WriteTextAtomic(path, text)) {
         engine::Log::Warning("RunReplays:: cannot write " + path);
+        return false;
     }
+    return true;
 }
 
 // A crash between writing and renaming leaves a temporary file: it is never read,
@@ -183,6 +234,12 @@ void OnWatchedInput() {
                  engine::Input::GetPadButtonDown(engine::PadButton::B) ||
                  engine::Input::GetPadButtonDown(engine::PadButton::Back) ||
                  engine::Input::GetMouseButtonDown(engine::MouseButton::Left);
+    if (w.first) {
+        w.first = false;
+        engine::Input::RestoreHeld({});
+        engine::ApplyInput(w.heldAtStart);
+        w.held = engine::Input::HeldNow();
+    }
     engine::Input::RestoreHeld(w.held);
     if (leave) {
         RunReplays::StopWatching();
@@ -194,6 +251,7 @@ void OnWatchedInput() {
 
 void OnWatchedFrameDone() {
     auto& w = *Playing();
+    if (w.first) return;  // the rest of the frame it started in
     ++w.index;
     w.runTime += engine::Time::deltaTime();
     Watched() = static_cast<long long>(w.index);
@@ -244,6 +302,7 @@ uint64_t RunReplays::RunHash() {
 }
 
 bool RunReplays::recording() { return Rec().has_value(); }
+bool RunReplays::lastRunKept() { return LastKept(); }
 bool RunReplays::watching() { return Playing().has_value(); }
 std::optional<long long> RunReplays::lastMismatch() { return Mismatch(); }
 long long RunReplays::framesWatched() { return Watched(); }
@@ -251,6 +310,7 @@ long long RunReplays::framesWatched() { return Watched(); }
 void RunReplays::RunStarting() {
     if (watching()) return;
     RunAbandoned();
+    LastKept() = false;
     engine::App* app = engine::App::Current();
     if (!app) return;
     Recording r;
@@ -260,8 +320,11 @@ void RunReplays::RunStarting() {
     std::ostringstream header;
     header << "content=" << ContentHash() << " mode=" << EnumName(TempData::CurrentGameMode)
  << " env=" << EnumName(TempData::currentEnvironment) << " stage=" << TempData::currentStageNumber
-           << " random=" << random.seed << ":"
-           << random.draws << " physics=" << Hex(std::bit_cast<uint32_t>(app->physicsAccumulator()))
+           << " random=" << random.seed << ":" << random.draws
+           << " physics=" << Hex(std::bit_cast<uint32_t>(app->physicsAccumulator()))
+           << " frame=" << Hex(std::bit_cast<uint32_t>(engine::Time::unscaledDeltaTime()))
+ << " carry=" << CarryOver()
+           << " held=" << (engine::InputText().empty() ? "-" : engine::InputText())
            << " size=" << std::lround(screen.x) << "x" << std::lround(screen.y);
     r.header = header.str();
     Rec() = std::move(r);
@@ -288,7 +351,7 @@ void RunReplays::RunEnded() {
     std::string text = std::string(kMagic) + "\n" + r.header + " character=" + Word(CharacterName()) +
                        " pet=" + Word(PetName()) + " score=" + std::to_string(score) + "\n" + r.body;
     RemoveLeftovers();
-    KeepFile(LastRunFile(), text);
+    LastKept() = KeepFile(LastRunFile(), text);
     if (TempData::CurrentGameMode != GameMode::Stages) return;
     std::string best = BestRunFile(TempData::currentEnvironment, TempData::currentStageNumber);
     auto kept = Read(engine::Files::UserDataPath(best));
@@ -383,12 +446,14 @@ bool RunReplays::Watch(const std::string& path, const std::function<void()>& res
         return false;
     }
     engine::Random::State start;
-    float physics = 0;
+    float physics = 0, frame = 0;
     try {
         auto colon = h.at("random").find(':');
         start.seed = std::stoull(h.at("random").substr(0, colon));
         start.draws = std::stoull(h.at("random").substr(colon + 1));
         physics = std::bit_cast<float>(static_cast<uint32_t>(std::stoul(h.at("physics"), nullptr, 16)));
+        frame = std::bit_cast<float>(static_cast<uint32_t>(std::stoul(h.at("frame"), nullptr, 16)));
+        if (!RestoreCarryOver(h.at("carry"), /*apply=*/false)) throw std::invalid_argument("carry");
     } catch (...) {
         why = "The replay of the last run is damaged.";
         return false;
@@ -396,6 +461,8 @@ bool RunReplays::Watch(const std::string& path, const std::function<void()>& res
     RunAbandoned();
     Watching w;
     w.app = app;
+    w.heldAtStart = h["held"] == "-" ? "" : h["held"];
+    w.carry = h["carry"];
     w.replay = std::move(*replay);
     w.randomBefore = engine::Random::Shared().state();
     w.score = TempData::ScoreThisRun();
@@ -411,6 +478,8 @@ bool RunReplays::Watch(const std::string& path, const std::function<void()>& res
     engine::Settings::BeginScratch();
     engine::Random::Shared().Restore(start);
     app->SetPhysicsAccumulator(physics);
+    engine::Time::SetRestOfFrame(frame);
+    RestoreCarryOver(Playing()->carry, true);
     engine::Log::Info("RunReplays:: watching " + path + " (" + std::to_string(Playing()->replay.frames.size()) +
                       " frames)");
     restart();

@@ -51,6 +51,8 @@ public:
     // A run left before its end (a restart from the pause screen, the scene closed).
     static void RunAbandoned();
     static bool recording();
+    // The run that ended last was kept as the last run (not too long, not abandoned).
+    static bool lastRunKept();
 
     // Plays the kept last run again: restart() starts it as the run controller
     // starts any run. False with a line for the player when it cannot be shown.

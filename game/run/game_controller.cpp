@@ -93,6 +93,11 @@ void GameController::LateUpdate() {
 }
 
 void GameController::RestartGame() {
+    // A new run never gets the last one's summary.
+    if (deathRoutine) {
+        StopRoutine(deathRoutine);
+        deathRoutine = {};
+    }
     // Before anything draws from the random source: the replay starts from here.
     RunReplays::RunStarting();
     TempData::ResetVariables();
@@ -166,6 +171,14 @@ void GameController::SetPlayerDead() {
     if (isFadingTutorial) return;  // the level-end sequence shows the summary itself
 
     bool forceFail = TempData::CurrentGameMode == GameMode::Stages && TempData::currentPlayerEnergy <= 0;
+    GameAudioPlayer::PlayRunOver();
+    if (deathRoutine) StopRoutine(deathRoutine);
+    deathRoutine = StartRoutine(ISummaryAfterDeath(forceFail));
+}
+
+engine::Routine GameController::ISummaryAfterDeath(bool forceFail) {
+    co_await engine::WaitForSeconds{DeathShownSeconds};
+    deathRoutine = {};
     if (menuManager) menuManager->DisplayLevelSummaryMenu(forceFail);
     if (gummyControl) gummyControl->ClearGameGummies();
 }
@@ -233,6 +246,10 @@ engine::Routine GameController::ILevelEndSequence() {
 }
 
 void GameController::ExitGame() {
+    if (deathRoutine) {
+        StopRoutine(deathRoutine);
+        deathRoutine = {};
+    }
     RunReplays::RunAbandoned();
     TempData::CurrentPlayerState = PlayerState::Dead;
     GameAudioPlayer::StopSlide();

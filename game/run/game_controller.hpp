@@ -18,6 +18,9 @@ public:
 
     IMenuManager* menuManager = nullptr;
     engine::RoutineHandle tutorialFadeRoutine;
+    // A lost run: the player sees her fall before the summary covers the run.
+    static constexpr float DeathShownSeconds = 1.5f;
+    engine::RoutineHandle deathRoutine;
     bool isFadingTutorial = false;
     std::chrono::system_clock::time_point timeStartedLevel{};
 
@@ -48,6 +51,7 @@ public:
 
 private:
     engine::Routine ILevelEndSequence();
+    engine::Routine ISummaryAfterDeath(bool forceFail);
     bool IsWonderNanuFlying() const;
     // Stores the top score or the stage reached and logs "LevelCompleted".
     void RecordRunEnd(const std::string& elapsedSeconds);

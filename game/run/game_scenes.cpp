@@ -55,7 +55,7 @@ void BuildLoadingScene(Scene& scene) {
     auto& preloader = preloaderObject.AddComponent<Preloader>();
     preloader.loadingPanel = panels.loadingPanel;
     preloader.mainPanel = panels.mainPanel;
-    MenusScene::BuildLoadingMenus(scene);
+    MenusScene::BuildLoadingMenus(scene, {panels.logo, panels.loadingPanel});
 }
 
 // The catalogue, the objectives and the level-file loaders: scene data that

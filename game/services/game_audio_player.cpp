@@ -1,5 +1,7 @@
 #include "game/services/game_audio_player.hpp"
 
+#include <algorithm>
+
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/random.hpp"
 #include "engine/scene/game_object.hpp"
@@ -35,6 +37,15 @@ const std::vector<GameAudioPlayer::ClipFile>& GameAudioPlayer::CueClipFiles() {
         {"audio/super_nanu_ability_activate.ogg", &GameAudioPlayer::superNanuAbilityActivate},
         {"audio/super_nanu_ability_loop.ogg", &GameAudioPlayer::superNanuAbilityLoop},
         {"audio/ability_destroys_obstacle.ogg", &GameAudioPlayer::abilityDestroysObstacle},
+        {"audio/countdown_tick.ogg", &GameAudioPlayer::countdownTick},
+        {"audio/countdown_go.ogg", &GameAudioPlayer::countdownGo},
+        {"audio/coin_to_counter.ogg", &GameAudioPlayer::coinToCounter},
+        {"audio/run_over.ogg", &GameAudioPlayer::runOver},
+        {"audio/summary_count_tick.ogg", &GameAudioPlayer::summaryCountTick},
+        {"audio/star_pop_1.ogg", &GameAudioPlayer::starPop1},
+        {"audio/star_pop_2.ogg", &GameAudioPlayer::starPop2},
+        {"audio/star_pop_3.ogg", &GameAudioPlayer::starPop3},
+        {"audio/level_up.ogg", &GameAudioPlayer::levelUp},
     };
     return files;
 }
@@ -81,6 +92,17 @@ void GameAudioPlayer::PlaySlide() {
 void GameAudioPlayer::StopSlide() {
     if (auto* c = Controller()) c->StopSound(Instance->slideClip);
 }
+void GameAudioPlayer::PlayCountdownTick() { OneShot(&GameAudioPlayer::countdownTick); }
+void GameAudioPlayer::PlayCountdownGo() { OneShot(&GameAudioPlayer::countdownGo); }
+void GameAudioPlayer::PlayCoinToCounter() { OneShot(&GameAudioPlayer::coinToCounter); }
+void GameAudioPlayer::PlayRunOver() { OneShot(&GameAudioPlayer::runOver); }
+void GameAudioPlayer::PlaySummaryCountTick() { OneShot(&GameAudioPlayer::summaryCountTick); }
+void GameAudioPlayer::PlayStarPop(int star) {
+    static constexpr engine::AudioClipRef GameAudioPlayer::*kStars[] = {
+        &GameAudioPlayer::starPop1, &GameAudioPlayer::starPop2, &GameAudioPlayer::starPop3};
+    OneShot(kStars[std::clamp(star, 0, 2)]);
+}
+void GameAudioPlayer::PlayLevelUp() { OneShot(&GameAudioPlayer::levelUp); }
 void GameAudioPlayer::PlayHitObstacle() { OneShot(&GameAudioPlayer::hitObstacle); }
 void GameAudioPlayer::PlaySweetPickup() { OneShot(&GameAudioPlayer::sweetPickup); }
 void GameAudioPlayer::PlaySilverCoinPickup() { OneShot(&GameAudioPlayer::silverCoinPickup); }

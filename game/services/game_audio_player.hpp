@@ -35,6 +35,13 @@ public:
     engine::AudioClipRef superNanuAbilityActivate;
     engine::AudioClipRef superNanuAbilityLoop;
     engine::AudioClipRef abilityDestroysObstacle;
+    engine::AudioClipRef countdownTick;
+    engine::AudioClipRef countdownGo;
+    engine::AudioClipRef coinToCounter;
+    engine::AudioClipRef runOver;
+    engine::AudioClipRef summaryCountTick;
+    engine::AudioClipRef starPop1, starPop2, starPop3;
+    engine::AudioClipRef levelUp;
 
     // The background tracks of the scenes that play music.
     static constexpr const char* kMainSceneMusic = "audio/music_main.ogg";
@@ -80,6 +87,17 @@ public:
     static void PlaySuperNanuAbilityLooping();
     static void StopSuperNanuAbilityLooping();
     static void PlayAbilityDestroysObstacle();
+    // The run's moments on the HUD: each number of a resume's 3-2-1, its "GO!", a
+    // coin landing in the counter, and the end of a run that was lost.
+    static void PlayCountdownTick();
+    static void PlayCountdownGo();
+    static void PlayCoinToCounter();
+    static void PlayRunOver();
+    // The summary's moments: a tick while the score counts up, each star popping in
+    // (star 0, 1, 2: each a step higher), and a level bought.
+    static void PlaySummaryCountTick();
+    static void PlayStarPop(int star);
+    static void PlayLevelUp();
 };
 
 // The scene's audio object, "AudioController": a music source, the controller

@@ -17,8 +17,9 @@ SaveData::KWSaveInt& ConsentAnswer() {
     return holder;
 }
 
-// The form's cards stand right of the heroine's card.
-constexpr float kStageOffsetBesideCard = 240;
+// The gap between the heroine's card and the form beside it.
+constexpr float kCardGap = 60;
+constexpr float kStageWidth = 1100;
 
 bool InMainScene() {
     auto* scene = engine::SceneManager::Instance().ActiveScene();
@@ -70,11 +71,18 @@ void KWConsentMenu::Show() {
     // the screen below: the form stands alone, centred.
     if (nanuCard) nanuCard->SetActive(!overMenus);
     for (auto* stage : {ageGateStage, consentStage}) {
-        if (stage) RectOf(*stage).anchoredPosition.x = overMenus ? 0.0f : kStageOffsetBesideCard;
+        if (stage) RectOf(*stage).anchoredPosition.x = overMenus ? 0.0f : besideCardOffset;
+    }
+    for (auto* object : hiddenWhileShown) {
+        if (!object || !object->activeSelf()) continue;
+        object->SetActive(false);
+        hidden_.push_back(object);
     }
 }
 
 void KWConsentMenu::Hide() {
+    for (auto* object : hidden_) object->SetActive(true);
+    hidden_.clear();
     if (parentPanel) parentPanel->SetActive(false);
     if (ageGateStage) ageGateStage->SetActive(false);
     if (consentStage) consentStage->SetActive(false);
@@ -101,14 +109,18 @@ KWConsentMenu& KWConsentMenu::Build(engine::Scene& scene, int sortOrder) {
     menu.parentPanel = &panel;
     auto& nanu = CreatePortraitCard("ConsentNanuCard", panel, "portrait_cranky_nanu", "CRANKY NANU");
     menu.nanuCard = &nanu;
-    Place(nanu, {0, 0.5f}, {90, 0});
+    // The card and the form beside it stand as one group in the middle of the screen.
+    const float cardWidth = RectOf(nanu).sizeDelta.x;
+    const float groupLeft = -(cardWidth + kCardGap + kStageWidth) / 2;
+    Place(nanu, {0.5f, 0.5f}, {groupLeft + cardWidth / 2, 0});
+    menu.besideCardOffset = groupLeft + cardWidth + kCardGap + kStageWidth / 2;
     if (auto* portrait = nanu.transform().Find("Card/Window/Portrait")) {
         menu.nanuImage = portrait->gameObject().GetComponent<Image>();
     }
 
     auto stage = [&](const char* name, const char* title, const char* text) -> engine::GameObject& {
-        auto& card = MenuTheme::CreatePanel(name, panel, {1100, 760}).gameObject();
-        Place(card, {0.5f, 0.5f}, {kStageOffsetBesideCard, 0});
+        auto& card = MenuTheme::CreatePanel(name, panel, {kStageWidth, 760}).gameObject();
+        Place(card, {0.5f, 0.5f}, {menu.besideCardOffset, 0});
         auto& t = CreateTitle(std::string(name) + "Title", card, title, 960);
         Place(t.gameObject(), {0.5f, 1}, {0, -40});
         auto& body = CreateText(std::string(name) + "Text", card, {960, 300}, text);

@@ -2,6 +2,8 @@
 // The consent form of this game: an age gate, then the choice about personalised
 // adverts and analytics, over the heroine's picture. The answer is stored in the
 // save data ("ConsentAnswer"); on a first launch the loading scene shows it.
+#include <vector>
+
 #include "engine/scene/component.hpp"
 #include "engine/scene/game_object.hpp"
 #include "game/online/kw_consent.hpp"
@@ -22,6 +24,11 @@ public:
                        *declineButton = nullptr;
     // Show the form by itself when no answer is stored (the loading scene).
     bool showOnFirstLaunch = false;
+    // What would show through the form (the loading screen's logo and "Loading..."):
+    // hidden while it is up, back once it is answered.
+    std::vector<engine::GameObject*> hiddenWhileShown;
+    // Where the form stands beside the heroine's card: the two centred as one group.
+    float besideCardOffset = 0;
 
     void Show() override;
     void Hide() override;
@@ -40,6 +47,7 @@ public:
 
 private:
     bool wired_ = false;
+    std::vector<engine::GameObject*> hidden_;
     // Scenes overlap while one replaces another: only the screen still registered unregisters.
     static inline KWConsentMenu* current_ = nullptr;
 };

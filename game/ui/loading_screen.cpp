@@ -42,6 +42,7 @@ Panels Build(engine::Scene& scene) {
     Place(backdrop.gameObject(), {0.5f, 0.5f}, {0, 0});
     Image& logo = CreateIcon("Logo", main, "logo", {1000, 391});
     Place(logo.gameObject(), {0.5f, 1}, {0, -60});
+    panels.logo = &logo.gameObject();
     Image& cat = CreateIcon("Cat", main, "cranky_cat_run_0", {220, 220});
     Place(cat.gameObject(), {0.5f, 0}, {-230, 190});
     AddRunCycle(cat, "cranky_cat_run_", 4, 12);

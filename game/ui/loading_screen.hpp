@@ -10,6 +10,7 @@ namespace LoadingScreen {
 struct Panels {
     engine::GameObject* loadingPanel = nullptr;
     engine::GameObject* mainPanel = nullptr;
+    engine::GameObject* logo = nullptr;
 };
 
 Panels Build(engine::Scene& scene);

@@ -14,6 +14,7 @@
 #include "game/ui/menu_theme.hpp"
 #include "game/ui/progress_screens.hpp"
 #include "game/ui/screen_parts.hpp"
+#include "game/ui/widgets/coin_balance_text.hpp"
 
 using namespace engine::ui;
 using ScreenParts::OnClick;
@@ -242,6 +243,8 @@ MenuCharPetLevel& MenuCharPetLevel::Build(engine::GameObject& area) {
     Place(coins, {0.5f, 1}, {0, -20});
     Place(CreateIcon("CharPetLevelCoinIcon", coins, "icon_coin", {70, 70}).gameObject(), {0, 0.5f}, {20, 0});
     menu.currentCoinsText = &CreatePlacedText("CharPetLevelTotalCoins", coins, {240, 70}, kHeadingSize, {1, 0.5f}, {-20, 0}, kWhite);
+    // Shows the stored balance whenever it is in view, whatever changed it.
+    menu.currentCoinsText->gameObject().AddComponent<CoinBalanceText>();
     panel.SetActive(false);
     return menu;
 }

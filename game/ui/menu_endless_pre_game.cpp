@@ -16,6 +16,7 @@
 #include "game/ui/menu_theme.hpp"
 #include "game/ui/progress_screens.hpp"
 #include "game/ui/screen_parts.hpp"
+#include "game/ui/widgets/coin_balance_text.hpp"
 
 using namespace engine::ui;
 using namespace ProgressScreens;
@@ -195,6 +196,8 @@ MenuEndlessPreGame& MenuEndlessPreGame::Build(engine::GameObject& area) {
     Place(coins, {0.5f, 1}, {0, -30});
     Place(CreateIcon("EndlessLobbyCoinIcon", coins, "icon_coin", {70, 70}).gameObject(), {0, 0.5f}, {20, 0});
     menu.totalCoinsText = &CreatePlacedText("EndlessLobbyTotalCoins", coins, {240, 70}, kHeadingSize, {1, 0.5f}, {-20, 0}, kWhite);
+    // Shows the stored balance whenever it is in view, whatever changed it.
+    menu.totalCoinsText->gameObject().AddComponent<CoinBalanceText>();
 
     // The mission card.
     auto& mission = CreatePanel("EndlessLobbyMission", panel, {820, 380}).gameObject();

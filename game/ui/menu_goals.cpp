@@ -165,6 +165,8 @@ MenuGoals& MenuGoals::Build(engine::GameObject& area) {
     const DialogCard dialog = CreateDialogCard("Goals", panel, {1500, 920}, "GoalsTitle", "GOALS", 600, -25, 120);
     auto& card = *dialog.card;
     menu.closeButton = dialog.closeButton;
+    // Further in than on the narrower cards: this wide card's corner nears the lobby's gear.
+    Place(menu.closeButton->gameObject(), {1, 1}, {-40, 30});
 
     auto& side = CreatePanel("GoalsHeroine", card, {360, 700}, true).gameObject();
     // Side panel and list stay inside the card's rim.

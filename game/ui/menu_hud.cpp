@@ -12,15 +12,18 @@
 #include "engine/ui/ui_factory.hpp"
 #include "game/core/game_constants.hpp"
 #include "game/core/temp_data.hpp"
+#include "game/gameplay/gummy_controller.hpp"
 #include "game/gameplay/letter_controller.hpp"
 #include "game/gameplay/player.hpp"
 #include "game/gameplay/player_controller.hpp"
 #include "game/gameplay/player_keyboard_controls.hpp"
+#include "game/gameplay/run_replays.hpp"
 #include "game/level/segment_manager.hpp"
 #include "game/progression/character_data.hpp"
 #include "game/progression/kw_remote_config_data.hpp"
 #include "game/progression/objectives_manager.hpp"
 #include "game/progression/stage.hpp"
+#include "game/ui/hud_feedback.hpp"
 #include "game/ui/hud_parts.hpp"
 #include "game/ui/imenu_manager.hpp"
 #include "game/ui/menu_pause.hpp"
@@ -85,6 +88,7 @@ void MenuHUD::Start() {
     coinsToken_ = TempData::coinsUpdated.Subscribe([this] { UpdateCoinsText(); });
     if (pauseButton) {
         pauseButton->onClick.Subscribe([] {
+            if (TempData::CurrentPlayerState == PlayerState::Dead) return;
             if (auto* menus = IMenuManager::Instance()) menus->DisplayPauseMenu();
         });
     }
@@ -95,11 +99,17 @@ void MenuHUD::Start() {
     if (auto* player = PlayerController::Instance(); player && !player->abilitySlider) {
         player->abilitySlider = abilitySlider;
     }
+    if (auto* gummies = GummyController::Instance()) {
+        gummies->coinCollected = [this](engine::Vec3 at) {
+            if (feedback) feedback->CoinPickedUp(at);
+        };
+    }
 }
 
 void MenuHUD::OnDestroy() {
     TempData::scoreUpdated.Unsubscribe(scoreToken_);
     TempData::coinsUpdated.Unsubscribe(coinsToken_);
+    if (auto* gummies = GummyController::Instance()) gummies->coinCollected = nullptr;
     if (auto* letters = LetterController::Instance()) {
         letters->updateBonusTime = nullptr;
         letters->resetBonusWord = nullptr;
@@ -110,6 +120,7 @@ void MenuHUD::OnDestroy() {
 }
 
 void MenuHUD::Show(bool animate) {
+    if (replayBanner) replayBanner->SetActive(RunReplays::watching());
     for (ExtendedButton* button : {leftButton, rightButton}) {
         if (!button) continue;
         button->onDown().Clear();
@@ -129,6 +140,7 @@ void MenuHUD::Show(bool animate) {
     }
 
     IMenu::Show(animate);
+    if (feedback) feedback->ResetForRun();
 
     if (abilitySliderBaseImage) {
         abilitySliderBaseImage->sprite = TempData::currentEnvironment == EnvironmentType::City
@@ -167,6 +179,8 @@ void MenuHUD::Show(bool animate) {
 
 void MenuHUD::Hide() {
     IMenu::Hide();
+    // Paused again mid-countdown: the pause screen's resume starts a new one.
+    if (feedback) feedback->CancelCountdown();
     totalDistanceOfStage = 0;
 }
 
@@ -176,6 +190,7 @@ void MenuHUD::OnUpdate() {
         if (touch.phase == engine::Touch::Phase::Began) engine::Log::Info("Touch Registered");
     }
     if (energySlider) energySlider->SetValue(TempData::currentPlayerEnergy);
+    if (replayBanner && replayBanner->activeSelf() != RunReplays::watching()) replayBanner->SetActive(RunReplays::watching());
     UpdateKeyHints();
     if (TempData::CurrentGameMode == GameMode::Stages) UpdateStageProgressBar();
     if (bonusTimeTextAnimation && bonusTimeTextAnimation->gameObject().activeSelf() &&
@@ -185,6 +200,8 @@ void MenuHUD::OnUpdate() {
 }
 
 void MenuHUD::OnBackButtonPressed() {
+    // A lost run shows her fall, then its summary; a pause would bring her back.
+    if (TempData::CurrentPlayerState == PlayerState::Dead) return;
     if (auto* menus = IMenuManager::Instance()) menus->DisplayPauseMenu();
 }
 
@@ -292,18 +309,26 @@ void MenuHUD::UpdateMissionsPanel() {
     if (missionsCompletedTick) missionsCompletedTick->SetActive(done);
 }
 
+bool MenuHUD::HoldsTheRun() const {
+    // Also once she is down: a press must not move her while her fall is shown.
+    return (feedback && feedback->CountingDown()) || TempData::CurrentPlayerState == PlayerState::Dead;
+}
+
 void MenuHUD::JumpOnClick() {
+    // While the countdown holds the run, a press must not be kept for its end.
+    if (HoldsTheRun()) return;
     if (auto* player = PlayerController::Instance()) player->JumpPlayer(false);
 }
 
 void MenuHUD::JumpOnHold() {
     auto* player = PlayerController::Instance();
-    if (!player) return;
+    if (!player || HoldsTheRun()) return;
     bool wonderNanu = CharacterData::Instance && TempData::currentCharacter == &CharacterData::Instance->wonderNanu;
     if (TempData::bonusTimeActive || (wonderNanu && player->IsAbilityActive())) player->JumpPlayer(true);
 }
 
 void MenuHUD::SlideOnHold() {
+    if (HoldsTheRun()) return;
     if (auto* player = PlayerController::Instance()) player->SlidePlayer();
 }
 
@@ -467,6 +492,17 @@ void BuildHUD(GameObject& canvas, MenuHUD*& out) {
     hud.leftHintText = &HudParts::KeyHint("LeftKeyHint", hud.leftButton->gameObject());
     hud.rightHintText = &HudParts::KeyHint("RightKeyHint", hud.rightButton->gameObject());
 
+    // While a kept run is watched again.
+    Image& replay = Card("ReplayBanner", panel, {0.5f, 0}, {0, 40}, {640, 90});
+    replay.raycastTarget = false;
+    Label& replayText = HudText("ReplayText", replay.gameObject(), 40, true);
+    replayText.alignment = engine::TextAlign::Center;
+    replayText.raycastTarget = false;
+    RectOf(replayText.gameObject()).Stretch(12, 6, 12, 6);
+    replayText.SetText("REPLAY - Esc or a click leaves");
+    replay.gameObject().SetActive(false);
+    hud.replayBanner = &replay.gameObject();
+
     // The banner of a completed word.
     Label& banner = HudText("BonusTimeText", panel, 120, true);
     RectOf(banner.gameObject()).Place({0.5f, 0.5f}, {0, 160}, {1100, 170});
@@ -485,6 +521,34 @@ void BuildHUD(GameObject& canvas, MenuHUD*& out) {
                       .length = 2.0f});
     hud.bonusTimeTextAnimation = &animator;
     banner.gameObject().SetActive(false);
+
+    // The run's moments: the resume countdown in the middle, the loss over the
+    // energy bar, and a layer over everything for the coins flying to their counter.
+    auto& feedback = root.AddComponent<HudFeedback>();
+    Image& countdown = Card("CountdownCard", panel, {0.5f, 0.5f}, {0, 40}, {300, 300});
+    countdown.cornerRadius = 150;
+    Label& number = HudText("CountdownText", countdown.gameObject(), HudFeedback::kNumberFontSize, true);
+    number.alignment = engine::TextAlign::Center;
+    number.raycastTarget = false;
+    RectOf(number.gameObject()).Stretch(0, 10, 0, 0);
+    countdown.gameObject().SetActive(false);
+    feedback.countdownCard = &countdown.gameObject();
+    feedback.countdownText = &number;
+    feedback.energyBar = &energy;
+    if (auto* fill = energy.transform().Find("Fill Area/Fill")) feedback.energyFill = fill->gameObject().GetComponent<Image>();
+    Label& loss = HudText("EnergyLossText", energy.gameObject(), 48, true);
+    loss.color = {1.0f, 0.35f, 0.3f, 1};
+    loss.alignment = engine::TextAlign::Right;
+    loss.raycastTarget = false;
+    MenuTheme::Place(loss.gameObject(), {1, 0.5f}, {0, 30});
+    RectOf(loss.gameObject()).sizeDelta = {160, 64};
+    loss.gameObject().SetActive(false);
+    feedback.energyLossText = &loss;
+    feedback.coinCounter = &coinCard.gameObject();
+    GameObject& flights = engine::ui::CreateElement("CoinFlights", panel);
+    RectOf(flights).Stretch();
+    feedback.flightLayer = &flights;
+    hud.feedback = &feedback;
 
     panel.SetActive(false);
     out = &hud;

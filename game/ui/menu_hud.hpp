@@ -23,6 +23,7 @@ class Image;
 class Label;
 class Slider;
 }  // namespace engine::ui
+class HudFeedback;
 class IMenuManager;
 struct SegmentData;
 struct Stage;
@@ -55,6 +56,8 @@ public:
     ExtendedButton* rightButton = nullptr;
     ExtendedButton* leftButton = nullptr;
     engine::ui::Button* pauseButton = nullptr;
+    // "REPLAY" and how to leave, while a kept run is watched again.
+    engine::GameObject* replayBanner = nullptr;
     std::vector<BonusTimeLetter> bonusTimeLetters;
     // Has the clip "BonusTime"; its object is shown while the clip plays.
     engine::Animator* bonusTimeTextAnimation = nullptr;
@@ -80,6 +83,8 @@ public:
     engine::ui::Image* centerStarImage = nullptr;
     engine::ui::Image* rightStarImage = nullptr;
     engine::RoutineHandle tutorialBubbleRoutine;
+    // The resume countdown, the coins' flights and the energy bar's jolt.
+    HudFeedback* feedback = nullptr;
     // World units; set when shown in stages mode, 0 while hidden.
     float totalDistanceOfStage = 0;
 
@@ -106,6 +111,8 @@ public:
 
     // The touch actions; the keyboard reaches them by pressing JumpButton()/SlideButton().
     void JumpOnClick();
+    // True while a resumed run counts down 3-2-1 (the touch buttons do nothing).
+    bool HoldsTheRun() const;
     void JumpOnHold();
     void SlideOnHold();
     // Which side jumps follows the remote value JumpButtonLeftOrRight (set at Show).

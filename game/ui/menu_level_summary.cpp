@@ -4,6 +4,7 @@
 #include "engine/ui/ui.hpp"
 #include "game/core/irun_controller.hpp"
 #include "game/core/temp_data.hpp"
+#include "game/gameplay/run_replays.hpp"
 #include "game/level/segment_loader.hpp"
 #include "game/online/kw_adverts.hpp"
 #include "game/online/kw_consent.hpp"
@@ -21,6 +22,9 @@
 #include "game/ui/menu_theme.hpp"
 #include "game/ui/progress_screens.hpp"
 #include "game/ui/screen_parts.hpp"
+#include "game/ui/summary_presentation.hpp"
+#include "game/ui/widgets/level_up_flourish.hpp"
+#include "game/ui/widgets/coin_balance_text.hpp"
 
 using namespace engine::ui;
 using namespace ProgressScreens;
@@ -50,6 +54,7 @@ void MenuLevelSummary::Start() {
     });
     OnClick(character.levelUpButton, [this] { LevelUpCharacter(); });
     OnClick(pet.levelUpButton, [this] { LevelUpPet(); });
+    OnClick(watchButton, [this] { WatchOnClick(); });
     if (auto* menus = IMenuManager::Instance()) {
         // A rewarded advert's reward restarts the spacing of interstitials.
         rewardToken_ = menus->rewardEarned.Subscribe([this] { interstitialCounter = 0; });
@@ -74,6 +79,7 @@ void MenuLevelSummary::Show(bool animate) {
             IMenu::Show(animate);
             SetUpCharacterPetPanels();
         }
+        SetShown(watchButton, RunReplays::lastRunKept());
         return;
     }
     if (menus) {
@@ -83,6 +89,12 @@ void MenuLevelSummary::Show(bool animate) {
     shownForRun_ = true;
     StopAllRoutines();
     StartRoutine(IShow(animate));
+}
+
+void MenuLevelSummary::WatchOnClick() {
+    std::string why;
+    auto* game = IRunController::Current();
+    if (game && !game->WatchLastRun(why) && !why.empty()) KWMsgBox::Show("Replay", why);
 }
 
 void MenuLevelSummary::Hide() {
@@ -120,6 +132,7 @@ engine::Routine MenuLevelSummary::IShow(bool animate) {
     }
     IMenu::Show(animate);
     SetText(totalCoinsText, FormatN0(PlayerInventory::coins.Get()));
+    SetShown(watchButton, RunReplays::lastRunKept());
     SetShown(endless.panel, false);
     SetShown(stagesPassed.panel, false);
     SetShown(stagesFailed.panel, false);
@@ -137,6 +150,9 @@ engine::Routine MenuLevelSummary::IShow(bool animate) {
     } else {
         engine::Log::Error("MenuLevelSummary:: Game Mode not set correctly");
     }
+    StartPresentation();
+    // The player sees the result come in before anything is asked of them.
+    while (presentation && presentation->Running() && IsPanelShowing()) co_await engine::WaitForNextFrame{};
     auto* menus = IMenuManager::Instance();
     if (!SaveData::HasRated.Get() && menus) {
         menus->DisplayRateMe();
@@ -335,11 +351,52 @@ void MenuLevelSummary::RefreshResult() {
 }
 
 void MenuLevelSummary::LevelUpCharacter() {
-    if (CharacterRecord* c = CurrentHeroine(); c && TryLevelUp(*c, false)) RefreshResult();
+    if (CharacterRecord* c = CurrentHeroine(); c && TryLevelUp(*c, false)) {
+        RefreshResult();
+        if (character.flourish) character.flourish->Play();
+    }
 }
 
 void MenuLevelSummary::LevelUpPet() {
-    if (PetRecord* p = CurrentPet(); p && TryLevelUp(*p, true)) RefreshResult();
+    if (PetRecord* p = CurrentPet(); p && TryLevelUp(*p, true)) {
+        RefreshResult();
+        if (pet.flourish) pet.flourish->Play();
+    }
+}
+
+namespace {
+bool IsShowing(const engine::GameObject* object) { return object && object->activeSelf(); }
+template <typename Widget>
+bool IsShowing(const Widget* widget) {
+    return widget && widget->gameObject().activeSelf();
+}
+}  // namespace
+
+void MenuLevelSummary::StartPresentation() {
+    if (!presentation) return;
+    SummaryPresentation::Parts parts;
+    if (IsShowing(endless.panel)) {
+        parts.score = endless.mainFinalScoreText;
+        if (IsShowing(endless.medalSlider)) parts.bar = endless.medalSlider;
+    } else if (IsShowing(stagesPassed.panel)) {
+        parts.score = stagesPassed.totalScore;
+        const Stage* stage = ObjectivesManager::Instance ? ObjectivesManager::Instance->currentStage : nullptr;
+        parts.stars = stagesPassed.WonStars(stage ? stage->StarsCollected() : 0);
+    } else if (IsShowing(stagesFailed.panel)) {
+        parts.score = stagesFailed.totalScore;
+    } else {
+        return;
+    }
+    presentation->Begin(parts, TempData::ScoreThisRun());
+}
+
+std::vector<Image*> SummaryCards::StagePassed::WonStars(int count) const {
+    std::vector<Image*> won;
+    Image* order[] = {stars.centerStarImage, stars.leftStarImage, stars.rightStarImage};
+    for (int k = 0; k < std::min(count, 3); ++k) {
+        if (order[k]) won.push_back(order[k]);
+    }
+    return won;
 }
 
 namespace SummaryCards {
@@ -379,6 +436,21 @@ StagePassed StagePassed::Build(engine::GameObject& result) {
     card.totalScore = &CreatePlacedText("SummaryPassedScore", panel, {800, 110}, 96, {0.5f, 1}, {0, -10});
     card.coinsGainedText = &CreateCoinAmount("SummaryPassedCoins", panel, 60, kHeadingSize, {0.5f, 1}, {0, -120});
     card.stars = BuildStarPanel(panel, "Summary", {-200, 130, -340});
+    // An empty star under each, so a star still to pop in shows its empty place; the
+    // stars grow from their middle.
+    for (Image* star : {card.stars.leftStarImage, card.stars.centerStarImage, card.stars.rightStarImage}) {
+        auto& rect = RectOf(star->gameObject());
+        rect.anchoredPosition.y -= rect.sizeDelta.y * (rect.pivot.y - 0.5f);
+        rect.pivot = {0.5f, 0.5f};
+        auto& slot = CreateIcon(star->gameObject().name() + "Slot", panel, "icon_star_empty", rect.sizeDelta);
+        auto& slotRect = RectOf(slot.gameObject());
+        slotRect.anchorMin = rect.anchorMin;
+        slotRect.anchorMax = rect.anchorMax;
+        slotRect.pivot = rect.pivot;
+        slotRect.anchoredPosition = rect.anchoredPosition;
+        slot.raycastTarget = false;
+        slot.gameObject().transform().SetSiblingIndex(star->gameObject().transform().GetSiblingIndex());
+    }
     const auto foot = BuildFootRow(panel,
                                    {{"SummaryPassedDoubleCoinsButton", "x2", ButtonColour::Orange, "icon_video"},
                                     {"SummaryPassedMapButton", "MAP", ButtonColour::Blue, ""},
@@ -427,6 +499,8 @@ Progress Progress::Build(engine::GameObject& card, const std::string& prefix, fl
     Place(p.levelUpButton->gameObject(), {1, 0}, {-20, 20});
     p.levelUpArrow = &CreateIcon(prefix + "LevelUpArrow", row, "decal_arrow", {60, 60}).gameObject();
     Place(*p.levelUpArrow, {1, 1}, {-20, -20});
+    // Around the card picture (20 in from the row's left, 170 wide, 20 above the middle).
+    p.flourish = &LevelUpFlourish::Build(row, *p.levelText, {105, 20}, 480, {445, -70});
     return p;
 }
 
@@ -443,6 +517,10 @@ MenuLevelSummary& MenuLevelSummary::Build(engine::GameObject& area) {
     auto& coinIcon = CreateIcon("SummaryCoinIcon", card, "icon_coin", {70, 70});
     Place(coinIcon.gameObject(), {1, 1}, {-330, -40});
     menu.totalCoinsText = &CreatePlacedText("SummaryTotalCoins", card, {240, 70}, kHeadingSize, {1, 1}, {-60, -40});
+    // Shows the stored balance whenever it is in view, whatever changed it.
+    menu.totalCoinsText->gameObject().AddComponent<CoinBalanceText>();
+    menu.watchButton = &CreateBigButton("SummaryWatchButton", card, "WATCH", ButtonColour::Blue, "icon_play", {300, 110});
+    Place(menu.watchButton->gameObject(), {0, 1}, {80, -45});
 
     // Left: the result of the mode, one of three cards in the same place.
     auto& result = CreateElement("SummaryResult", card, {900, 640});
@@ -454,6 +532,7 @@ MenuLevelSummary& MenuLevelSummary::Build(engine::GameObject& area) {
     // Right: the heroine's and the pet's token progress.
     menu.character = SummaryCards::Progress::Build(card, "SummaryCharacter", 170);
     menu.pet = SummaryCards::Progress::Build(card, "SummaryPet", -220);
+    menu.presentation = &card.AddComponent<SummaryPresentation>();
     panel.SetActive(false);
     return menu;
 }

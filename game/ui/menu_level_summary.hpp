@@ -3,11 +3,15 @@
 // result, the stage passed or the stage failed, with the heroine's and pet's token
 // progress, double coins for a rewarded advert and level-ups for coins.
 #include <string>
+#include <vector>
 
 #include "engine/routines/routine.hpp"
 #include "engine/ui/graphic.hpp"
 #include "game/ui/imenu.hpp"
 #include "game/ui/progress_screens.hpp"
+
+class LevelUpFlourish;
+class SummaryPresentation;
 
 namespace engine::ui {
 class Button;
@@ -37,6 +41,8 @@ struct StagePassed {
     engine::ui::Label *totalScore = nullptr, *coinsGainedText = nullptr;
     ProgressScreens::StarPanel stars;
     engine::ui::Button *doubleCoinsButton = nullptr, *mapButton = nullptr, *nextButton = nullptr;
+    // The stars won, in the order they light (centre, left, right), for their pop-in.
+    std::vector<engine::ui::Image*> WonStars(int count) const;
     static StagePassed Build(engine::GameObject& result);
 };
 
@@ -56,6 +62,8 @@ struct Progress {
     engine::ui::Label *sliderText = nullptr, *levelText = nullptr, *upgradeCoinPriceText = nullptr;
     engine::GameObject* levelUpArrow = nullptr;
     engine::ui::Button* levelUpButton = nullptr;
+    // The moment of a level bought on this row.
+    LevelUpFlourish* flourish = nullptr;
     // Objects are named prefix + "Row", "Card", "Level", "Token", "TokenSlider", ...; the
     // row's centre sits y units above the middle of its parent's right side.
     static Progress Build(engine::GameObject& card, const std::string& prefix, float y);
@@ -69,10 +77,14 @@ struct Progress {
 class MenuLevelSummary : public engine::ui::UiBehaviour<MenuLevelSummary, IMenu> {
 public:
     engine::ui::Label *totalCoinsText = nullptr, *stagesTitleText = nullptr;
+    // Plays the run just ended again; shown while its replay is kept.
+    engine::ui::Button* watchButton = nullptr;
     SummaryCards::Endless endless;
     SummaryCards::StagePassed stagesPassed;
     SummaryCards::StageFailed stagesFailed;
     SummaryCards::Progress character, pet;
+    // The score's count-up and the stars' pop-in of the run just ended.
+    SummaryPresentation* presentation = nullptr;
 
     // Runs ended since the last interstitial or rewarded advert.
     int interstitialCounter = 0;
@@ -107,11 +119,14 @@ public:
     void NextStageOnClick();
     void LevelUpCharacter();
     void LevelUpPet();
+    void WatchOnClick();
 
     static MenuLevelSummary& Build(engine::GameObject& area);
 
 private:
     engine::Routine IShow(bool animate);
+    // The count-up (and the stars' pop-in) of the result panel now showing.
+    void StartPresentation();
     // The result panels of the mode being played.
     void RefreshResult();
     // This run's coins have been doubled once; no button pays them again.

@@ -8,6 +8,7 @@
 #include "game/ui/kw_msg_box.hpp"
 #include "game/ui/menu_sprites.hpp"
 #include "game/ui/menu_theme.hpp"
+#include "game/ui/widgets/coin_balance_text.hpp"
 
 using namespace engine::ui;
 
@@ -114,6 +115,8 @@ MenuMain& MenuMain::Build(engine::GameObject& canvas) {
     coins.bold = true;
     coins.wrap = false;
     menu.coinsText = &coins;
+    // Shows the stored balance whenever it is in view, whatever changed it.
+    menu.coinsText->gameObject().AddComponent<CoinBalanceText>();
 
     panel.SetActive(false);
     return menu;

@@ -169,22 +169,24 @@ MenuMissions& MenuMissions::Build(engine::GameObject& area) {
     auto& content = ContentOf(view);
     auto& layout = content.AddComponent<VerticalLayoutGroup>();
     layout.spacing = 10;
-    // Inset so the rows' rims and the completed tick (left of each row) are not cut by the view.
-    layout.paddingLeft = 40;
-    layout.paddingRight = 20;
+    // The rows sit in the middle of the view, their rims clear of its edges.
+    layout.paddingLeft = 30;
+    layout.paddingRight = 30;
     layout.paddingTop = 10;
     layout.paddingBottom = 10;
     menu.scrollViewContent = &content;
 
     auto& row = CreatePanel("MissionRow1", content, {1100, 120});
-    auto& text = CreateText("Text", row.gameObject(), {720, 90}, "", kBodySize, kInk, engine::TextAlign::Left);
-    Place(text.gameObject(), {0, 0.5f}, {55, 0});  // clear of the row art's rim
+    // The text starts after the completed tick's place and ends before the prize.
+    auto& text = CreateText("Text", row.gameObject(), {680, 90}, "", kBodySize, kInk, engine::TextAlign::Left);
+    Place(text.gameObject(), {0, 0.5f}, {kTextLeft, 0});
     auto& reward = CreateIcon("Reward", row.gameObject(), "silver_coin", {80, 80});
     Place(reward.gameObject(), {1, 0.5f}, {-220, 0});
     auto& amount = CreateText("RewardAmount", row.gameObject(), {180, 70}, "", kBodySize);
     Place(amount.gameObject(), {1, 0.5f}, {-30, 0});
-    auto& done = CreateIcon("Completed", row.gameObject(), "icon_check", {90, 90});
-    Place(done.gameObject(), {0, 0.5f}, {-30, 0});
+    // The tick lies inside the row, clear of the row art's rim.
+    auto& done = CreateIcon("Completed", row.gameObject(), "icon_check", {kTickSize, kTickSize});
+    Place(done.gameObject(), {0, 0.5f}, {kTickLeft, 0});
     auto& bar = CreateImage("CurrentBar", row.gameObject(), {14, 120}, "");
     bar.color = kGold;
     Place(bar.gameObject(), {0, 0.5f}, {0, 0});

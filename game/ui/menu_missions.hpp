@@ -42,6 +42,8 @@ public:
     engine::ui::ScrollView* scrollView = nullptr;
     engine::ui::Button* closeButton = nullptr;
     engine::ui::Label* missionCounter = nullptr;
+    // A row's left end: the completed tick, then the text.
+    static constexpr float kTickLeft = 26, kTickSize = 76, kTextLeft = 116;
 
     void Start() override;
     void Show(bool animate) override;

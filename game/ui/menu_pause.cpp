@@ -3,7 +3,9 @@
 #include "game/core/irun_controller.hpp"
 #include "game/core/temp_data.hpp"
 #include "game/online/kw_analytics.hpp"
+#include "game/ui/hud_feedback.hpp"
 #include "game/ui/imenu_manager.hpp"
+#include "game/ui/menu_hud.hpp"
 
 void MenuPause::Start() {
     if (resumeButton) resumeButton->onClick.Subscribe([this] { ResumeOnClick(); });
@@ -20,7 +22,14 @@ void MenuPause::OnBackButtonPressed() { ResumeOnClick(); }
 
 void MenuPause::ResumeOnClick() {
     if (auto* menus = IMenuManager::Instance()) menus->PopMenu(true, true);
-    TempData::CurrentPlayerState = PlayerState::Alive;
+    // Back in the run, a 3-2-1 gives the player time to find the buttons; the HUD
+    // sets her running at its end.
+    MenuHUD* hud = MenuHUD::Instance();
+    if (hud && hud->feedback && hud->IsPanelShowing()) {
+        hud->feedback->StartCountdown();
+    } else {
+        TempData::CurrentPlayerState = PlayerState::Alive;
+    }
 }
 
 void MenuPause::RestartOnClick() {

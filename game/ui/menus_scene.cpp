@@ -1,5 +1,7 @@
 #include "game/ui/menus_scene.hpp"
 
+#include <utility>
+
 #include "engine/app/app.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/ui/ui.hpp"
@@ -45,12 +47,14 @@ void BuildMenus(engine::Scene& scene, IMenuManager& manager) {
     diagnostics.AddComponent<ScreenShotUtility>();
 }
 
-void BuildLoadingMenus(engine::Scene& scene) {
+void BuildLoadingMenus(engine::Scene& scene, std::vector<engine::GameObject*> hiddenUnderConsent) {
     KWMsgBox::Build(scene);
     // A headless run (tests, CI) has nobody to answer the form, and the start-up
     // waits for an answer: it is only shown where a player can see it.
     auto* app = engine::App::Current();
-    KWConsentMenu::Build(scene).showOnFirstLaunch = !(app && app->headless());
+    auto& consent = KWConsentMenu::Build(scene);
+    consent.showOnFirstLaunch = !(app && app->headless());
+    consent.hiddenWhileShown = std::move(hiddenUnderConsent);
     KWAdvertScreens::Build(scene);
 }
 

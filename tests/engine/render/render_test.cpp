@@ -148,6 +148,30 @@ TEST_F(HeadlessRenderTest, SpritesThatMeetAtAFractionalPixelLeaveNoGap) {
     }
 }
 
+TEST_F(HeadlessRenderTest, ASpriteStretchedToARectOfOtherProportionsFillsItFrameAfterFrame) {
+    // Three units by one: 54 x 18 px around the centre; red left half, blue right half.
+    for (const char* file : {"red_left_blue_right.svg", "red_left_blue_right_sized.svg"}) {
+        SCOPED_TRACE(file);
+        GameObject& o = GameObject::Create("Bar");
+        auto& bar = o.AddComponent<SpriteRenderer>(Sprite(std::string(CRANKY_FIXTURES_DIR) + "/" + file));
+        bar.size = {3, 1};
+        // The first draws scale a stepped raster, later ones copy one stretched to the rect.
+        for (int frame = 0; frame <= SpriteCache::kDrawsBeforeOwnSize; ++frame) {
+            SCOPED_TRACE(frame);
+            app->Frame();
+            for (int x : {135, 145, 158}) EXPECT_TRUE(Near(Pixel(x, 90), {1, 0, 0}, 0.1f)) << x;
+            for (int x : {162, 175, 185}) EXPECT_TRUE(Near(Pixel(x, 90), {0, 0, 1}, 0.1f)) << x;
+            for (Vec2 outside : {Vec2{130, 90}, Vec2{190, 90}, Vec2{160, 78}, Vec2{160, 102}}) {
+                EXPECT_TRUE(Near(Pixel(static_cast<int>(outside.x), static_cast<int>(outside.y)), Color::Black()));
+            }
+            EXPECT_TRUE(Near(Pixel(140, 83), {1, 0, 0}, 0.1f));  // the full height too
+            EXPECT_TRUE(Near(Pixel(180, 97), {0, 0, 1}, 0.1f));
+        }
+        GameObject::Destroy(&o);
+        app->Frame();
+    }
+}
+
 TEST_F(HeadlessRenderTest, HigherSortingOrderDrawsOnTop) {
     Square({0, 0}, {0, 1, 0}, 2);
     Square({0, 0}, {1, 0, 0}, 1);

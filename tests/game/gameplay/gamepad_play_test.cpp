@@ -73,8 +73,10 @@ TEST_F(GamepadPlayTest, AJumpsBAndDownSlideWhileHeldStartPausesAndResumes) {
     Step(2);
     pad->Release(PadButton::Start);
     Step(2);
-    EXPECT_EQ(TempData::CurrentPlayerState, PlayerState::Alive);
     EXPECT_TRUE(hud->IsPanelShowing());
+    EXPECT_EQ(TempData::CurrentPlayerState, PlayerState::Paused) << "the resume's 3-2-1 holds the run";
+    Step(3 * 120);
+    EXPECT_EQ(TempData::CurrentPlayerState, PlayerState::Alive);
 }
 
 TEST_F(GamepadPlayTest, RemappedKeysAndButtonsPlayAndTheOldOnesDoNot) {

@@ -8,6 +8,8 @@
 #include "game/core/game_constants.hpp"
 #include "game/run/game_scenes.hpp"
 #include "game/run/run_framing.hpp"
+#include "game/ui/imenu.hpp"
+#include "game/ui/imenu_manager.hpp"
 #include "engine/render/camera.hpp"
 #include "game/core/temp_data.hpp"
 #include "game/gameplay/letter_controller.hpp"
@@ -108,8 +110,16 @@ TEST_F(GameControllerTest, EnergyDrainsOnePointASecondAndTheRunEndsAtZeroOnce) {
     Step(2);
     EXPECT_EQ(TempData::CurrentPlayerState, PlayerState::Dead);
     EXPECT_EQ(TempData::currentPlayerEnergy, 0);
-    Step(30);
+    // Her fall is seen first; then the summary comes, once.
+    Step(static_cast<int>(GameController::DeathShownSeconds * 120) - 10);
+    EXPECT_EQ(log.Count("DisplayDeathMenu"), 0) << "the lost run stays in view a moment";
+    EXPECT_TRUE(IMenuManager::Instance() == nullptr || IMenuManager::Instance()->menuHUD == nullptr ||
+                IMenuManager::Instance()->menuHUD->IsPanelShowing())
+        << "the HUD is still up over the run";
+    Step(20);
     EXPECT_EQ(log.Count("DisplayDeathMenu"), 1) << "the summary is shown once per run";
+    Step(240);
+    EXPECT_EQ(log.Count("DisplayDeathMenu"), 1);
 }
 
 TEST_F(GameControllerTest, BonusTimeHaltsTheDrain) {

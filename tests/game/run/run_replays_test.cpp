@@ -4,6 +4,7 @@
 // summary. A stage keeps its best run only, and a replay the game cannot play says so.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -12,13 +13,18 @@
 #include "../ui/hud_test_scene.hpp"
 #include "engine/input/gamepads.hpp"
 #include "engine/input/input.hpp"
+#include "engine/core/time.hpp"
 #include "engine/platform/files.hpp"
 #include "game/gameplay/player.hpp"
 #include "game/gameplay/player_controller.hpp"
 #include "game/gameplay/run_replays.hpp"
 #include "game/progression/player_inventory.hpp"
 #include "game/progression/save_data.hpp"
+#include "game/demo/pointer_presser.hpp"
+#include "game/online/kw_consent.hpp"
 #include "game/ui/kw_msg_box.hpp"
+#include "game/ui/menu_level_summary.hpp"
+#include "engine/ui/button.hpp"
 
 namespace {
 
@@ -48,11 +54,11 @@ protected:
 
     // The park's first stage played by keys and pad until the run ends: Space held
     // for a few frames and the pad's A tapped, in turns, B held to slide now and then.
-    std::vector<Frame> PlayStageWithInput(bool& leftTheGround) {
+    std::vector<Frame> PlayStageWithInput(bool& leftTheGround, bool start = true) {
         pad = std::make_unique<engine::VirtualGamepad>();
         EXPECT_TRUE(pad->attached());
         VaryFrameTimes();
-        StartStageRun();
+        if (start) StartStageRun();
         std::vector<Frame> trace;
         leftTheGround = false;
         for (int frame = 0; frame < 60 * 90 && Alive(); ++frame) {
@@ -74,7 +80,12 @@ protected:
 
     void SetUp() override {
         HudSceneTest::SetUp();
-        SaveData::HasRated.Set(true);  // no rate request over the summary
+        SaveData::HasRated.Set(true);           // no rate request over the summary,
+        KWConsent::CompleteConsent(true, false);  // nor the advert question,
+        // nor adverts between runs.
+        ASSERT_TRUE(engine::Files::WriteTextAtomic(engine::Files::UserDataPath("remote_config.json"),
+                                                   R"({"FirstOpenInterstitialShown": 0, "DeathsBetweenInterstitials": 0})"));
+        KWAnalytics::Create(KWRemoteConfigData::Instance());
     }
     void SettleSummary() { Step(240); }
 
@@ -223,6 +234,68 @@ TEST_F(RunReplaysTest, ATemporaryFileLeftByACrashGoesAndADamagedBestRunIsReplace
     ASSERT_TRUE(best) << "the damaged best run was replaced by this one";
     EXPECT_EQ(best->score, TempData::ScoreThisRun());
     EXPECT_FALSE(best->ghost.empty());
+}
+
+class RunReplaysOnScreenTest : public RunReplaysTest {
+protected:
+    engine::Vec2 ScreenSize() const override { return {1280, 720}; }
+    void Shot(const char* name) {
+        const char* dir = std::getenv("CRANKY_SCREENSHOT_DIR");
+        if (!dir) return;
+        app->RenderNow();
+        app->backend().SaveScreenshot(std::string(dir) + "/" + name + ".png");
+    }
+    void Click(engine::ui::Button& button) {
+        PointerPresser presser;
+        presser.Press(button.gameObject());
+        Step();
+        presser.Step(FrameTime());
+        Step();
+    }
+};
+
+TEST_F(RunReplaysOnScreenTest, TheSummarysWatchButtonPlaysTheRunAgainAndBringsTheSummaryBack) {
+    // A first run nobody plays fails; RETRY starts the run that is played and watched,
+    // as a player starts runs: by a button.
+    StartStageRun();
+    ASSERT_TRUE(StepUntil([this] { return !Alive(); }, 60 * 90));
+    SettleSummary();
+    auto* summary = dynamic_cast<MenuLevelSummary*>(menus->menuLevelSummary);
+    ASSERT_TRUE(summary && summary->IsPanelShowing());
+    VaryFrameTimes();
+    Click(*summary->stagesFailed.retryButton);
+    ASSERT_TRUE(Alive());
+    bool leftTheGround = false;
+    auto played = PlayStageWithInput(leftTheGround, false);
+    app->frameTimeHook = nullptr;  // the watched run brings its own frame times
+    SettleSummary();
+    ASSERT_FALSE(Alive());
+    ASSERT_TRUE(summary->IsPanelShowing());
+    ASSERT_TRUE(summary->watchButton->gameObject().activeInHierarchy());
+    Shot("summary_watch_button");
+
+    Click(*summary->watchButton);
+    ASSERT_TRUE(RunReplays::watching());
+    EXPECT_FALSE(summary->IsPanelShowing());
+    EXPECT_TRUE(menus->menuHUD->IsPanelShowing());
+    auto* hudScreen = dynamic_cast<MenuHUD*>(menus->menuHUD);
+    Step(static_cast<int>(played.size() / 2));
+    EXPECT_TRUE(hudScreen->replayBanner->activeInHierarchy()) << "the player sees it is a replay";
+    ASSERT_TRUE(RunReplays::watching()) << RunReplays::framesWatched() << " of " << played.size() << " "
+                                        << RunReplays::lastMismatch().value_or(-1);
+    EXPECT_EQ(Now(), played[static_cast<size_t>(RunReplays::framesWatched()) - 1]);
+    Shot("watching_last_run");
+    ASSERT_TRUE(StepUntil([] { return !RunReplays::watching(); }, static_cast<int>(played.size())));
+    EXPECT_FALSE(RunReplays::lastMismatch());
+    Step(30);
+    EXPECT_TRUE(summary->IsPanelShowing());
+    EXPECT_TRUE(summary->watchButton->gameObject().activeInHierarchy()) << "and it can be watched once more";
+    EXPECT_FALSE(KWMsgBox::IsShowingDialog());
+    EXPECT_FALSE(hudScreen->replayBanner->activeInHierarchy());
+    GameController::Instance()->RestartGame();
+    Step();
+    ASSERT_TRUE(Alive());
+    EXPECT_FALSE(hudScreen->replayBanner->activeInHierarchy()) << "a run played is no replay";
 }
 
 }  // namespace

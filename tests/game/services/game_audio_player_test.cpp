@@ -65,6 +65,28 @@ TEST_F(GameAudioPlayerTest, LoadClipsFillsEveryCueAndKeepsPickupsAndJumpsShort) 
     EXPECT_NE(AudioController::Instance, nullptr);
 }
 
+// The tracks run a few minutes, so their seam comes round rarely; the run's HUD
+// cues stay short enough for what they mark (a countdown tick inside its second).
+TEST_F(GameAudioPlayerTest, TheTracksLastMinutesAndTheHudCuesStayShort) {
+    for (const char* track : {GameAudioPlayer::kMainSceneMusic, GameAudioPlayer::kTutorialSceneMusic}) {
+        auto clip = engine::AudioClip::Load(track);
+        ASSERT_NE(clip, nullptr) << track;
+        EXPECT_GE(clip->length(), 120.0f) << track;
+    }
+    auto& p = CreateAudio();
+    struct Case {
+        engine::AudioClipRef GameAudioPlayer::*field;
+        float maxSeconds;
+    } cases[] = {{&GameAudioPlayer::countdownTick, 0.5f},
+                 {&GameAudioPlayer::countdownGo, 0.6f},
+                 {&GameAudioPlayer::coinToCounter, 0.2f},
+                 {&GameAudioPlayer::runOver, 1.5f}};
+    for (const Case& c : cases) {
+        ASSERT_NE(p.*c.field, nullptr);
+        EXPECT_LT((p.*c.field)->length(), c.maxSeconds) << (p.*c.field)->name();
+    }
+}
+
 TEST_F(GameAudioPlayerTest, AMissingTrackLeavesTheMusicSilentWithOneLine) {
     engine::LogCapture log;
     auto& p = CreateAudio("audio/no_such_track.ogg");

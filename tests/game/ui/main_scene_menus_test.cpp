@@ -594,6 +594,37 @@ TEST_F(LoadingSceneConsentTest, TheFirstLaunchAsksTheAgeThenConsentAndStoresTheA
     EXPECT_EQ(engine::ui::FindUiObject("ConsentForm"), nullptr);
 }
 
+// On a first launch the heroine's card and the form stand centred as one group, and
+// neither the logo nor "Loading..." shows through them; both come back with the answer.
+TEST_F(LoadingSceneConsentTest, TheFormStandsCentredWithNothingShowingThrough) {
+    Step(30);
+    auto* logo = engine::ui::FindUiObject("Logo");
+    auto* loading = engine::ui::FindUiObject("LoadingPanel");
+    EXPECT_EQ(logo, nullptr) << "the logo is hidden under the form";
+    EXPECT_EQ(loading, nullptr) << "\"Loading...\" is hidden under the form";
+    auto* card = engine::ui::FindUiObject("ConsentNanuCard");
+    auto* gate = engine::ui::FindUiObject("ConsentAgeGate");
+    ASSERT_NE(card, nullptr);
+    ASSERT_NE(gate, nullptr);
+    const engine::Rect c = engine::ui::RectOf(*card).ScreenRect();
+    const engine::Rect g = engine::ui::RectOf(*gate).ScreenRect();
+    const float screenWidth = ScreenSize().x;
+    EXPECT_NEAR((c.x + g.x + g.w) / 2, screenWidth / 2, 2.0f) << "the group's middle";
+    EXPECT_GT(g.x, c.x + c.w) << "the form beside the card, not over it";
+    EXPECT_GE(c.x, 0.0f);
+    EXPECT_LE(g.x + g.w, screenWidth);
+    const char* dir = std::getenv("CRANKY_SCREENSHOT_DIR");
+    if (dir) {
+        app->RenderNow();
+        EXPECT_TRUE(app->backend().SaveScreenshot(std::string(dir) + "/consent_first_launch.png"));
+    }
+    ASSERT_TRUE(driver->Click("ConsentAdultButton"));
+    ASSERT_TRUE(driver->Click("ConsentGrantButton"));
+    Step(2);
+    EXPECT_NE(engine::ui::FindUiObject("Logo"), nullptr);
+    EXPECT_NE(engine::ui::FindUiObject("LoadingPanel"), nullptr);
+}
+
 TEST_F(LoadingSceneConsentTest, UnderAgeSkipsTheFormAndIsRemembered) {
     ASSERT_TRUE(driver->Click("ConsentUnderAgeButton"));
     EXPECT_EQ(Stored("ConsentAnswer"), 3);

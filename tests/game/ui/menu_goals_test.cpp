@@ -1,6 +1,9 @@
 // The goals ladder: panel states and prizes collected once.
 #include "game/ui/menu_goals.hpp"
 
+#include <algorithm>
+#include <string>
+
 #include "progress_test_scene.hpp"
 
 namespace {
@@ -99,5 +102,37 @@ TEST_F(MenuGoalsTest, EveryGoalCompletedLeavesNoCurrentBanner) {
     EXPECT_EQ(Goals().scrollTarget, 1);
     EXPECT_FALSE(Showing("GoalRow1CurrentBanner"));
 }
+
+// The card's close button keeps clear of the lobby's settings gear behind it, on a
+// 16:9, a 19.5:9 and a 4:3 screen.
+class MenuGoalsLayoutTest : public MenuGoalsTest, public ::testing::WithParamInterface<engine::Vec2> {
+protected:
+    engine::Vec2 ScreenSize() const override { return GetParam(); }
+};
+
+TEST_P(MenuGoalsLayoutTest, TheCloseButtonKeepsClearOfTheSettingsGear) {
+    OpenGoals();
+    Step(30);
+    auto* close = engine::ui::FindUiObject("GoalsCloseButton");
+    auto* gear = engine::ui::FindUiObject("EndlessLobbySettingsButton");
+    ASSERT_NE(close, nullptr);
+    ASSERT_NE(gear, nullptr);
+    const engine::Rect a = engine::ui::RectOf(*close).ScreenRect();
+    const engine::Rect b = engine::ui::RectOf(*gear).ScreenRect();
+    // The gap between the two round faces, in pixels of a screen 720 high.
+    const float scale = 720.0f / GetParam().y;
+    const float dx = std::max(b.x - (a.x + a.w), a.x - (b.x + b.w));
+    const float dy = std::max(b.y - (a.y + a.h), a.y - (b.y + b.h));
+    EXPECT_GE(std::max(dx, dy) * scale, 24.0f) << "close " << a.x << "," << a.y << " gear " << b.x << "," << b.y;
+    // Still on the card's corner, and whole on the screen.
+    const engine::Rect card = engine::ui::RectOf(*engine::ui::FindUiObject("GoalsCard")).ScreenRect();
+    EXPECT_GT(a.x + a.w / 2, card.x + card.w - a.w);
+    EXPECT_GE(a.y, 0.0f);
+    EXPECT_LE(a.x + a.w, GetParam().x);
+    Shot("goals_close_and_gear_" + std::to_string(static_cast<int>(GetParam().x)));
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreenShapes, MenuGoalsLayoutTest,
+                         ::testing::Values(engine::Vec2{1280, 720}, engine::Vec2{1560, 720}, engine::Vec2{1024, 768}));
 
 }  // namespace

@@ -34,6 +34,11 @@
 #include "game/ui/menu_pause.hpp"
 #include "engine/ui/number_format.hpp"
 #include "engine/ui/rich_text.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "game/gameplay/gummy.hpp"
+#include "game/gameplay/gummy_controller.hpp"
+#include "game/ui/hud_feedback.hpp"
 #include "hud_test_scene.hpp"
 
 namespace {
@@ -319,6 +324,79 @@ TEST_F(MenuHUDTest, PausingAndResumingKeepsTheLettersAndTheDistanceBarKeepsCount
     EXPECT_FALSE(hud->bonusTimeLetters[0].IsCollected()) << "a new run starts the word empty";
 }
 
+// A coin picked up flies from where it was to the coin counter; the counter pulses
+// as it lands. Sweets send nothing.
+TEST_F(MenuHUDTest, APickedUpCoinFliesToTheCoinCounter) {
+    StartEndlessRun();
+    Step(30);
+    HudFeedback* feedback = hud->feedback;
+    ASSERT_NE(feedback, nullptr);
+    auto* gummies = GummyController::Instance();
+    ASSERT_NE(gummies, nullptr);
+    const engine::Camera* camera = engine::Camera::Main();
+    const engine::Vec3 heroine = PlayerController::Instance()->currentCharacter->transform().position();
+
+    Gummy* sweet = gummies->SpawnGummy(GummyType::GummyBear);
+    ASSERT_NE(sweet, nullptr);
+    sweet->transform().SetPosition(heroine + engine::Vec3{0.5f, 0.2f, 0});
+    gummies->CollectGummy(sweet, 1, 1);
+    EXPECT_EQ(feedback->FlightsUnderWay(), 0) << "a sweet does not fly to the coins";
+
+    Gummy* coin = gummies->SpawnGummy(GummyType::GoldCoin);
+    ASSERT_NE(coin, nullptr);
+    const engine::Vec3 at = heroine + engine::Vec3{1.0f, 1.0f, 0};
+    coin->transform().SetPosition(at);
+    gummies->CollectGummy(coin, 1, 1);
+    ASSERT_EQ(feedback->FlightsUnderWay(), 1);
+    auto* flying = engine::ui::FindUiObject("CoinFlights/FlyingCoin");
+    ASSERT_NE(flying, nullptr);
+    const engine::Vec2 start = engine::ui::RectOf(*flying).ScreenRect().Center();
+    const engine::Vec2 pickedAt = camera->WorldToScreen(at);
+    EXPECT_NEAR(start.x, pickedAt.x, 3);
+    EXPECT_NEAR(start.y, pickedAt.y, 3) << "it starts where the coin was";
+
+    const engine::Rect counter =
+        engine::ui::RectOf(*engine::ui::FindUiObject("CoinsPanel")).ScreenRect();
+    const int frames = static_cast<int>(HudFeedback::kFlightSeconds * 120);
+    Step(frames - 3);
+    const engine::Vec2 late = engine::ui::RectOf(*flying).ScreenRect().Center();
+    EXPECT_LT(std::abs(late.x - (counter.x + counter.h / 2)), counter.h) << "near the counter's coin at the end";
+    EXPECT_LT(std::abs(late.y - (counter.y + counter.h / 2)), counter.h);
+    EXPECT_EQ(feedback->CoinsArrived(), 0);
+    Step(6);
+    EXPECT_EQ(feedback->FlightsUnderWay(), 0);
+    EXPECT_EQ(feedback->CoinsArrived(), 1);
+    EXPECT_FALSE(flying->activeSelf());
+    EXPECT_GT(engine::ui::RectOf(*engine::ui::FindUiObject("CoinsPanel")).gameObject().transform().localScale().x, 1.0f)
+        << "the counter pulses as the coin lands";
+}
+
+// A hit's loss of energy shows on the energy bar: it turns red and shows what was
+// lost, then settles. The drain of a point a second shows nothing.
+TEST_F(MenuHUDTest, AHitShowsOnTheEnergyBar) {
+    StartEndlessRun();
+    Step(240);
+    HudFeedback* feedback = hud->feedback;
+    ASSERT_NE(feedback, nullptr);
+    EXPECT_FALSE(feedback->ShowingHit()) << "the drain is no hit";
+    ASSERT_NE(feedback->energyFill, nullptr);
+    const engine::Color normal = feedback->energyFill->color;
+
+    TempData::currentPlayerEnergy -= GameConstants::ObstacleHitDamage;
+    Step();
+    EXPECT_TRUE(feedback->ShowingHit());
+    EXPECT_GT(feedback->energyFill->color.r, 0.9f) << "the bar flashes red";
+    EXPECT_LT(feedback->energyFill->color.g, 0.5f);
+    ASSERT_NE(feedback->energyLossText, nullptr);
+    EXPECT_TRUE(feedback->energyLossText->gameObject().activeInHierarchy());
+    EXPECT_EQ(feedback->energyLossText->text, "-10");
+
+    Step(static_cast<int>(HudFeedback::kHitSeconds * 120) + 2);
+    EXPECT_FALSE(feedback->ShowingHit());
+    EXPECT_FLOAT_EQ(feedback->energyFill->color.g, normal.g) << "and settles back";
+    EXPECT_FALSE(feedback->energyLossText->gameObject().activeSelf());
+}
+
 // The distance bar is full when the heroine reaches the finish tile, and not a tile
 // earlier, on every stage of both heroines (the tiles after the finish are the run-out).
 TEST_F(MenuHUDTest, TheDistanceBarIsFullExactlyAtTheFinishTile) {
@@ -460,6 +538,74 @@ TEST_P(MenuHUDScreenshotTest, AnEndlessRunWithTheHUDUpAndThenPaused) {
     TempData::SetCoinsThisRun(57);
     app->RenderNow();
     EXPECT_TRUE(app->backend().SaveScreenshot(Shot("hud_stage")));
+}
+
+// The run's moments as drawn: the resume's "3" in the middle over the held run, a
+// coin on its way to the counter, the energy bar red after a hit, and a lost run
+// still in view (no summary yet) after the fall.
+TEST_P(MenuHUDScreenshotTest, TheRunsMomentsAreDrawn) {
+    CharacterRecord& nanu = CharacterData::Instance->baseNanu;
+    TempData::CurrentGameMode = GameMode::Endless;
+    TempData::currentEnvironment = EnvironmentType::Park;
+    TempData::currentCharacter = &nanu;
+    ObjectivesManager::Instance->SetUpEndlessObjectives(nanu);
+    GameController::Instance()->RestartGame();
+    for (int i = 0; i < 90; ++i) app->Frame();
+    auto* hud = dynamic_cast<MenuHUD*>(IMenuManager::Instance()->menuHUD);
+    ASSERT_NE(hud, nullptr);
+    engine::ui::UiDriver ui(*app);
+    auto pixelAt = [this](engine::Vec2 p) {
+        return app->renderer().ReadPixel(static_cast<int>(p.x), static_cast<int>(p.y));
+    };
+
+    ASSERT_TRUE(ui.Click("PauseButton"));
+    ASSERT_TRUE(ui.Click("ResumeButton"));
+    for (int i = 0; i < 10; ++i) app->Frame();
+    app->RenderNow();
+    auto* card = engine::ui::FindUiObject("CountdownCard");
+    ASSERT_NE(card, nullptr);
+    const engine::Rect cardRect = engine::ui::RectOf(*card).ScreenRect();
+    // The card is dark; the big white "3" crosses its middle row somewhere.
+    int white = 0;
+    for (float x = cardRect.x; x < cardRect.x + cardRect.w; x += 1) {
+        engine::Color c = pixelAt({x, cardRect.y + cardRect.h * 0.55f});
+        if (c.r > 0.9f && c.g > 0.9f && c.b > 0.9f) ++white;
+    }
+    EXPECT_GT(white, 3) << "the number is drawn";
+    EXPECT_TRUE(app->backend().SaveScreenshot(Shot("run_countdown")));
+    while (hud->feedback->CountingDown()) app->Frame();
+
+    auto* gummies = GummyController::Instance();
+    const engine::Vec3 heroine = PlayerController::Instance()->currentCharacter->transform().position();
+    for (int k = 0; k < 3; ++k) {
+        Gummy* coin = gummies->SpawnGummy(GummyType::GoldCoin);
+        ASSERT_NE(coin, nullptr);
+        coin->transform().SetPosition(heroine + engine::Vec3{0.4f * static_cast<float>(k), 0.6f, 0});
+        gummies->CollectGummy(coin, 1, 1);
+        app->Frame();
+        app->Frame();
+    }
+    TempData::currentPlayerEnergy -= GameConstants::ObstacleHitDamage;
+    for (int i = 0; i < 8; ++i) app->Frame();
+    app->RenderNow();
+    auto* flying = engine::ui::FindUiObject("CoinFlights/FlyingCoin");
+    ASSERT_NE(flying, nullptr);
+    engine::Color gold = pixelAt(engine::ui::RectOf(*flying).ScreenRect().Center());
+    EXPECT_GT(gold.r, 0.7f) << "a coin is on its way";
+    EXPECT_GT(gold.g, 0.5f);
+    EXPECT_LT(gold.b, 0.5f);
+    const engine::Rect bar = engine::ui::RectOf(hud->energySlider->gameObject()).ScreenRect();
+    engine::Color fill = pixelAt({bar.x + bar.w * 0.3f, bar.y + bar.h / 2});
+    EXPECT_GT(fill.r, 0.8f) << "the energy bar is red";
+    EXPECT_LT(fill.g, 0.5f);
+    EXPECT_TRUE(app->backend().SaveScreenshot(Shot("run_coins_and_hit")));
+
+    TempData::currentPlayerEnergy = 0.01f;
+    for (int i = 0; i < 40; ++i) app->Frame();
+    ASSERT_EQ(TempData::CurrentPlayerState, PlayerState::Dead);
+    app->RenderNow();
+    EXPECT_TRUE(hud->IsPanelShowing()) << "her fall is seen before the summary";
+    EXPECT_TRUE(app->backend().SaveScreenshot(Shot("run_lost")));
 }
 
 INSTANTIATE_TEST_SUITE_P(PhoneAndDesktop, MenuHUDScreenshotTest,

@@ -95,4 +95,41 @@ TEST_F(MenuMissionsTest, OpensWithTheCurrentMissionsRowInView) {
     }
 }
 
+// A completed row's tick lies inside the row's rim, the text starts after it and ends
+// before the prize, and every row sits inside the list's view.
+TEST_F(MenuMissionsTest, TheCompletedTickStaysInsideItsRow) {
+    std::vector<Mission> missions;
+    missions.emplace_back("TickTest0", "a", MissionType::CollectSweets, 10, RewardType::Coins, 100);
+    missions.emplace_back("TickTest1", "b", MissionType::CollectGoldCoins, 20, RewardType::Coins, 200);
+    missions[0].SetCopmlete();
+    ChooseParkEndless();
+    data->baseNanu.SetCurrentMission(1);
+    menus->DisplayMissionsMenu(&missions);
+    Step(30);
+    auto rectOf = [](const std::string& path) {
+        auto* object = engine::ui::FindUiObject(path);
+        EXPECT_NE(object, nullptr) << path;
+        return object ? engine::ui::RectOf(*object).CanvasRect() : engine::Rect{};
+    };
+    const engine::Rect row = rectOf("MissionRow1");
+    const engine::Rect tick = rectOf("MissionRow1/Completed");
+    const engine::Rect text = rectOf("MissionRow1/Text");
+    const engine::Rect prize = rectOf("MissionRow1/Reward");
+    ASSERT_TRUE(engine::ui::FindUiObject("MissionRow1/Completed")->activeInHierarchy());
+    // The row art's rim is about 20 units wide at this size.
+    constexpr float kRim = 20;
+    EXPECT_GE(tick.x, row.x + kRim);
+    EXPECT_GE(tick.y, row.y);
+    EXPECT_LE(tick.y + tick.h, row.y + row.h);
+    EXPECT_GE(text.x, tick.x + tick.w);
+    EXPECT_LE(text.x + text.w, prize.x);
+    const engine::Rect port = engine::ui::FindUiObject("MissionsList")
+                                  ->GetComponent<engine::ui::ScrollView>()
+                                  ->viewport()
+                                  ->CanvasRect();
+    EXPECT_GE(row.x, port.x);
+    EXPECT_LE(row.x + row.w, port.x + port.w);
+    Shot("missions_completed_tick");
+}
+
 }  // namespace

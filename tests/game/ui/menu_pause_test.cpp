@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "engine/input/input.hpp"
 #include "engine/platform/files.hpp"
@@ -11,6 +13,9 @@
 #include "game/run/game_controller.hpp"
 #include "game/core/temp_data.hpp"
 #include "game/online/kw_analytics.hpp"
+#include "game/gameplay/player.hpp"
+#include "game/gameplay/player_controller.hpp"
+#include "game/ui/hud_feedback.hpp"
 #include "game/ui/menu_hud.hpp"
 #include "game/ui/menu_main.hpp"
 #include "hud_test_scene.hpp"
@@ -35,6 +40,17 @@ protected:
         EXPECT_FALSE(hud->IsPanelShowing()) << "pushed over the HUD, not laid on it";
         EXPECT_EQ(TempData::CurrentPlayerState, PlayerState::Paused);
     }
+    // Back from the pause screen: the HUD is up and counts down while the run holds;
+    // then it runs.
+    void ExpectCountdownThenRunning() {
+        EXPECT_EQ(Top(), hud);
+        EXPECT_TRUE(hud->IsPanelShowing());
+        ASSERT_NE(hud->feedback, nullptr);
+        EXPECT_TRUE(hud->feedback->CountingDown());
+        EXPECT_EQ(TempData::CurrentPlayerState, PlayerState::Paused);
+        ASSERT_TRUE(StepUntil([this] { return !hud->feedback->CountingDown(); }, 3 * 120 + 5));
+        ExpectRunning();
+    }
     std::string AnalyticsLog() const { return engine::Files::ReadText(KWAnalytics::LogPath()).value_or(""); }
 };
 
@@ -53,7 +69,7 @@ TEST_F(MenuPauseTest, ARunPausedWithTheBackKeyStandsStillResumesAndExits) {
     EXPECT_EQ(TempData::currentPlayerEnergy, energy);
 
     ui.Press(Key::Escape);
-    ExpectRunning();
+    ExpectCountdownThenRunning();
     Step(10);
     EXPECT_GT(TempData::tileTimer, tileTimer) << "and runs on after resuming";
 
@@ -79,7 +95,7 @@ TEST_F(MenuPauseTest, ThePauseButtonAndTheResumeButtonWorkByMouseAndTouch) {
     ExpectPaused();
     EXPECT_FALSE(ui.Click("PauseButton")) << "the HUD's button is gone under the pause screen";
     ASSERT_TRUE(ui.Click("ResumeButton"));
-    ExpectRunning();
+    ExpectCountdownThenRunning();
 
     // A touch, not the mouse.
     engine::Vec2 at = engine::ui::PressPointOf(hud->pauseButton->gameObject());
@@ -90,6 +106,57 @@ TEST_F(MenuPauseTest, ThePauseButtonAndTheResumeButtonWorkByMouseAndTouch) {
     engine::Input::SetTouches({});
     Step();
     ExpectPaused();
+}
+
+// Resuming counts 3, 2, 1 a second each on the HUD with the run held still (the
+// buttons do nothing meanwhile); then the run moves and "GO!" shows. A pause in the
+// middle of the count stops it, and the next resume counts from 3 again.
+TEST_F(MenuPauseTest, ResumingCountsDownThreeTwoOneWhileTheRunHolds) {
+    StartEndlessRun();
+    Step(60);
+    UiDriver ui(*app);
+    ASSERT_TRUE(ui.Click("PauseButton"));
+    ASSERT_TRUE(ui.Click("ResumeButton"));
+    HudFeedback* feedback = hud->feedback;
+    ASSERT_NE(feedback, nullptr);
+    const float tileTimer = TempData::tileTimer;
+    const float energy = TempData::currentPlayerEnergy;
+    Player* heroine = PlayerController::Instance()->currentCharacter;
+    const engine::Vec3 where = heroine->transform().position();
+
+    std::vector<std::string> seen;
+    auto* number = engine::ui::FindLabel("CountdownText");
+    ASSERT_NE(number, nullptr);
+    // The press below takes frames of its own: stop a little before the count ends.
+    for (int frame = 0; frame < 3 * 120 - 12; ++frame) {
+        EXPECT_EQ(TempData::CurrentPlayerState, PlayerState::Paused) << "frame " << frame;
+        if (seen.empty() || seen.back() != number->text) seen.push_back(number->text);
+        if (frame == 100) {
+            ASSERT_TRUE(ui.Click(hud->JumpButton()->gameObject())) << "a press while counting";
+        }
+        Step();
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"3", "2", "1"}));
+    EXPECT_EQ(TempData::tileTimer, tileTimer) << "the run holds while counting";
+    EXPECT_EQ(TempData::currentPlayerEnergy, energy);
+    EXPECT_NEAR(heroine->transform().position().y, where.y, 1e-4f) << "the press did not jump her";
+    ASSERT_TRUE(StepUntil([] { return TempData::CurrentPlayerState == PlayerState::Alive; }, 20));
+    EXPECT_EQ(number->text, "GO!");
+    Step(10);
+    EXPECT_GT(TempData::tileTimer, tileTimer);
+    EXPECT_NEAR(heroine->transform().position().y, where.y, 0.05f) << "no jump was kept for the end of the count";
+
+    // Paused again while counting: the count stops under the pause screen.
+    ASSERT_TRUE(ui.Click("PauseButton"));
+    ASSERT_TRUE(ui.Click("ResumeButton"));
+    Step(150);
+    EXPECT_EQ(feedback->CountdownNumber(), 2);
+    ASSERT_TRUE(ui.Click("PauseButton"));
+    EXPECT_FALSE(feedback->CountingDown());
+    Step(400);
+    ExpectPaused();
+    ASSERT_TRUE(ui.Click("ResumeButton"));
+    EXPECT_EQ(feedback->CountdownNumber(), 3) << "a new count from the top";
 }
 
 TEST_F(MenuPauseTest, RestartStartsAFreshRunOfTheSameMode) {

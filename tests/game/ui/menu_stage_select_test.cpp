@@ -267,7 +267,7 @@ TEST_F(MenuStageSelectTest, AfterAFailedRunTheFailedStageIsOpenWithoutTickOrStar
     Step(120);
     TempData::SetScoreThisRun(stages[3].starOneScore - 1);
     GameController::Instance()->SetPlayerDead();
-    Step(3);
+    Step(static_cast<int>(GameController::DeathShownSeconds * 120) + 3);
     ASSERT_EQ(TextOf("SummaryTitle"), "FAILED!");
     EXPECT_EQ(data->baseNanu.CurrentStage(), 4) << "the next stage opens when the run ends";
     Press("SummaryFailedMapButton");
