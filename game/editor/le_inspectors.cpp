@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/time.hpp"
+#include "game/editor/le_camera_controller.hpp"
 #include "game/editor/le_instances.hpp"
 #include "game/editor/le_main.hpp"
 
@@ -214,4 +214,6 @@ void LEInspectors::MoveTile(LETileInstance* tile, bool up) {
     if (LEMain::Instance) LEMain::Instance->UpdateHierarchyList();
 }
 
-void LEInspectors::BlockSceneClickThisFrame() { blockedClickFrame = static_cast<int>(engine::Time::frameCount()); }
+void LEInspectors::BlockSceneClickThisFrame() {
+    if (LECameraController::Instance) LECameraController::Instance->blockLeftClickThisFrame = true;
+}

@@ -61,5 +61,4 @@ public:
     static void MoveTile(LETileInstance* tile, bool up);
     // The click that picked an option of a drop-down does not also act on the scene.
     static void BlockSceneClickThisFrame();
-    static inline int blockedClickFrame = -1;
 };

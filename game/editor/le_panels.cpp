@@ -383,9 +383,14 @@ bool LESegmentListPanel::IsOpen() const { return panel && panel->activeSelf(); }
 void LESegmentTestListPanel::SetCurrentTestSelections() {
     LEMain& main = *LEMain::Instance;
     amountSelected = 0;
+    // The ticks are part of the document (saved with it): changed ones are one step.
+    LEHistory::Group group(main.history, "Test Run Ticks");
     for (size_t i = 0; i < itemObjectList.size() && i < main.masterSegmentsList.size(); ++i) {
         bool on = itemObjectList[i].itemToggle->isOn();
-        main.masterSegmentsList[i]->canTest = on;
+        LESegmentData& segment = *main.masterSegmentsList[i];
+        if (segment.canTest != on) {
+            main.history.ChangeSegment(segment, "Test Run Tick", [&segment, on] { segment.SetCanTest(on); });
+        }
         amountSelected += on ? 1 : 0;
     }
 }

@@ -109,6 +109,19 @@ void Build(engine::Scene& scene) {
     auto& tooltips = tipCanvas.AddComponent<LETooltips>();
     tooltips.Build(tipCanvas);
     tooltips.shortcutKeys = [&main](std::string_view name) { return main.ShortcutKeysText(name); };
+    // The bar's own keys, named as the tooltips name them.
+    using engine::Key;
+    LEMain* m = &main;
+    main.AddShortcut({Key::N, true, true, false, "New Segment", [m] { m->CreateNewSegmentInWorkspace(); }});
+    main.AddShortcut({Key::N, true, false, false, "New Tile", [m] { m->CreateNewTileInWorkspace(); }});
+    main.AddShortcut({Key::T, true, true, false, "New Tile In Segment", [m] { m->CreateNewTileInCurrentSegment(); }});
+    main.AddShortcut({Key::Up, false, false, true, "Move Tile Up", [m] { m->MoveSelectedTile(true); }});
+    main.AddShortcut({Key::Down, false, false, true, "Move Tile Down", [m] { m->MoveSelectedTile(false); }});
+    main.AddShortcut({Key::O, true, true, false, "Segments List", [m] { m->ViewSegmentsListOnClick(); }});
+    main.AddShortcut({Key::O, true, false, false, "Tiles List", [m] { m->ViewTilesListOnClick(false); }});
+    main.AddShortcut({Key::F5, false, false, false, "Test Run", [m] { m->TestOnClick(); }});
+    main.AddShortcut({Key::E, true, false, false, "Export", [m] { m->ExportData(); }});
+    main.AddShortcut({Key::L, true, false, false, "Toggle Log", [m] { m->ToggleLogcatOnClick(); }});
     tooltips.Add(main.newSegmentButton, "Create a segment and open it", "New Segment");
     tooltips.Add(main.newTileButton, "Create a tile and open it alone", "New Tile");
     tooltips.Add(main.newTileInSegmentButton, "Create a tile at the end of the open segment", "New Tile In Segment");
@@ -119,9 +132,9 @@ void Build(engine::Scene& scene) {
     tooltips.Add(main.viewTilesListButton, "Open, add or delete a tile", "Tiles List");
     tooltips.Add(main.testButton, "Play the ticked segments in the game", "Test Run");
     tooltips.Add(main.exportDataButton, "Write chosen segments and their tiles to the export folder", "Export");
-    tooltips.Add(main.nukeDataButton, "Erase every segment and tile (asks first)", "Erase All");
+    tooltips.Add(main.nukeDataButton, "Erase every segment and tile (asks first)");
     tooltips.Add(main.toggeLogcatButton, "Show or hide the log", "Toggle Log");
-    tooltips.Add(main.clearLogcatButton, "Empty the log", "Clear Log");
+    tooltips.Add(main.clearLogcatButton, "Empty the log");
 
     // The message box's grow-in tweens through it.
     scene.CreateObject("KWIEnumUtility").AddComponent<KWIEnumUtility>();
