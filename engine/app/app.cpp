@@ -11,6 +11,7 @@
 #include "engine/core/time.hpp"
 #include "engine/input/gamepads.hpp"
 #include "engine/input/input.hpp"
+#include "engine/render/immediate_draw.hpp"
 #include "engine/render/scene_renderer.hpp"
 #include "engine/render/texture.hpp"
 #include "engine/routines/routine_scheduler.hpp"
@@ -100,6 +101,11 @@ void App::Frame() {
     if (frameTimeHook) dt = frameTimeHook(dt);
     if (playbackFrameTime) dt = playbackFrameTime(dt);
     Time::BeginFrame(dt);
+    // Shapes of the last frame, if it was not drawn (a headless run draws only the
+    // frames looked at), go now: they neither pile up nor show in a later frame.
+    // Shapes queued since (a test's, between frames) stay for this one.
+    ImmediateDraw::DropFirst(undrawnShapes_);
+    undrawnShapes_ = 0;
 
     // The edges of the last frame were cleared when it ended, so input scripted
     // between frames (tests, the autoplay) reaches this one.
@@ -132,7 +138,11 @@ void App::Frame() {
     ++framesRun_;
     bool last = config_.frames >= 0 && framesRun_ >= config_.frames;
     bool screenshot = last && !config_.screenshotPath.empty();
-    if (!config_.headless || config_.renderEveryFrame || screenshot) Render(screenshot);
+    if (!config_.headless || config_.renderEveryFrame || screenshot) {
+        Render(screenshot);
+    } else {
+        undrawnShapes_ = ImmediateDraw::Count();
+    }
     scheduler.ResumeEndOfFrame();
     backend_->Present();
 
@@ -178,6 +188,11 @@ void App::SetFullscreen(bool on) {
     backend_->SetFullscreen(on);
     // Only a real change is told (a headless run stays windowed).
     if (backend_->fullscreen() == on && onFullscreenChanged) onFullscreenChanged(on);
+}
+
+void App::RenderNow() {
+    Render(false);
+    undrawnShapes_ = 0;  // drawn after all
 }
 
 void App::Render(bool captureScreenshot) {

@@ -51,7 +51,7 @@ public:
     void SetWindowTitle(const std::string& title);
     std::string windowTitle() const;
     // Draws the current state into the frame buffer now (pixel tests of headless runs).
-    void RenderNow() { Render(false); }
+    void RenderNow();
     bool quitRequested() const { return quit_; }
 
     Backend& backend() { return *backend_; }
@@ -96,6 +96,7 @@ private:
     bool quit_ = false;
     long long framesRun_ = 0;
     float physicsAccumulator_ = 0;
+    size_t undrawnShapes_ = 0;  // queued in the last frame, which was not drawn
     unsigned long long lastCounter_ = 0;
     static inline App* current_ = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "engine/render/immediate_draw.hpp"
 
+#include <algorithm>
+
 #include "engine/render/camera.hpp"
 #include "engine/render/renderer.hpp"
 
@@ -37,6 +39,10 @@ void ImmediateDraw::Box(const Rect& r, Color color, bool filled, float thickness
 
 size_t ImmediateDraw::Count() { return Queue().size(); }
 void ImmediateDraw::Clear() { Queue().clear(); }
+void ImmediateDraw::DropFirst(size_t count) {
+    auto& queue = Queue();
+    queue.erase(queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(std::min(count, queue.size())));
+}
 
 void ImmediateDraw::Flush(Renderer& r, const Camera* camera) {
     if (camera) {

@@ -21,6 +21,8 @@ public:
 
     static size_t Count();
     static void Clear();
+    // Drops the oldest shapes queued (those of a frame that was not drawn).
+    static void DropFirst(size_t count);
     // Draws the queued shapes through the camera (the scene renderer does this).
     static void Flush(Renderer& renderer, const Camera* camera);
 };

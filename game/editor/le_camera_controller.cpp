@@ -122,9 +122,9 @@ void LECameraController::LeftButton() {
         boxStartWorld_ = boxEndWorld_ = WorldAt(pointer);
         // A press on an unselected object only prepares a click; it never drags it.
         if (marker && !(marker->objectInstance && marker->objectInstance->Selected)) grabbed_ = {};
-        return;
-    }
-    if (Input::GetMouseButton(MouseButton::Left) && !wasOverUIOnDownClickLeft) {
+        // A quick click can press and release within one frame: the release below.
+        if (Input::GetMouseButton(MouseButton::Left)) return;
+    } else if (Input::GetMouseButton(MouseButton::Left) && !wasOverUIOnDownClickLeft) {
         if (Input::GetKeyDown(Key::LeftShift)) shiftPressedInHold_ = true;
         dragDistanceLeftMouse = Distance(pointer, firstTouchPosLeftMouse) / std::max(1.0f, screenDPI);
         if (dragDistanceLeftMouse > DragThreshold || IsDraggingLeftMouse) {
@@ -165,7 +165,7 @@ void LECameraController::LeftButton() {
         lastTouchPosLeftMouse = pointer;
         return;
     }
-    if (Input::GetMouseButtonUp(MouseButton::Left)) {
+    if (Input::GetMouseButtonUp(MouseButton::Left) && !Input::GetMouseButton(MouseButton::Left)) {
         const bool dragged = IsDraggingLeftMouse;
         IsDraggingLeftMouse = false;
         if (dragged && boxArmed_ && !wasOverUIOnDownClickLeft) FinishBox();

@@ -40,7 +40,10 @@ void LEGrid::Build(engine::GameObject& canvas) {
         ui::RectOf(button.gameObject()).Place({0, 0.5f}, {x, 0}, {80, 40});
         x += 86;
         button.onClick.Subscribe([this, s] { SetStep(s); });
-        if (auto* text = button.gameObject().GetComponentInChildren<ui::Label>(true)) text->fontSize = 22;
+        if (auto* text = button.gameObject().GetComponentInChildren<ui::Label>(true)) {
+            text->fontSize = 22;
+            text->color = {0.9f, 0.92f, 0.95f, 1};
+        }
         stepButtons.push_back(&button);
     }
     ShowChosen();

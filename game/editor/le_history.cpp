@@ -209,31 +209,36 @@ bool WorkspaceShowsTile(LEMain& main, const LETileData* tile) {
 
 class TilePresenceEdit : public LEEdit {
 public:
-    TilePresenceEdit(LEMain& main, LETileData* tile, std::unique_ptr<LETileData> owned, size_t index, bool adding,
+    TilePresenceEdit(LETileData* tile, std::unique_ptr<LETileData> owned, size_t index, bool adding,
                      std::string label)
-        : LEEdit(std::move(label)), main_(main), tile_(tile), owned_(std::move(owned)), index_(index),
+        : LEEdit(std::move(label)), tile_(tile), owned_(std::move(owned)), index_(index),
           adding_(adding) {}
-    void Undo() override { adding_ ? TakeOut() : PutIn(); }
-    void Redo() override { adding_ ? PutIn() : TakeOut(); }
+    // The editor of now: the history outlives a test run, its editor does not.
+    void Undo() override {
+        if (LEMain* main = LEMain::Instance) adding_ ? TakeOut(*main) : PutIn(*main);
+    }
+    void Redo() override {
+        if (LEMain* main = LEMain::Instance) adding_ ? PutIn(*main) : TakeOut(*main);
+    }
 
 private:
-    void PutIn() {
+    void PutIn(LEMain& main) {
         if (!owned_) return;
-        auto& list = main_.masterTilesList;
+        auto& list = main.masterTilesList;
         index_ = std::min(index_, list.size());
         list.insert(list.begin() + static_cast<std::ptrdiff_t>(index_), std::move(owned_));
         for (auto& [segment, tiles] : uses_) segment->SetTiles(tiles);
         uses_.clear();
-        main_.RefreshStatus();
+        main.RefreshStatus();
     }
-    void TakeOut() {
+    void TakeOut(LEMain& main) {
         if (owned_) return;
-        auto& list = main_.masterTilesList;
+        auto& list = main.masterTilesList;
         auto it = std::find_if(list.begin(), list.end(), [&](const auto& t) { return t.get() == tile_; });
         if (it == list.end()) return;
-        if (WorkspaceShowsTile(main_, tile_)) main_.ClearWorkspace();
+        if (WorkspaceShowsTile(main, tile_)) main.ClearWorkspace();
         uses_.clear();
-        for (auto& segment : main_.masterSegmentsList) {
+        for (auto& segment : main.masterSegmentsList) {
             auto& tiles = segment->thisSegmentTiles;
             if (std::find(tiles.begin(), tiles.end(), tile_) == tiles.end()) continue;
             uses_.emplace_back(segment.get(), tiles);
@@ -245,9 +250,8 @@ private:
         index_ = static_cast<size_t>(it - list.begin());
         owned_ = std::move(*it);
         list.erase(it);
-        main_.RefreshStatus();
+        main.RefreshStatus();
     }
-    LEMain& main_;
     LETileData* tile_;
     std::unique_ptr<LETileData> owned_;
     size_t index_;
@@ -258,34 +262,37 @@ private:
 
 class SegmentPresenceEdit : public LEEdit {
 public:
-    SegmentPresenceEdit(LEMain& main, LESegmentData* segment, std::unique_ptr<LESegmentData> owned, size_t index,
-                        bool adding, std::string label)
-        : LEEdit(std::move(label)), main_(main), segment_(segment), owned_(std::move(owned)), index_(index),
+    SegmentPresenceEdit(LESegmentData* segment, std::unique_ptr<LESegmentData> owned, size_t index, bool adding,
+                        std::string label)
+        : LEEdit(std::move(label)), segment_(segment), owned_(std::move(owned)), index_(index),
           adding_(adding) {}
-    void Undo() override { adding_ ? TakeOut() : PutIn(); }
-    void Redo() override { adding_ ? PutIn() : TakeOut(); }
+    void Undo() override {
+        if (LEMain* main = LEMain::Instance) adding_ ? TakeOut(*main) : PutIn(*main);
+    }
+    void Redo() override {
+        if (LEMain* main = LEMain::Instance) adding_ ? PutIn(*main) : TakeOut(*main);
+    }
 
 private:
-    void PutIn() {
+    void PutIn(LEMain& main) {
         if (!owned_) return;
-        auto& list = main_.masterSegmentsList;
+        auto& list = main.masterSegmentsList;
         index_ = std::min(index_, list.size());
         list.insert(list.begin() + static_cast<std::ptrdiff_t>(index_), std::move(owned_));
-        main_.RefreshStatus();
+        main.RefreshStatus();
     }
-    void TakeOut() {
+    void TakeOut(LEMain& main) {
         if (owned_) return;
-        auto& list = main_.masterSegmentsList;
+        auto& list = main.masterSegmentsList;
         auto it = std::find_if(list.begin(), list.end(), [&](const auto& s) { return s.get() == segment_; });
         if (it == list.end()) return;
-        if (auto* shown = main_.WorkspaceSegment(); shown && shown->Data == segment_) main_.ClearWorkspace();
+        if (auto* shown = main.WorkspaceSegment(); shown && shown->Data == segment_) main.ClearWorkspace();
         it = std::find_if(list.begin(), list.end(), [&](const auto& s) { return s.get() == segment_; });
         index_ = static_cast<size_t>(it - list.begin());
         owned_ = std::move(*it);
         list.erase(it);
-        main_.RefreshStatus();
+        main.RefreshStatus();
     }
-    LEMain& main_;
     LESegmentData* segment_;
     std::unique_ptr<LESegmentData> owned_;
     size_t index_;
@@ -395,7 +402,7 @@ LETileData& LEHistory::AddTile(std::unique_ptr<LETileData> tile, std::string lab
         if (applying_) {
             main_->masterTilesList.push_back(std::move(tile));
         } else {
-            Do(std::make_unique<TilePresenceEdit>(*main_, raw, std::move(tile), index, true, std::move(label)));
+            Do(std::make_unique<TilePresenceEdit>(raw, std::move(tile), index, true, std::move(label)));
         }
     }
     return *raw;
@@ -403,7 +410,7 @@ LETileData& LEHistory::AddTile(std::unique_ptr<LETileData> tile, std::string lab
 
 void LEHistory::RemoveTile(LETileData* tile, std::string label) {
     if (!main_ || !tile || applying_) return;
-    Do(std::make_unique<TilePresenceEdit>(*main_, tile, nullptr, 0, false, std::move(label)));
+    Do(std::make_unique<TilePresenceEdit>(tile, nullptr, 0, false, std::move(label)));
 }
 
 LESegmentData& LEHistory::AddSegment(std::unique_ptr<LESegmentData> segment, std::string label) {
@@ -413,7 +420,7 @@ LESegmentData& LEHistory::AddSegment(std::unique_ptr<LESegmentData> segment, std
         if (applying_) {
             main_->masterSegmentsList.push_back(std::move(segment));
         } else {
-            Do(std::make_unique<SegmentPresenceEdit>(*main_, raw, std::move(segment), index, true, std::move(label)));
+            Do(std::make_unique<SegmentPresenceEdit>(raw, std::move(segment), index, true, std::move(label)));
         }
     }
     return *raw;
@@ -421,7 +428,7 @@ LESegmentData& LEHistory::AddSegment(std::unique_ptr<LESegmentData> segment, std
 
 void LEHistory::RemoveSegment(LESegmentData* segment, std::string label) {
     if (!main_ || !segment || applying_) return;
-    Do(std::make_unique<SegmentPresenceEdit>(*main_, segment, nullptr, 0, false, std::move(label)));
+    Do(std::make_unique<SegmentPresenceEdit>(segment, nullptr, 0, false, std::move(label)));
 }
 
 LEHistory::Group::Group(LEHistory& history, std::string label) : history_(history) {
@@ -467,6 +474,17 @@ bool LEHistory::Redo() {
     undo_.push_back(std::move(step));
     Changed();
     return true;
+}
+
+void LEHistory::TakeFrom(LEHistory& other) {
+    undo_ = std::move(other.undo_);
+    redo_ = std::move(other.redo_);
+    nextId_ = std::max(nextId_, other.nextId_);
+    savedState_ = other.savedState_;
+    other.undo_.clear();
+    other.redo_.clear();
+    other.savedState_ = 0;
+    Changed();
 }
 
 void LEHistory::Clear() {

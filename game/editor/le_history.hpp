@@ -144,6 +144,9 @@ public:
     // True while an undo or redo is being applied: callbacks must not record then.
     bool Applying() const { return applying_; }
     void Clear();
+    // Takes other's steps (a test run parks the history and the editor that comes
+    // back takes it).
+    void TakeFrom(LEHistory& other);
 
     // The saved state: the files hold the document as it was after this step.
     void MarkSaved() { savedState_ = State(); }

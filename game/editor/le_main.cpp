@@ -47,6 +47,13 @@ void LEMain::OnDestroy() {
     selected_ = nullptr;
     selection_.clear();
     workspaceCurrentRoot.reset();
+    if (parkOnDestroy_) {
+        // The instances are gone; the records and the steps wait for the editor's return.
+        parkedSession = std::make_unique<ParkedSession>();
+        parkedSession->segments = std::move(masterSegmentsList);
+        parkedSession->tiles = std::move(masterTilesList);
+        parkedSession->history.TakeFrom(history);
+    }
     history.Clear();
     masterSegmentsList.clear();
     masterTilesList.clear();
@@ -89,7 +96,16 @@ void LEMain::Start() {
     logSink_ = engine::Log::AddSink([this](engine::LogLevel level, std::string_view text) { DebugLogs(level, text); });
     ClearLogcatOnClick();
     if (logcatObject) logcatObject->Show(false);
-    LoadData();
+    if (parkedSession) {
+        masterSegmentsList = std::move(parkedSession->segments);
+        masterTilesList = std::move(parkedSession->tiles);
+        history.TakeFrom(parkedSession->history);
+        parkedSession.reset();
+        engine::Log::Info("LEMain:: back from the test run with " + CountOf(history.UndoCount(), "step", "steps") +
+                          " to undo");
+    } else {
+        LoadData();
+    }
     if (savedView.valid) {
         RestoreView(savedView);
         savedView = {};
@@ -442,9 +458,14 @@ bool LEMain::DispatchShortcuts() {
     if (KeyboardCapturedByText()) return false;
     using engine::Input;
     using engine::Key;
-    const bool ctrl = Input::GetKey(Key::LeftControl) || Input::GetKey(Key::RightControl);
-    const bool shift = Input::GetKey(Key::LeftShift) || Input::GetKey(Key::RightShift);
-    const bool alt = Input::GetKey(Key::LeftAlt) || Input::GetKey(Key::RightAlt);
+    // A modifier that went down this frame counts as held, even if it is up again:
+    // a quick Ctrl+Z can come and go between two frames.
+    auto held = [](Key a, Key b) {
+        return Input::GetKey(a) || Input::GetKey(b) || Input::GetKeyDown(a) || Input::GetKeyDown(b);
+    };
+    const bool ctrl = held(Key::LeftControl, Key::RightControl);
+    const bool shift = held(Key::LeftShift, Key::RightShift);
+    const bool alt = held(Key::LeftAlt, Key::RightAlt);
     bool ran = false;
     // A copy: an action may add shortcuts.
     const std::vector<LEShortcut> table = shortcuts;
@@ -560,7 +581,11 @@ void LEMain::RefreshStatus() {
         status += "   |   Tile " + tile->Data->name + " (" + CountOf(static_cast<size_t>(tile->Data->ItemCount()),
                                                                       "item", "items") + ")";
     }
-    if (selected_) status += "   |   Selected: " + selected_->GetHierarchyName();
+    if (selection_.size() > 1) {
+        status += "   |   Selected: " + std::to_string(selection_.size()) + " (" + selected_->GetHierarchyName() + " and others)";
+    } else if (selected_) {
+        status += "   |   Selected: " + selected_->GetHierarchyName();
+    }
     if (!unreadable_.empty()) status += "   |   " + CountOf(unreadable_.size(), "unreadable entry", "unreadable entries");
     statusText->SetText(status);
 }
@@ -803,6 +828,7 @@ bool LEMain::StartTestRun() {
             return;
         }
         savedView = CaptureView();
+        parkOnDestroy_ = true;
         TempData::fromLevelEditor = true;
         engine::Log::Info("LEMain:: test run of " + CountOf(count, "segment", "segments"));
         engine::SceneManager::Instance().LoadScene("MainScene");

@@ -235,6 +235,20 @@ public:
     bool StartTestRun();
 
     static inline LEViewState savedView;
+    // A test run parks the document and its history; the editor that comes back
+    // takes them instead of loading the files (saved just before, so the same), and
+    // Ctrl+Z goes on where it stopped.
+    struct ParkedSession {
+        std::vector<std::unique_ptr<LESegmentData>> segments;
+        std::vector<std::unique_ptr<LETileData>> tiles;
+        LEHistory history;
+    };
+    static inline std::unique_ptr<ParkedSession> parkedSession;
+    // Tests start each editor afresh.
+    static void ResetForTests() {
+        parkedSession.reset();
+        savedView = {};
+    }
     LEViewState CaptureView() const;
     void RestoreView(const LEViewState& view);
 
@@ -250,6 +264,7 @@ private:
     LEBaseInstance* selected_ = nullptr;
     std::vector<LEBaseInstance*> selection_;
     bool destroying_ = false;
+    bool parkOnDestroy_ = false;
     bool restoredUnsaved_ = false;
     int logSink_ = -1;
     bool logging_ = false;

@@ -2,6 +2,7 @@
 
 #include "engine/render/camera.hpp"
 #include "engine/ui/ui_factory.hpp"
+#include "game/editor/le_fairness_view.hpp"
 #include "game/editor/le_file_guard.hpp"
 #include "game/editor/le_inspectors.hpp"
 #include "game/editor/le_main.hpp"
@@ -92,6 +93,12 @@ void Build(engine::Scene& scene) {
     panels.exportList.Build(canvas, "Export", "Export");
     panels.renamer.Build(canvas);
     main.grid.Build(canvas);
+    // The fairness legend under the main bar, over the view it explains.
+    auto& fairness = scene.CreateObject("LEFairnessView").AddComponent<LEFairnessView>();
+    fairness.legend = &ui::CreateLabel("FairnessLegend", canvas, {1500, 30}, "", 18, {1, 0.92f, 0.8f, 1});
+    fairness.legend->richText = false;
+    fairness.legend->wrap = false;
+    ui::RectOf(fairness.legend->gameObject()).Place({1, 1}, {-10, -96}, {1500, 30});
 
     main.cameraObject = &cameraObject;
     main.renamerPanel = &panels.renamer;

@@ -15,6 +15,7 @@
 #include "game/ui/progress_screens.hpp"
 #include "game/ui/screen_parts.hpp"
 #include "game/ui/widgets/coin_balance_text.hpp"
+#include "game/ui/widgets/level_up_flourish.hpp"
 
 using namespace engine::ui;
 using ScreenParts::OnClick;
@@ -159,12 +160,16 @@ bool Buy(Record& r, const char* event) {
 
 void MenuCharPetLevel::BuyButtonOnClick() {
     // Both prices are read before either is spent: the level moves the prices on.
+    bool bought = false;
     if (isPet && pet) {
-        if (Buy(*pet, "PetUpgrade")) SetUpPet();
+        bought = Buy(*pet, "PetUpgrade");
+        if (bought) SetUpPet();
     } else if (character) {
-        if (Buy(*character, "CharacterUpgrade")) SetupCharacter();
+        bought = Buy(*character, "CharacterUpgrade");
+        if (bought) SetupCharacter();
     }
     UpdateCoinsDisplay();
+    if (bought && flourish) flourish->Play();
 }
 
 void MenuCharPetLevel::ExtraCoinsOnClick() {
@@ -207,6 +212,8 @@ MenuCharPetLevel& MenuCharPetLevel::Build(engine::GameObject& area) {
     menu.characterPetImage =
         &CreateCardWindow(menu.characterCardImage->gameObject(), {360, 504}, "portrait_cranky_nanu");
     menu.characterLevelText = &CreatePlacedText("CharPetLevelLevel", card, {360, 60}, kHeadingSize, {0, 0}, {50, 100});
+    // Rays around the card picture, "LEVEL UP!" rising from its lower half.
+    menu.flourish = &LevelUpFlourish::Build(card, *menu.characterLevelText, {230, 40}, 760, {230, -150});
 
     menu.nameText = &CreateTitle("CharPetLevelName", card, "", 800);
     Place(menu.nameText->gameObject(), {1, 1}, {-100, -40});

@@ -16,6 +16,8 @@ class Slider;
 struct CharacterRecord;
 struct PetRecord;
 
+class LevelUpFlourish;
+
 class MenuCharPetLevel : public engine::ui::UiBehaviour<MenuCharPetLevel, IMenu> {
 public:
     static constexpr int kFreeCoins = 5000;
@@ -28,6 +30,8 @@ public:
                        *devPlusLevelButton = nullptr, *devMinusLevelButton = nullptr;
     engine::ui::Slider* tokensSlider = nullptr;
     engine::GameObject *healthPanel = nullptr, *extraCoinsPanel = nullptr;
+    // The moment of a level bought here.
+    LevelUpFlourish* flourish = nullptr;
     // Exactly one is set: the manager's Display call hands them over.
     PetRecord* pet = nullptr;
     CharacterRecord* character = nullptr;

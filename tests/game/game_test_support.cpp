@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/core/temp_data.hpp"
+#include "game/editor/le_main.hpp"
 #include "game/level/tile_data.hpp"
 #include "game/online/kw_adverts.hpp"
 #include "game/online/kw_analytics.hpp"
@@ -25,6 +26,7 @@ const bool installed = [] {
         KWConsent::ResetForTests();
         // The store is fresh by now; the holders must not keep values of the last one.
         SaveData::ResetKWSaveClasses();
+        LEMain::ResetForTests();
     };
     hooks.registerScenes = [] { GameScenes::RegisterAll(); };
     return true;

@@ -1,5 +1,6 @@
 // Closing the window: the loop ends at once unless someone asked to be told first.
 #include "engine/app/app.hpp"
+#include "engine/render/immediate_draw.hpp"
 #include "test_support.hpp"
 
 namespace {
@@ -52,6 +53,31 @@ TEST_F(AppClose, TheHookMayClearItselfWhileAsked) {
 TEST_F(AppClose, TheTitleIsKept) {
     app->SetWindowTitle("Level Editor - *");
     EXPECT_EQ(app->windowTitle(), "Level Editor - *");
+}
+
+}  // namespace
+
+namespace {
+
+// A headless run draws only the frames looked at: shapes queued in the others must
+// not pile up and show in a later picture.
+TEST_F(AppClose, ShapesOfAFrameNotDrawnDoNotPileUp) {
+    for (int i = 0; i < 5; ++i) {
+        engine::ImmediateDraw::Line({0, 0}, {1, 1}, {1, 0, 0, 1});
+        Step();
+    }
+    // Only the last frame's, which a picture taken now would show.
+    EXPECT_EQ(engine::ImmediateDraw::Count(), 1u);
+    Step();
+    EXPECT_EQ(engine::ImmediateDraw::Count(), 0u);
+    // Queued between frames, a shape is this frame's to draw.
+    engine::ImmediateDraw::Line({0, 0}, {1, 1}, {1, 0, 0, 1});
+    app->RenderNow();
+    EXPECT_EQ(engine::ImmediateDraw::Count(), 0u);
+    engine::ImmediateDraw::Line({0, 0}, {1, 1}, {1, 0, 0, 1});
+    Step();
+    EXPECT_EQ(engine::ImmediateDraw::Count(), 1u);
+    engine::ImmediateDraw::Clear();
 }
 
 }  // namespace

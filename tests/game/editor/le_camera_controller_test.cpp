@@ -112,6 +112,14 @@ TEST_F(LECameraControllerTest, AClickSelectsAndDeselectsAndEmptySpaceKeepsTheSel
     EXPECT_EQ(main().GetSelectedHierarchyObject(), item);
     Click({3, 1});
     EXPECT_EQ(main().GetSelectedHierarchyObject(), nullptr);
+    // A press and release within one frame is a click too.
+    MouseTo({3, 1});
+    Step();
+    Input::SetMouseButton(MouseButton::Left, true);
+    Input::SetMouseButton(MouseButton::Left, false);
+    Step();
+    EXPECT_EQ(main().GetSelectedHierarchyObject(), item);
+    Click({3, 1});
     // A marker without an instance says so and selects nothing.
     std::vector<std::string> errors;
     int sink = engine::Log::AddSink([&](engine::LogLevel level, std::string_view text) {

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/scene/scene_manager.hpp"
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/input_field.hpp"
+#include "game/core/temp_data.hpp"
 #include "game/editor/le_panels.hpp"
 #include "le_editor_fixture.hpp"
 
@@ -282,6 +284,14 @@ TEST_F(LEHistoryTest, UndoAndRedoKeysWaitWhileATextFieldHasTheKeyboard) {
     PressKey(Key::Z, true);
     PressKey(Key::Z, true, true);
     EXPECT_EQ(tile.thisTileGround.size(), 1u);
+    // Ctrl and Z down and up again between two frames still undo.
+    engine::Input::SetKey(Key::LeftControl, true);
+    engine::Input::SetKey(Key::Z, true);
+    engine::Input::SetKey(Key::Z, false);
+    engine::Input::SetKey(Key::LeftControl, false);
+    Step();
+    EXPECT_EQ(tile.thisTileGround.size(), 0u);
+    PressKey(Key::Y, true);
 
     // While the renamer's name field has the keyboard, Ctrl+Z is the field's.
     main().renamerPanel->Open("Rename", "Name", {}, [](const std::string&) {});
@@ -312,6 +322,47 @@ TEST_F(LEHistoryTest, ShortcutsMatchTheirModifiersExactly) {
     engine::Input::SetKey(Key::LeftAlt, false);
     EXPECT_EQ(ran, (std::vector<std::string>{"K", "Ctrl+K", "Ctrl+Shift+K"}));
     EXPECT_EQ(main().ShortcutKeysText("CtrlShift"), "Ctrl+Shift+K");
+}
+
+}  // namespace
+
+namespace {
+
+class LEHistoryTestRun : public le_test::EditorTest {};
+
+TEST_F(LEHistoryTestRun, TheStepsSurviveATestRunAndUndoGoesOnAfterIt) {
+    OpenEditor();
+    LESegmentData* segment = main().masterSegmentsList[0].get();
+    main().ClearWorkspace();
+    main().AddToWorkspace(std::make_unique<LESegmentInstance>(segment));
+    LETileData* tile = segment->thisSegmentTiles[0];
+    const std::string before = tile->ConstructJSONString();
+    main().history.AddItem(*tile, PowerupData{PowerupType::Magnet, {4, 2}}, "Add");
+    main().history.ChangeSegment(*segment, "Stage", [&] { segment->SetStageNumber(segment->stageNumber + 1); });
+    for (auto& s : main().masterSegmentsList) s->SetCanTest(s.get() == segment);
+    const size_t steps = main().history.UndoCount();
+    ASSERT_TRUE(main().StartTestRun());
+    engine::SceneManager::Instance().ApplyPendingLoad();
+    ASSERT_TRUE(StepUntil([] { return TempData::CurrentPlayerState == PlayerState::Alive; }, 240));
+    engine::Input::SetKey(Key::Escape, true);
+    Step();
+    engine::Input::SetKey(Key::Escape, false);
+    engine::SceneManager::Instance().ApplyPendingLoad();
+    ASSERT_NE(LEMain::Instance, nullptr);
+    Hook();
+    Step(2);
+    // The same records, the same steps: the saved state is the one of the test run.
+    EXPECT_EQ(main().masterSegmentsList[0].get(), segment);
+    EXPECT_EQ(main().history.UndoCount(), steps);
+    EXPECT_TRUE(main().history.IsAtSavedState());
+    PressKey(Key::Z, true);
+    PressKey(Key::Z, true);
+    EXPECT_EQ(tile->ConstructJSONString(), before);
+    EXPECT_FALSE(main().history.IsAtSavedState());
+    // The workspace shows the undone state.
+    ASSERT_NE(main().WorkspaceSegment(), nullptr);
+    EXPECT_TRUE(main().WorkspaceSegment()->tileInstances[0]->powerupInstances.size() ==
+                tile->thisTilePowerups.size());
 }
 
 }  // namespace

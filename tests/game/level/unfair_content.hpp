@@ -15,7 +15,8 @@ inline constexpr const char* kTileName = "Unfair_Tower";
 inline bool MakeIn(const std::string& dir) {
     namespace fs = std::filesystem;
     const std::string content = CRANKY_CONTENT_DIR;
-    fs::copy_file(content + "/templates.json", dir + "/templates.json", fs::copy_options::overwrite_existing);
+    // The editor's tests link the rest of the content in already.
+    if (!fs::exists(dir + "/templates.json")) fs::copy_file(content + "/templates.json", dir + "/templates.json");
     auto tiles = nlohmann::json::parse(engine::Files::ReadText(content + "/LevelData_Tiles.json").value_or("{}"));
     auto segments = nlohmann::json::parse(engine::Files::ReadText(content + "/LevelData_Segments.json").value_or("{}"));
     auto tile = nlohmann::json::parse(

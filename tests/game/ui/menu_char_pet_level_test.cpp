@@ -63,8 +63,14 @@ TEST_F(MenuCharPetLevelTest, UpgradeChecksCoinsTokensAndLevelBeforeSpendingEithe
             EXPECT_EQ(row.pet ? data->blackCat.Level() : data->baseNanu.Level(), level + 1);
             EXPECT_EQ(TextOf("CharPetLevelLevel"), "Level " + std::to_string(level + 1));
             EXPECT_EQ(TextOf("CharPetLevelTotalCoins"), "0");
+            // The level bought has its moment: rays round the card, LEVEL UP! rising.
+            EXPECT_TRUE(Showing("CharPetLevelCardLevelUpBurst"));
+            EXPECT_TRUE(Showing("CharPetLevelCardLevelUpCaption"));
+            Step(20);
+            if (!row.pet) Shot("level_card_level_up");
         } else {
             EXPECT_EQ(DialogTitle(), "CAN'T AFFORD!");
+            EXPECT_FALSE(Showing("CharPetLevelCardLevelUpBurst")) << "no moment for a refusal";
             EXPECT_EQ(KWMsgBox::Instance()->currentMessage().message, row.refusal);
             Press("MsgBoxOk");
             Step(2);
