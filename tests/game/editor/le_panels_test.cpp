@@ -59,11 +59,14 @@ TEST_F(LEPanelsTest, TheDataListHidesSurplusRowsAndTheSegmentListsDropThem) {
 TEST_F(LEPanelsTest, TestTicksAreKeptAndUndoneExportTicksChangeNoRecord) {
     LESegmentListPanel& tests = *main().segmentTestListPanel;
     main().TestOnClick();
+    tests.ToggleAllOnClick();  // all on
+    tests.CloseOnClick();
     ASSERT_TRUE(main().masterSegmentsList[1]->canTest);
+    main().TestOnClick();
     const size_t steps = main().history.UndoCount();
     tests.Tick(1, false);
     tests.Tick(2, false);
-    ASSERT_TRUE(ui->Click(*tests.closeButton));
+    ASSERT_TRUE(ui->Click(tests.closeButton->gameObject()));
     EXPECT_FALSE(main().masterSegmentsList[1]->canTest);
     EXPECT_FALSE(main().masterSegmentsList[2]->canTest);
     EXPECT_EQ(main().history.UndoCount(), steps + 1);
@@ -128,10 +131,10 @@ TEST_F(LEPanelsTest, RenamingATileToItsOwnNameIsRefused) {
     LERenamerPanel& renamer = *main().renamerPanel;
     ASSERT_TRUE(renamer.IsOpen());
     EXPECT_TRUE(renamer.duplicateTextObject->gameObject().activeSelf());
-    ASSERT_TRUE(ui->Click(*renamer.confirmButton));
+    ASSERT_TRUE(ui->Click(renamer.confirmButton->gameObject()));
     EXPECT_TRUE(renamer.IsOpen());
     EXPECT_EQ(main().WorkspaceTile()->Data->name, "Mine");
-    ASSERT_TRUE(ui->Click(*renamer.closeButton));
+    ASSERT_TRUE(ui->Click(renamer.closeButton->gameObject()));
     EXPECT_FALSE(renamer.IsOpen());
 }
 
