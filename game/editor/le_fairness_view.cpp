@@ -21,13 +21,27 @@ const Color kSlide{1.0f, 1.0f, 1.0f, 0.8f};
 const Color kMarkFill{1.0f, 0.1f, 0.1f, 0.35f};
 const Color kMarkLine{1.0f, 0.1f, 0.1f, 1.0f};
 
-// A lone tile is judged where it is first played, else in the park.
+// A lone tile is judged where it is first played on a run, else in the park.
 EnvironmentType EnvironmentOf(const LEMain& main, const LETileData* tile) {
     for (const auto& segment : main.masterSegmentsList) {
         const auto& tiles = segment->thisSegmentTiles;
-        if (std::find(tiles.begin(), tiles.end(), tile) != tiles.end()) return segment->environment;
+        if (segment->type != SegmentType::BonusTime && std::find(tiles.begin(), tiles.end(), tile) != tiles.end()) {
+            return segment->environment;
+        }
     }
     return EnvironmentType::Park;
+}
+
+// Used by segments, and by bonus-time ones only.
+bool OnlyInBonusTime(const LEMain& main, const LETileData* tile) {
+    bool used = false;
+    for (const auto& segment : main.masterSegmentsList) {
+        const auto& tiles = segment->thisSegmentTiles;
+        if (std::find(tiles.begin(), tiles.end(), tile) == tiles.end()) continue;
+        if (segment->type != SegmentType::BonusTime) return false;
+        used = true;
+    }
+    return used;
 }
 
 }  // namespace
@@ -68,11 +82,13 @@ void LEFairnessView::Refresh() {
         entry.text = LevelJson::TileJSONString(record);
         const LESegmentInstance* segment = main->WorkspaceSegment();
         entry.environment = segment ? segment->Data->environment : EnvironmentOf(*main, instance->Data);
+        entry.bonusTime = segment ? segment->Data->type == SegmentType::BonusTime : OnlyInBonusTime(*main, instance->Data);
         const engine::Vec3 at = instance->GetRealWorldPos();
         entry.origin = {at.x, at.y};
         // Unchanged tiles keep their analysis (a segment may hold the same tile often).
         auto same = [&](const Entry& e) {
-            return e.tile == entry.tile && e.environment == entry.environment && e.text == entry.text;
+            return e.tile == entry.tile && e.environment == entry.environment && e.bonusTime == entry.bonusTime &&
+                   e.text == entry.text;
         };
         for (const auto* list : {&entries_, &next}) {
             auto found = std::find_if(list->begin(), list->end(), same);
@@ -98,13 +114,17 @@ std::string LEFairnessView::LegendText() const {
     if (entries_.empty()) return {};
     size_t marks = 0;
     std::string first;
+    if (std::all_of(entries_.begin(), entries_.end(), [](const Entry& e) { return e.bonusTime; })) {
+        return "Reach (Ctrl+R): bonus time, where she flaps at every press; the running reach does not apply.";
+    }
     for (const Entry& entry : entries_) {
+        if (entry.bonusTime) continue;
         marks += entry.report->marks.size();
         if (first.empty() && !entry.report->marks.empty()) first = entry.report->marks.front().why;
     }
-    std::string text = "Fairness (Ctrl+R): green where she can be, yellow a jump, blue a double jump, white the slide. ";
+    std::string text = "Reach (Ctrl+R): green body, yellow jump, blue double jump, white slide. ";
     if (marks == 0) return text + "Nothing out of her reach.";
-    return text + std::to_string(marks) + (marks == 1 ? " mark" : " marks") + " in red; first: " + first;
+    return text + std::to_string(marks) + (marks == 1 ? " mark" : " marks") + " in red: " + first;
 }
 
 void LEFairnessView::LateUpdate() {
@@ -115,6 +135,7 @@ void LEFairnessView::LateUpdate() {
 void LEFairnessView::Draw() const {
     const TileFairness::Paths paths = TileFairness::PathsFromStart();
     for (const Entry& entry : entries_) {
+        if (entry.bonusTime) continue;
         const Vec2 o = entry.origin;
         // Where her body can be: each column's runs of cells as one quad.
         const LevelWalk::ReachGrid& grid = entry.report->reach;

@@ -37,6 +37,9 @@ public:
         std::string text;  // the tile as the file holds it, to see it changed
         EnvironmentType environment = EnvironmentType::Park;
         engine::Vec2 origin;  // the tile's start in the world
+        // Played only in bonus time, where she flaps: the running reach does not
+        // apply, as the content check does not apply it either.
+        bool bonusTime = false;
         std::shared_ptr<const TileFairness::Report> report;
     };
     const std::vector<Entry>& entries() const { return entries_; }

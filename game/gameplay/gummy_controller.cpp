@@ -61,10 +61,10 @@ void AddMission(MissionType type) {
 
 }  // namespace
 
-void GummyController::Awake() { instance_ = this; }
+void GummyController::Awake() { Publish(); }
 
 void GummyController::OnDestroy() {
-    if (instance_ == this) instance_ = nullptr;
+    Withdraw();
 }
 
 void GummyController::Start() { BuildPools(); }

@@ -8,6 +8,7 @@
 #include "engine/scene/component.hpp"
 #include "engine/scene/game_object.hpp"
 #include "game/core/enums.hpp"
+#include "game/core/scene_instance.hpp"
 
 class Gummy;
 
@@ -16,9 +17,8 @@ struct GummyTypeHolder {
     std::vector<Gummy*> gummies;
 };
 
-class GummyController : public engine::Behaviour<GummyController> {
+class GummyController : public engine::Behaviour<GummyController>, public SceneInstance<GummyController> {
 public:
-    static GummyController* Instance() { return instance_; }
 
     std::vector<GummyTypeHolder> activeGummies;
     std::vector<GummyTypeHolder> inactiveGummies;
@@ -62,5 +62,4 @@ private:
     // The gummies an update walks, copied since one may return itself to the pool
     // meanwhile; kept between frames so the walk does not allocate.
     std::vector<Gummy*> updating_;
-    static inline GummyController* instance_ = nullptr;
 };

@@ -14,10 +14,10 @@
 #include "game/gameplay/player_controller.hpp"
 #include "game/level/tile_controller.hpp"
 
-void LetterController::Awake() { instance_ = this; }
+void LetterController::Awake() { Publish(); }
 
 void LetterController::OnDestroy() {
-    if (instance_ == this) instance_ = nullptr;
+    Withdraw();
 }
 
 void LetterController::Start() { BuildPools(); }

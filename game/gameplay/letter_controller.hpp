@@ -8,13 +8,13 @@
 #include "engine/scene/component.hpp"
 #include "engine/scene/game_object.hpp"
 #include "game/core/enums.hpp"
+#include "game/core/scene_instance.hpp"
 #include "game/gameplay/bonus_word.hpp"
 
 class Letter;
 
-class LetterController : public engine::Behaviour<LetterController> {
+class LetterController : public engine::Behaviour<LetterController>, public SceneInstance<LetterController> {
 public:
-    static LetterController* Instance() { return instance_; }
 
     std::array<std::vector<Letter*>, 26> activeLetters;
     std::array<std::vector<Letter*>, 26> inactiveLetters;
@@ -61,5 +61,4 @@ private:
     int runningTimers_ = 0;
     // Bumped by each timer that begins a bonus time; only that timer ends it.
     int bonusGeneration_ = 0;
-    static inline LetterController* instance_ = nullptr;
 };

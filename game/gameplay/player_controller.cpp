@@ -16,7 +16,7 @@ constexpr int kPlayerLayer = 11;
 }
 
 void PlayerController::Awake() {
-    instance_ = this;
+    Publish();
     // The heroine, her pet and its missiles share a layer and never touch each other.
     engine::Physics::IgnoreLayerCollision(kPlayerLayer, kPlayerLayer);
     TempData::isHeroineAbilityActive = [] {
@@ -35,8 +35,7 @@ void PlayerController::Awake() {
 }
 
 void PlayerController::OnDestroy() {
-    if (instance_ != this) return;
-    instance_ = nullptr;
+    if (!Withdraw()) return;
     TempData::isHeroineAbilityActive = nullptr;
     TempData::heroineScoreAddition = nullptr;
     TempData::petScoreAddition = nullptr;

@@ -7,6 +7,7 @@
 #include "engine/scene/component.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/transform.hpp"
+#include "game/core/scene_instance.hpp"
 
 namespace engine::ui {
 class Slider;
@@ -14,9 +15,8 @@ class Slider;
 class Player;
 class Pet;
 
-class PlayerController : public engine::Behaviour<PlayerController> {
+class PlayerController : public engine::Behaviour<PlayerController>, public SceneInstance<PlayerController> {
 public:
-    static PlayerController* Instance() { return instance_; }
 
     Player* currentCharacter = nullptr;
     // Template pets, cloned for each run.
@@ -73,5 +73,4 @@ public:
 
 private:
     engine::GameObject* petObject_ = nullptr;
-    static inline PlayerController* instance_ = nullptr;
 };

@@ -34,10 +34,10 @@ void CountDown(bool& active, float& timeLeft) {
 
 }  // namespace
 
-void PowerupController::Awake() { instance_ = this; }
+void PowerupController::Awake() { Publish(); }
 
 void PowerupController::OnDestroy() {
-    if (instance_ == this) instance_ = nullptr;
+    Withdraw();
 }
 
 void PowerupController::Start() { BuildPools(); }

@@ -7,12 +7,12 @@
 #include "engine/scene/component.hpp"
 #include "engine/scene/game_object.hpp"
 #include "game/core/enums.hpp"
+#include "game/core/scene_instance.hpp"
 
 class Powerup;
 
-class PowerupController : public engine::Behaviour<PowerupController> {
+class PowerupController : public engine::Behaviour<PowerupController>, public SceneInstance<PowerupController> {
 public:
-    static PowerupController* Instance() { return instance_; }
 
     std::map<PowerupType, std::vector<Powerup*>> activePowerups;
     std::map<PowerupType, std::vector<Powerup*>> inactivePowerups;
@@ -43,5 +43,4 @@ public:
 
 private:
     bool poolsBuilt_ = false;
-    static inline PowerupController* instance_ = nullptr;
 };

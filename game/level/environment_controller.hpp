@@ -9,13 +9,15 @@
 
 #include "engine/render/texture.hpp"
 #include "engine/scene/component.hpp"
+#include "game/core/scene_instance.hpp"
 
 namespace engine {
 class GameObject;
 class SpriteRenderer;
 }  // namespace engine
 
-class EnvironmentController : public engine::Behaviour<EnvironmentController> {
+class EnvironmentController : public engine::Behaviour<EnvironmentController>,
+                              public SceneInstance<EnvironmentController> {
 public:
     class EnvironmentLayer {
     public:
@@ -40,7 +42,6 @@ public:
         bool requiresForeground = true;
     };
 
-    static EnvironmentController* Instance() { return instance_; }
 
     EnvironmentLayer backgroundLayer;
     EnvironmentLayer foregroundLayer;
@@ -55,10 +56,10 @@ public:
           backgroundSpeedMod(other.backgroundSpeedMod),
           environmentsArray(other.environmentsArray) {}
 
-    void Awake() override { instance_ = this; }
+    void Awake() override { Publish(); }
     void Start() override;
     void OnDestroy() override {
-        if (instance_ == this) instance_ = nullptr;
+        Withdraw();
     }
 
     // After every other per-frame update, while the run is alive.
@@ -77,5 +78,4 @@ public:
     static constexpr int ForegroundSortingOrder = -50;
 
 private:
-    static inline EnvironmentController* instance_ = nullptr;
 };

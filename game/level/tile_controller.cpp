@@ -9,7 +9,6 @@
 #include "game/core/game_constants.hpp"
 #include "game/core/temp_data.hpp"
 #include "game/level/segment_manager.hpp"
-#include "game/progression/save_data.hpp"
 
 namespace {
 
@@ -21,7 +20,7 @@ bool InTutorialScene() {
 }  // namespace
 
 void TileController::OnDestroy() {
-    if (instance_ == this) instance_ = nullptr;
+    Withdraw();
     // The scene's objects go with the scene: the tiles only forget them.
     // The tiles are freed in list order, so none may reach a neighbour any more.
     for (auto* list : {&activeTiles, &removedTiles_}) {
@@ -43,7 +42,7 @@ void TileController::RefillQueue(bool allowBonusTime) {
             queued = SegmentManager::AddBonusTimeSegment();
         } else if (TempData::levelEditorTestRun && !InTutorialScene()) {
             queued = SegmentManager::AddEditorTestSegments();
-        } else if (!SaveData::HasCompletedInitialTutorial.Get() && InTutorialScene()) {
+        } else if (tutorialFinished && !tutorialFinished() && InTutorialScene()) {
             // Outside the tutorial scene an unfinished tutorial does not hold the level back.
             queued = SegmentManager::AddTutorialSceneTutorialSegment();
         } else if (TempData::CurrentGameMode == GameMode::Endless) {

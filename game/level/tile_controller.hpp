@@ -3,21 +3,22 @@
 // sources, keeps three live tiles (a fourth on a screen wider than three) and moves
 // the heroine's current tile on as she runs. The world stays put; tiles are laid
 // along +x every 9.99 units.
+#include <functional>
 #include <limits>
 #include <memory>
 #include <vector>
 
 #include "engine/core/math.hpp"
 #include "engine/scene/component.hpp"
+#include "game/core/scene_instance.hpp"
 #include "game/level/tile.hpp"
 
-class TileController : public engine::Behaviour<TileController> {
+class TileController : public engine::Behaviour<TileController>, public SceneInstance<TileController> {
 public:
     static constexpr int MaxTileCount = 3;
     // The queue is refilled while it holds fewer definitions than this.
     static constexpr int TilesBeforeGettingMore = 4;
 
-    static TileController* Instance() { return instance_; }
 
     // Live tiles, oldest (leftmost) first.
     std::vector<std::unique_ptr<Tile>> activeTiles;
@@ -25,6 +26,10 @@ public:
     std::vector<TileData> tilesForAfterBonusTime;
     // Where the tiles take sweets, powerups and letters from.
     TileContentSources contentSources;
+    // Whether the first-launch tutorial is finished (the scene that builds the controller
+    // knows where that is kept); while it is not, the tutorial scene plays its segment.
+    // Unset: finished.
+    std::function<bool()> tutorialFinished;
 
     // The left edge of what the main camera shows this frame; a tile left behind stays
     // until it is out of sight (no camera: +infinity, nothing counts as in sight).
@@ -43,9 +48,11 @@ public:
     TileController() = default;
     // A clone is not a second streamer: it starts without tiles.
     TileController(const TileController& other)
-        : engine::Behaviour<TileController>(other), contentSources(other.contentSources) {}
+        : engine::Behaviour<TileController>(other),
+          contentSources(other.contentSources),
+          tutorialFinished(other.tutorialFinished) {}
 
-    void Awake() override { instance_ = this; }
+    void Awake() override { Publish(); }
     void OnDestroy() override;
 
     // Once per frame while the run is alive, after the player controller.
@@ -73,5 +80,4 @@ private:
     // Tiles removed during a pass are kept until it ends: a tile may remove itself.
     std::vector<std::unique_ptr<Tile>> removedTiles_;
     bool loggedMissingNextTile_ = false;
-    static inline TileController* instance_ = nullptr;
 };

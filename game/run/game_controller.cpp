@@ -31,18 +31,17 @@
 
 void GameController::Awake() {
     KWAnalytics::Create(KWRemoteConfigData::Instance());
-    instance_ = this;
+    Publish();
     SetCurrent(this);
     RunReplays::watchEnded = [this](const std::string& why) { WatchEnded(why); };
 }
 
 void GameController::OnDestroy() {
-    if (instance_ == this) {
+    if (Withdraw()) {
         RunReplays::watchEnded = nullptr;
         RunReplays::StopWatching();
         RunReplays::RunAbandoned();
     }
-    if (instance_ == this) instance_ = nullptr;
     if (Current() == this) SetCurrent(nullptr);
 }
 

@@ -8,13 +8,14 @@
 #include "engine/scene/component.hpp"
 #include "engine/scene/game_object.hpp"
 #include "game/core/irun_controller.hpp"
+#include "game/core/scene_instance.hpp"
 #include "game/run/run_scene_controls.hpp"
 
 class IMenuManager;
 
-class GameController : public engine::Behaviour<GameController>, public RunSceneControls, public IRunController {
+class GameController : public engine::Behaviour<GameController>, public SceneInstance<GameController>,
+                       public RunSceneControls, public IRunController {
 public:
-    static GameController* Instance() { return instance_; }
 
     IMenuManager* menuManager = nullptr;
     engine::RoutineHandle tutorialFadeRoutine;
@@ -62,7 +63,6 @@ private:
     void WatchEnded(const std::string& why);
     bool refusedShown_ = false;
     bool runEnded_ = false;
-    static inline GameController* instance_ = nullptr;
     static inline int runsStarted_ = 0;
     static inline int levelEndsReached_ = 0;
 };

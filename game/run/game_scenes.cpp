@@ -17,6 +17,7 @@
 #include "game/progression/character_data.hpp"
 #include "game/progression/level_objective_data.hpp"
 #include "game/progression/objectives_manager.hpp"
+#include "game/progression/save_data.hpp"
 #include "engine/physics/physics.hpp"
 #include "game/gameplay/gameplay_scene.hpp"
 #include "game/gameplay/gummy_controller.hpp"
@@ -127,6 +128,7 @@ RunWorld BuildRunWorld(Scene& scene, const std::string& music, const std::string
     scene.CreateObject("GhostRunner").AddComponent<GhostRunner>();
     GameplayScene::BuildTemplates(scene, {c.playerControl, c.gummyControl, c.powerupControl, &letters});
     c.tileControl->contentSources = GameplayScene::ContentSources();
+    c.tileControl->tutorialFinished = [] { return SaveData::HasCompletedInitialTutorial.Get(); };
     c.groundMask = static_cast<int>(kGroundMask);
     return world;
 }

@@ -4,7 +4,9 @@
 
 #include "engine/render/camera.hpp"
 #include "engine/render/sprite_renderer.hpp"
+#include "engine/core/time.hpp"
 #include "engine/scene/game_object.hpp"
+#include "game/core/temp_data.hpp"
 
 namespace RunFraming {
 
@@ -28,6 +30,8 @@ Frame For(engine::Vec2 screen) {
     f.lookAhead = bandWidth - behind;
     return f;
 }
+
+float RiseFor(const Frame& frame, float headY) { return std::max(0.0f, headY + kHeadroom - frame.bandTop); }
 
 }  // namespace RunFraming
 
@@ -56,6 +60,7 @@ void RunCamera::BuildBars() {
 void RunCamera::PlaceBy(float heroineX) {
     frame_ = RunFraming::For(engine::Camera::ScreenSize());
     placed_ = true;
+    rise_ = 0;
     engine::Vec3 p = transform().localPosition();
     transform().SetLocalPosition({heroineX + frame_.aheadOfHeroine, frame_.cameraY, p.z});
     Apply();
@@ -68,7 +73,12 @@ void RunCamera::Apply() {
     frame_ = RunFraming::For(engine::Camera::ScreenSize());
     engine::Vec3 p = transform().localPosition();
     const float dx = placed_ ? frame_.aheadOfHeroine - before.aheadOfHeroine : 0;
-    transform().SetLocalPosition({p.x + dx, frame_.cameraY, p.z});
+    if (placed_) {
+        // Her root is 0.55 below the top of her head.
+        const float target = RunFraming::RiseFor(frame_, TempData::playerCurrentPosition.y + 0.55f);
+        rise_ += (target - rise_) * std::min(1.0f, engine::Time::deltaTime() * RunFraming::kFollowRate);
+    }
+    transform().SetLocalPosition({p.x + dx, frame_.cameraY + rise_, p.z});
     if (auto* camera = gameObject().GetComponent<engine::Camera>()) camera->orthographicSize = frame_.orthographicSize;
 
     const bool bars = frame_.letterboxed;

@@ -43,6 +43,13 @@ struct Frame {
 
 Frame For(engine::Vec2 screen);
 
+// Room kept over her head; a higher head (a double jump from a platform) lifts the
+// view by what it lacks. Never below the band's own place, so a pit looks as it is.
+inline constexpr float kHeadroom = 0.6f;
+// How fast the view follows her up and back down (share of the gap a second).
+inline constexpr float kFollowRate = 6.0f;
+float RiseFor(const Frame& frame, float headY);
+
 }  // namespace RunFraming
 
 // On the run's camera: applies the framing of the window's shape every frame (a
@@ -63,10 +70,13 @@ public:
     void Apply();
 
     const RunFraming::Frame& frame() const { return frame_; }
+    // How far the view is lifted above the band's place now.
+    float rise() const { return rise_; }
 
 private:
     void BuildBars();
     RunFraming::Frame frame_;
+    float rise_ = 0;
     bool placed_ = false;
     engine::SpriteRenderer* topBar_ = nullptr;
     engine::SpriteRenderer* bottomBar_ = nullptr;

@@ -39,27 +39,32 @@ void TutorialGameController::Awake() {
         return;
     }
     TempData::isFirstPlay = true;
-    instance_ = this;
+    Publish();
     SetCurrent(this);
     TempData::currentEnvironment = EnvironmentType::Park;
     canCollide = true;
     // The heroine asks the scene's run controller through these while she is in the tutorial.
     if (auto* player = PlayerController::Instance()) {
         player->isTutorialScene = true;
-        player->tutorial.canCollide = [] { return !instance_ || instance_->canCollide; };
-        player->tutorial.hitFirstStop = [] { return instance_ && instance_->hitFirstStop; };
+        player->tutorial.canCollide = [] {
+            auto* run = Instance();
+            return !run || run->canCollide;
+        };
+        player->tutorial.hitFirstStop = [] {
+            auto* run = Instance();
+            return run && run->hitFirstStop;
+        };
         player->tutorial.stopPlayer = [](bool stop) {
-            if (instance_) instance_->StopPlayer(stop);
+            if (auto* run = Instance()) run->StopPlayer(stop);
         };
         player->tutorial.setCameraTarget = [](engine::Transform& target) {
-            if (instance_) instance_->SetCameraTarget(target);
+            if (auto* run = Instance()) run->SetCameraTarget(target);
         };
     }
 }
 
 void TutorialGameController::OnDestroy() {
-    if (instance_ != this) return;
-    instance_ = nullptr;
+    if (!Withdraw()) return;
     SetCurrent(nullptr);
     if (auto* player = PlayerController::Instance()) player->tutorial = {};
 }

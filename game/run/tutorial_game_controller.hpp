@@ -6,13 +6,15 @@
 #include "engine/routines/routine.hpp"
 #include "engine/scene/component.hpp"
 #include "engine/scene/game_object.hpp"
+#include "game/core/scene_instance.hpp"
 #include "game/run/run_scene_controls.hpp"
 #include "game/tutorial/tutorial_run.hpp"
 
-class TutorialGameController : public engine::Behaviour<TutorialGameController>, public RunSceneControls,
+class TutorialGameController : public engine::Behaviour<TutorialGameController>,
+                               public SceneInstance<TutorialGameController>,
+                               public RunSceneControls,
                                public TutorialRun {
 public:
-    static TutorialGameController* Instance() { return instance_; }
 
     engine::RoutineHandle tutorialFadeRoutine;
 
@@ -48,5 +50,4 @@ private:
     bool redirected_ = false;  // the tutorial was done already: the main scene is on its way
     bool running_ = false;
     bool ending_ = false;
-    static inline TutorialGameController* instance_ = nullptr;
 };

@@ -52,7 +52,7 @@ void TutorialMenus::GameButton::SetPressable(bool pressable) {
 // ---------------------------------------------------------------- the screen
 
 void TutorialMenus::Awake() {
-    instance_ = this;
+    Publish();
     PlayerKeyboardControls::SetTouchButtons(
         PlayerKeyboardControls::TouchHud::Tutorial, []() -> std::optional<PlayerKeyboardControls::TouchButtons> {
             TutorialMenus* tutorial = TutorialMenus::Instance();
@@ -63,7 +63,7 @@ void TutorialMenus::Awake() {
 }
 
 void TutorialMenus::OnDestroy() {
-    if (instance_ == this) instance_ = nullptr;
+    Withdraw();
 }
 
 void TutorialMenus::Start() {

@@ -8,6 +8,7 @@
 #include "engine/scene/component.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/scene.hpp"
+#include "game/core/scene_instance.hpp"
 
 namespace engine::ui {
 class Button;
@@ -17,7 +18,7 @@ class Slider;
 }  // namespace engine::ui
 class ExtendedButton;
 
-class TutorialMenus : public engine::Behaviour<TutorialMenus> {
+class TutorialMenus : public engine::Behaviour<TutorialMenus>, public SceneInstance<TutorialMenus> {
 public:
     struct GameButton {
         bool isJump = false;
@@ -32,7 +33,6 @@ public:
         void SetPressable(bool pressable);
     };
 
-    static TutorialMenus* Instance() { return instance_; }
 
     engine::GameObject* PreGamePanel = nullptr;
     engine::GameObject* HUDPanel = nullptr;
@@ -81,5 +81,4 @@ private:
     engine::Routine IWaitForCollide();
     engine::Routine IDoubleJumpStop();
 
-    static inline TutorialMenus* instance_ = nullptr;
 };

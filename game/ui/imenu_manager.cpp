@@ -33,12 +33,12 @@
 #include "game/ui/menu_tutorial_level_failed.hpp"
 
 void IMenuManager::Awake() {
-    instance_ = this;
+    Publish();
     SetUpAdListeners();
 }
 
 void IMenuManager::OnDestroy() {
-    if (instance_ == this) instance_ = nullptr;
+    Withdraw();
     engine::Settings::saveProblemRaised().Unsubscribe(saveProblemToken_);
 }
 
@@ -208,7 +208,7 @@ bool IMenuManager::TakeBackKeyPress() {
     }
     // In a run the pause key and button pause; B slides there, and goes back in
     // the menus, as Back does.
-    bool inRun = instance_ && instance_->menuHUD && instance_->menuHUD->IsPanelShowing();
+    bool inRun = Instance() && Instance()->menuHUD && Instance()->menuHUD->IsPanelShowing();
     engine::Key pauseKey = InputBindings::KeyFor(GameAction::Pause);
     if (inRun && !events.KeyUsed(pauseKey) && events.KeyPressed(pauseKey)) {
         events.UseKey(pauseKey);
@@ -316,7 +316,7 @@ void IMenuManager::SetUpAdListeners() {
     // and go: each listener reaches whichever manager is current.
     ++generation_;
     int mine = generation_;
-    auto current = [mine]() -> IMenuManager* { return mine == generation_ ? instance_ : nullptr; };
+    auto current = [mine]() -> IMenuManager* { return mine == generation_ ? Instance() : nullptr; };
     KWAdverts::AddAdBlockerListener([current] {
         if (auto* m = current()) m->ActivateAdvertBlocker(KWAdverts::IsInterstitialOpen());
     });

@@ -9,6 +9,7 @@
 #include "engine/scene/component.hpp"
 #include "engine/scene/game_object.hpp"
 #include "game/core/enums.hpp"
+#include "game/core/scene_instance.hpp"
 #include "game/progression/character_data.hpp"
 
 class IMenu;
@@ -25,9 +26,8 @@ namespace engine {
 class AudioSource;
 }
 
-class IMenuManager : public engine::Behaviour<IMenuManager> {
+class IMenuManager : public engine::Behaviour<IMenuManager>, public SceneInstance<IMenuManager> {
 public:
-    static IMenuManager* Instance() { return instance_; }
 
     // The screens, set when the scene is built. The ones whose screens are built
     // elsewhere are plain IMenu until those screens land; a missing one is logged
@@ -132,7 +132,6 @@ private:
     void DropRunScreens();
     // Notes the mode of each character select on the stack, bottom first.
     void Remember(IMenu* menu);
-    static inline IMenuManager* instance_ = nullptr;
     std::vector<IMenu*> menuStack_;
     std::vector<bool> characterSelectModes_;
     // Listeners stay with the advert service for the process; they check this.

@@ -22,7 +22,7 @@ std::string Upper(std::string text) {
 }  // namespace
 
 void KWMsgBox::Awake() {
-    instance_ = this;
+    Publish();
     // The wallet's "Can't Afford!" and other OK messages come up as dialogs.
     PlayerInventory::showOkMessage = [](const std::string& title, const std::string& message) {
         KWMsgBox::Show(title, message);
@@ -30,8 +30,7 @@ void KWMsgBox::Awake() {
 }
 
 void KWMsgBox::OnDestroy() {
-    if (instance_ != this) return;
-    instance_ = nullptr;
+    if (!Withdraw()) return;
     PlayerInventory::showOkMessage = nullptr;
 }
 
@@ -53,19 +52,19 @@ void KWMsgBox::Show(const std::string& title, const std::string& message, KWMsgB
 
 void KWMsgBox::Show(const std::string& title, const std::string& message, KWMsgBoxType type,
                     KWMsgBoxHandler callbackHandle) {
-    if (!instance_) {
+    if (!Instance()) {
         engine::Log::Warning("KWMsgBox: Show() - _Instance is null!!!");
         return;
     }
-    instance_->Enqueue({Upper(title), message, type, std::move(callbackHandle), false});
+    Instance()->Enqueue({Upper(title), message, type, std::move(callbackHandle), false});
 }
 
-bool KWMsgBox::IsShowingDialog() { return instance_ && instance_->hasCurrent_; }
+bool KWMsgBox::IsShowingDialog() { return Instance() && Instance()->hasCurrent_; }
 
 void KWMsgBox::EscapePressed() {
-    if (!instance_ || !instance_->hasCurrent_) return;
-    bool okShown = instance_->buttonOk && instance_->buttonOk->gameObject().activeInHierarchy();
-    instance_->FinishMsgDialog(okShown ? KWMsgBoxResponse::Ok : KWMsgBoxResponse::No);
+    if (!Instance() || !Instance()->hasCurrent_) return;
+    bool okShown = Instance()->buttonOk && Instance()->buttonOk->gameObject().activeInHierarchy();
+    Instance()->FinishMsgDialog(okShown ? KWMsgBoxResponse::Ok : KWMsgBoxResponse::No);
 }
 
 void KWMsgBox::ShowOkDialogFromExternalRequest(const std::string& message) {

@@ -9,6 +9,7 @@
 #include "engine/routines/routine.hpp"
 #include "engine/scene/component.hpp"
 #include "engine/scene/game_object.hpp"
+#include "game/core/scene_instance.hpp"
 
 namespace engine::ui {
 class Button;
@@ -20,7 +21,7 @@ enum class KWMsgBoxType { YesNo = 0, Ok = 1 };
 enum class KWMsgBoxResponse { Yes = 0, No = 1, Ok = 2 };
 using KWMsgBoxHandler = std::function<void(KWMsgBoxResponse)>;
 
-class KWMsgBox : public engine::Behaviour<KWMsgBox> {
+class KWMsgBox : public engine::Behaviour<KWMsgBox>, public SceneInstance<KWMsgBox> {
 public:
     struct KWMsgBoxMessage {
         std::string title;
@@ -32,7 +33,6 @@ public:
         bool empty() const { return title.empty() && message.empty() && !callBack; }
     };
 
-    static KWMsgBox* Instance() { return instance_; }
 
     static constexpr float animationTime = 0.2f;
 
@@ -81,5 +81,4 @@ private:
     KWMsgBoxMessage currentMessage_;
     bool hasCurrent_ = false;
     bool wired_ = false;
-    static inline KWMsgBox* instance_ = nullptr;
 };

@@ -119,6 +119,8 @@ MenuCharacterSelect& MenuCharacterSelect::Build(engine::GameObject& area) {
     using namespace MenuTheme;
     auto& menu = CreateScreen<MenuCharacterSelect>("MenuCharacterSelect", "CharacterSelectPanel", area, PanelKind::FullScreen);
     auto& panel = *menu.Panel;
+    // Its own world behind it, not the run left standing (after a summary's MAP, a run's exit).
+    CreateBackdrop("CharacterSelectBackground", panel, "background_park");
     auto& title = CreateTitle("CharacterSelectTitle", panel, "CHOOSE YOUR HEROINE", 1200, true);
     Place(title.gameObject(), {0.5f, 1}, {0, -40});
 

@@ -1,5 +1,6 @@
 #include "game/ui/menu_pause.hpp"
 
+#include "engine/ui/focus_navigator.hpp"
 #include "game/core/irun_controller.hpp"
 #include "game/core/temp_data.hpp"
 #include "game/online/kw_analytics.hpp"
@@ -16,6 +17,8 @@ void MenuPause::Start() {
 void MenuPause::Show(bool animate) {
     IMenu::Show(animate);
     TempData::CurrentPlayerState = PlayerState::Paused;
+    // The keys start on Resume: Enter must not restart the run (the middle button).
+    if (resumeButton) engine::ui::FocusNavigator::Current().SetFocus(resumeButton);
 }
 
 void MenuPause::OnBackButtonPressed() { ResumeOnClick(); }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/game_process.hpp"
+#include "game/level/content_check.hpp"
 #include "test_support.hpp"
 
 namespace {
@@ -49,7 +50,10 @@ TEST(Replay, AFiveMinuteEndlessAutoplayRunReproducesExactly) {
 }
 
 TEST(Replay, EveryShippedStagesAutoplayRunReproduces) {
-    for (auto [env, stages] : {std::pair{"Park", 10}, std::pair{"City", 5}}) {
+    for (auto [env, environment] : {std::pair{"Park", EnvironmentType::Park}, std::pair{"City", EnvironmentType::City}}) {
+        // As many as the content ships, so a stage added later is covered too.
+        const int stages = CountStageSegments(CRANKY_CONTENT_DIR, environment);
+        EXPECT_GE(stages, 5) << env;
         for (int n = 1; n <= stages; ++n) {
             SCOPED_TRACE(std::string(env) + " stage " + std::to_string(n));
             RecordAndReplay(std::string("--scene MainScene --start stages:") + std::to_string(n) + " --env " + env,

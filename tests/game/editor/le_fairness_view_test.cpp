@@ -28,7 +28,7 @@ protected:
         main().SetSelectedHierarchyObject(nullptr);
         // The whole tile and her reach above it in view.
         const engine::Vec3 at = main().WorkspaceTile()->GetRealWorldPos();
-        main().cameraObject->transform().SetPosition({at.x + 6.5f, at.y + 2.0f, -10});
+        main().cameraObject->transform().SetPosition({at.x + 4.0f, at.y + 2.0f, -10});
         Step();
     }
     const LEFairnessView& view() const { return *LEFairnessView::Instance; }
@@ -129,6 +129,23 @@ TEST_F(LEFairnessViewTest, AShippedSegmentHasNoMarksOnAnyTile) {
         EXPECT_GT(entry.report->reach.cols, 0);
     }
     Shot("fairness_park_stage_10");
+}
+
+TEST_F(LEFairnessViewTest, BonusTimeTilesAreNotJudgedByTheRunningReach) {
+    // Its top rows are out of a running jump's reach; in bonus time she flaps up to them.
+    LESegmentData* bonus = main().GetSegmentByName("Park_Bonus_Sweets");
+    ASSERT_NE(bonus, nullptr);
+    main().ClearWorkspace();
+    main().AddToWorkspace(std::make_unique<LESegmentInstance>(bonus));
+    Step();
+    ASSERT_FALSE(view().entries().empty());
+    for (const auto& entry : view().entries()) EXPECT_TRUE(entry.bonusTime);
+    EXPECT_NE(view().LegendText().find("bonus time"), std::string::npos);
+    Open("Bonus_Sweets");
+    ASSERT_EQ(view().entries().size(), 1u);
+    EXPECT_TRUE(view().entries()[0].bonusTime) << "a lone tile that only bonus time plays";
+    Open("Hop_Single");
+    EXPECT_FALSE(view().entries()[0].bonusTime);
 }
 
 }  // namespace

@@ -121,6 +121,8 @@ TEST_F(SegmentManagerTest, WithTheTutorialUnfinishedOnlyTheTutorialSceneQueuesTh
     auto& tutorialLoader = engine::GameObject::Create("SegmentLoader").AddComponent<SegmentLoader>();
     tutorialLoader.Segments = segments;
     auto& tutorialTiles = engine::GameObject::Create("TileController").AddComponent<TileController>();
+    // As the game's scenes hand it in.
+    tutorialTiles.tutorialFinished = [] { return SaveData::HasCompletedInitialTutorial.Get(); };
     TempData::tileSpawnList.clear();
     tutorialTiles.RefillQueue(true);
     ASSERT_FALSE(TempData::tileSpawnList.empty());

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/physics/rigidbody.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/scene/scene_manager.hpp"
@@ -142,6 +143,36 @@ TEST_P(RunFramingTest, TheBackdropCoversTheWholeView) {
         Step(120);
         if (TempData::CurrentPlayerState != PlayerState::Alive) break;
     }
+}
+
+// A head higher than the band's top (a double jump from a platform) lifts the view
+// until her head is in it; back on the ground the view settles to its place.
+TEST_P(RunFramingTest, AHighHeroineLiftsTheViewAndItSettlesBack) {
+    StartRun(1);
+    const engine::Vec2 screen = GetParam().size;
+    const RunFraming::Frame frame = RunFraming::For(screen);
+    Player* heroine = PlayerController::Instance()->currentCharacter;
+    ASSERT_NE(heroine->playerRigidBody, nullptr);
+    // Held high, as at the top of the highest jumps the levels allow.
+    const float high = frame.bandTop + 0.5f;
+    heroine->playerRigidBody->SetKinematic(true);
+    for (int frame = 0; frame < 120; ++frame) {
+        // Held there whatever the autoplayer presses.
+        heroine->playerRigidBody->SetVelocity({0, 0});
+        engine::Vec3 p = heroine->transform().position();
+        heroine->transform().SetPosition({p.x, high, p.z});
+        Step();
+    }
+    const engine::Camera* camera = engine::Camera::Main();
+    const engine::Rect picture = HeroineOnScreen(*camera);
+    const float bandTop = camera->WorldToScreen({0, camera->transform().position().y - frame.cameraY + frame.bandTop, 0}).y;
+    EXPECT_GE(picture.y, bandTop - 1) << "her head is in the picture";
+    EXPECT_GT(camera->transform().position().y, frame.cameraY + 0.5f);
+
+    heroine->playerRigidBody->SetKinematic(false);
+    ASSERT_TRUE(StepUntil([heroine] { return heroine->IsOnGround; }, 240));
+    Step(120);
+    EXPECT_NEAR(camera->transform().position().y, frame.cameraY, 0.05f) << "back to the band's place";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "../ui/hud_test_scene.hpp"
+#include "engine/app/replay.hpp"
+#include "engine/core/random.hpp"
 #include "engine/input/gamepads.hpp"
 #include "engine/input/input.hpp"
 #include "engine/core/time.hpp"
@@ -234,6 +236,55 @@ TEST_F(RunReplaysTest, ATemporaryFileLeftByACrashGoesAndADamagedBestRunIsReplace
     ASSERT_TRUE(best) << "the damaged best run was replaced by this one";
     EXPECT_EQ(best->score, TempData::ScoreThisRun());
     EXPECT_FALSE(best->ghost.empty());
+}
+
+// The session recorder (--record) with keys and a pad: the same start, the input
+// played back from the file, and every check of every transform passes.
+TEST_F(RunReplaysTest, ASessionRecordedWithKeysAndPadIsPlayedBackToTheSameEnd) {
+    testing_support::TempDir dir;
+    const std::string file = dir.File("session.replay");
+    auto start = [this] {
+        engine::Random::Shared().Seed(7);
+        StartStageRun();
+    };
+    engine::Vec3 end;
+    long long frames = 0;
+    {
+        engine::ReplayRecorder recorder;
+        ASSERT_TRUE(recorder.Open(file, "seed=7"));
+        recorder.Attach(*app);
+        pad = std::make_unique<engine::VirtualGamepad>();
+        start();
+        for (int frame = 0; frame < 60 * 60 && Alive(); ++frame, ++frames) {
+            engine::Input::SetKey(engine::Key::Space, frame % 150 >= 40 && frame % 150 < 46);
+            if (frame % 150 == 110) pad->Press(engine::PadButton::A);
+            if (frame % 150 == 114) pad->Release(engine::PadButton::A);
+            Step();
+        }
+        end = Heroine()->transform().position();
+        recorder.Close();
+        app->frameTimeHook = nullptr;
+        app->inputHook = nullptr;
+        app->updatesDoneHook = nullptr;
+    }
+    auto text = engine::Files::ReadText(file);
+    ASSERT_TRUE(text);
+    EXPECT_NE(text->find(" k1"), std::string::npos) << "Space is in the file";
+    EXPECT_NE(text->find("p0"), std::string::npos) << "the pad's A is in the file";
+
+    pad.reset();
+    engine::Gamepads::Stop();
+    TearDown();
+    SetUp();
+    engine::ReplayPlayer player;
+    ASSERT_TRUE(player.Open(file)) << player.error();
+    player.Attach(*app);
+    start();
+    for (long long i = 0; i < frames; ++i) Step();
+    EXPECT_FALSE(player.mismatchFrame()) << "differs at frame " << player.mismatchFrame().value_or(0);
+    EXPECT_GT(player.checksPassed(), 10u);
+    EXPECT_TRUE(player.finished());
+    EXPECT_EQ(Heroine()->transform().position(), end);
 }
 
 class RunReplaysOnScreenTest : public RunReplaysTest {

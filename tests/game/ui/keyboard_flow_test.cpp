@@ -160,6 +160,35 @@ TEST_F(KeyboardFlowTest, MainMenuToAStageRunToTheSummaryAndBackWithTheKeyboardOn
     EXPECT_EQ(Focused(), "StagesButton");
 }
 
+// Paused with the key, the focus starts on Resume: Enter goes back to the run (after its
+// 3-2-1), it does not restart it from the middle button.
+TEST_F(KeyboardFlowTest, EnterOnThePauseScreenResumesTheRun) {
+    ASSERT_TRUE(WalkTo("StagesButton"));
+    Press(Key::Return);
+    Step(30);
+    ASSERT_TRUE(WalkTo("CrankyNanuSelectButton"));
+    Press(Key::Return);
+    Step(30);
+    ASSERT_TRUE(WalkTo("StageButton1"));
+    Press(Key::Return);
+    Step(30);
+    ASSERT_TRUE(WalkTo("StageLobbyPlayButton"));
+    Press(Key::Return);
+    Step(120);
+    ASSERT_EQ(TempData::CurrentPlayerState, PlayerState::Alive);
+    const float before = TempData::tileTimer;
+    Press(Key::Escape);
+    Step(30);
+    ASSERT_EQ(Top(), manager->menuPause);
+    ASSERT_EQ(TempData::CurrentPlayerState, PlayerState::Paused);
+    EXPECT_EQ(Focused(), "ResumeButton") << "the keys were used last: the focus shows at once";
+    Press(Key::Return);
+    Step(5);
+    EXPECT_NE(Top(), manager->menuPause);
+    ASSERT_TRUE(StepUntil([] { return TempData::CurrentPlayerState == PlayerState::Alive; }, 600));
+    EXPECT_GE(TempData::tileTimer, before) << "the same run goes on, not a new one from the start";
+}
+
 TEST_F(KeyboardFlowTest, SettingsControlsRemapAKeyAndAPadButtonAndResetThemWithTheKeyboardOnly) {
     ASSERT_TRUE(WalkTo("SettingsButton"));
     Press(Key::Return);

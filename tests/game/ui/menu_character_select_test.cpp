@@ -1,6 +1,7 @@
 // The character select: the stage summary per heroine and where a pick leads.
 #include "game/ui/menu_character_select.hpp"
 
+#include "game/core/irun_controller.hpp"
 #include "progress_test_scene.hpp"
 
 namespace {
@@ -21,6 +22,33 @@ TEST_F(MenuCharacterSelectTest, StagesModeCountsStagesPassedAndStars) {
     EXPECT_EQ(TextOf("CrankyNanuStagesText"), "3/" + std::to_string(n));
     EXPECT_EQ(TextOf("CrankyNanuStarsText"), "5/" + std::to_string(3 * n));
     EXPECT_FALSE(Showing("CrankyNanuMedalSlider"));
+}
+
+// Reached from a run's end (the map's back arrow after a summary), the heroine select
+// covers the run left standing with its own backdrop, edge to edge.
+TEST_F(MenuCharacterSelectTest, ItCoversALeftRunWithItsOwnBackdrop) {
+    ASSERT_TRUE(StepUntil([] { return SegmentLoader::Instance && !SegmentLoader::Instance->Segments.empty(); }, 60));
+    ChooseParkStages();
+    IRunController::Current()->RestartGame();
+    Step(120);
+    ASSERT_EQ(TempData::CurrentPlayerState, PlayerState::Alive);
+    IRunController::Current()->SetPlayerDead();
+    Step(30);
+    menus->DisplayStageSelectMenu(&LevelObjectiveData::NanuStages());
+    Step(2);
+    Press("StageSelectBackButton");
+    Step(2);
+    ASSERT_EQ(menus->MenuStack().back(), menus->menuCharacterSelect);
+    auto* backdrop = engine::ui::FindUiObject("CharacterSelectBackground");
+    ASSERT_NE(backdrop, nullptr);
+    EXPECT_TRUE(backdrop->activeInHierarchy());
+    const engine::Rect r = engine::ui::RectOf(*backdrop).ScreenRect();
+    const engine::Rect screen = engine::ui::RectOf(*menus->menuCharacterSelect->Panel).ScreenRect();
+    EXPECT_LE(r.x, screen.x + 0.5f);
+    EXPECT_LE(r.y, screen.y + 0.5f);
+    EXPECT_GE(r.x + r.w, screen.x + screen.w - 0.5f);
+    EXPECT_GE(r.y + r.h, screen.y + screen.h - 0.5f);
+    Shot("character_select_after_a_run");
 }
 
 TEST_F(MenuCharacterSelectTest, PickingLeadsToTheMapOrTheLobbyOfTheHeroine) {
