@@ -3,10 +3,15 @@
 BUILD_TYPE ?= Release
 BUILD_DIR  ?= build/$(BUILD_TYPE)
 JOBS       ?= $(shell nproc)
+# CI builds each folder as a few large units (about three times less compiler
+# work on a clean machine); day-to-day builds keep one unit per file for quick
+# rebuilds. `make test CI=true` builds as CI does.
+UNITY      ?= $(if $(CI),ON,OFF)
+CMAKE_UNITY := -DCMAKE_UNITY_BUILD=$(UNITY) -DCMAKE_UNITY_BUILD_BATCH_SIZE=16
 GAME       := $(BUILD_DIR)/cranky-nanu
 PREFIX     ?= /usr/local
 
-.PHONY: all deps configure build run test test-asan fuzz soak soak-short bench install package package-check clean \
+.PHONY: all deps configure build run test test-asan test-asan-ci fuzz soak soak-short bench install package package-check clean \
         deps-arm64 build-arm64 test-arm64 test-arm64-ci compare-arm64
 
 all: build
@@ -15,7 +20,7 @@ deps:
 	@bash tools/setup-deps.sh
 
 configure: deps
-	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) >/dev/null
+	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_UNITY) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -34,6 +39,11 @@ test: build
 test-asan:
 	@$(MAKE) --no-print-directory test BUILD_TYPE=Asan
 
+# CI's sanitizer pass: all but the long whole-run tests, which its Release pass runs.
+test-asan-ci:
+	@$(MAKE) --no-print-directory build BUILD_TYPE=Asan
+	@cd build/Asan && ctest --output-on-failure -j $(JOBS) -E "$$(bash $(CURDIR)/tools/long-tests.sh)"
+
 # The same sources cross-built for 64-bit ARM (the phone's processor); the tests
 # run under qemu's user-mode emulator.
 ARM64_DIR := build/arm64-$(BUILD_TYPE)
@@ -42,7 +52,7 @@ deps-arm64:
 	@bash tools/setup-deps-arm64.sh
 
 build-arm64: deps-arm64
-	@cmake -S . -B $(ARM64_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
+	@cmake -S . -B $(ARM64_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_UNITY) \
 	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchains/aarch64-linux-gnu.cmake >/dev/null
 	@cmake --build $(ARM64_DIR) -j $(JOBS)
 

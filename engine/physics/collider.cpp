@@ -25,10 +25,6 @@ Frame FrameOf(const Collider& c, Vec2 offset) {
             {std::fabs(s.x), std::fabs(s.y)}};
 }
 
-Vec2 Rotate(Vec2 v, float a) {
-    float c = std::cos(a), s = std::sin(a);
-    return {c * v.x - s * v.y, s * v.x + c * v.y};
-}
 
 }  // namespace
 

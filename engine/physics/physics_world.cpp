@@ -33,10 +33,6 @@ Collider* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUs
 b2Vec2 B2(Vec2 v) { return {v.x, v.y}; }
 Vec2 V(b2Vec2 v) { return {v.x, v.y}; }
 
-Vec2 Rotate(Vec2 v, float a) {
-    float c = std::cos(a), s = std::sin(a);
-    return {c * v.x - s * v.y, s * v.x + c * v.y};
-}
 
 float WrapRadians(float a) {
     const float twoPi = 6.2831853f;

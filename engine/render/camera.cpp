@@ -11,7 +11,7 @@ std::vector<Camera*>& Enabled() {
     static std::vector<Camera*> cameras;
     return cameras;
 }
-uint64_t nextSerial = 1;
+uint64_t nextCameraSerial = 1;
 }  // namespace
 
 Camera::Camera(const Camera& other)
@@ -21,12 +21,12 @@ Camera::Camera(const Camera& other)
       clearBackground(other.clearBackground),
       backgroundColor(other.backgroundColor),
       cullingMask(other.cullingMask),
-      serial_(nextSerial++) {}
+      serial_(nextCameraSerial++) {}
 
 Camera::~Camera() { std::erase(Enabled(), this); }
 
 void Camera::OnEnable() {
-    if (serial_ == 0) serial_ = nextSerial++;
+    if (serial_ == 0) serial_ = nextCameraSerial++;
     if (std::find(Enabled().begin(), Enabled().end(), this) == Enabled().end()) Enabled().push_back(this);
 }
 

@@ -8,11 +8,11 @@
 
 namespace engine {
 namespace {
-std::vector<ParticleEmitter*>& List() {
+std::vector<ParticleEmitter*>& Emitters() {
     static std::vector<ParticleEmitter*> list;
     return list;
 }
-uint64_t nextSerial = 1;
+uint64_t nextEmitterSerial = 1;
 
 Color LerpColor(Color a, Color b, float t) {
     return {Lerp(a.r, b.r, t), Lerp(a.g, b.g, t), Lerp(a.b, b.b, t), Lerp(a.a, b.a, t)};
@@ -29,21 +29,21 @@ ParticleEmitter::ParticleEmitter(const ParticleEmitter& o)
       worldSpace(o.worldSpace), emitOffset(o.emitOffset), emitBox(o.emitBox), sortingOrder(o.sortingOrder),
       useUnscaledTime(o.useUnscaledTime), seed(o.seed) {}
 
-ParticleEmitter::~ParticleEmitter() { std::erase(List(), this); }
+ParticleEmitter::~ParticleEmitter() { std::erase(Emitters(), this); }
 
-const std::vector<ParticleEmitter*>& ParticleEmitter::Enabled() { return List(); }
+const std::vector<ParticleEmitter*>& ParticleEmitter::Enabled() { return Emitters(); }
 
 void ParticleEmitter::Awake() {
     if (playOnAwake) Play();
 }
 
 void ParticleEmitter::OnEnable() {
-    if (serial_ == 0) serial_ = nextSerial++;
-    if (std::find(List().begin(), List().end(), this) == List().end()) List().push_back(this);
+    if (serial_ == 0) serial_ = nextEmitterSerial++;
+    if (std::find(Emitters().begin(), Emitters().end(), this) == Emitters().end()) Emitters().push_back(this);
 }
 
 void ParticleEmitter::OnDisable() {
-    std::erase(List(), this);
+    std::erase(Emitters(), this);
     // A pooled effect handed out again starts clean.
     particles_.clear();
 }
@@ -62,7 +62,7 @@ void ParticleEmitter::Stop(bool clear) {
 
 void ParticleEmitter::Emit(int count) {
     if (!seeded_) {
-        if (serial_ == 0) serial_ = nextSerial++;
+        if (serial_ == 0) serial_ = nextEmitterSerial++;
         random_.Seed(seed != 0 ? seed : 0x9E3779B97F4A7C15ull ^ serial_);
         seeded_ = true;
     }

@@ -11,7 +11,7 @@ std::vector<SpriteRenderer*>& List() {
     static std::vector<SpriteRenderer*> list;
     return list;
 }
-uint64_t nextSerial = 1;
+uint64_t nextSpriteSerial = 1;
 }  // namespace
 
 SpriteRenderer::SpriteRenderer(const SpriteRenderer& o)
@@ -33,7 +33,7 @@ const std::vector<SpriteRenderer*>& SpriteRenderer::Enabled() { return List(); }
 
 void SpriteRenderer::OnEnable() {
     // The serial is given at first enable, so clones made later draw over older ones.
-    if (serial_ == 0) serial_ = nextSerial++;
+    if (serial_ == 0) serial_ = nextSpriteSerial++;
     if (std::find(List().begin(), List().end(), this) == List().end()) List().push_back(this);
 }
 

@@ -167,4 +167,9 @@ private:
     ObjectId id_ = 0;
 };
 
+// The object itself or one below it in the hierarchy.
+inline bool IsSelfOrDescendant(const GameObject* candidate, const GameObject& ancestor) {
+    return candidate && candidate->transform().IsChildOf(ancestor.transform());
+}
+
 }  // namespace engine

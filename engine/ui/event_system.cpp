@@ -16,13 +16,7 @@ namespace {
 constexpr float kRepeatDelay = 0.45f;    // seconds held before a key repeats
 constexpr float kRepeatInterval = 0.04f;  // seconds between repeats
 
-bool IsSelfOrDescendant(const GameObject* candidate, const GameObject& ancestor) {
-    for (const GameObject* o = candidate; o;
-         o = o->transform().parent() ? &o->transform().parent()->gameObject() : nullptr) {
-        if (o == &ancestor) return true;
-    }
-    return false;
-}
+
 
 bool IsRaycastTarget(const GameObject& o) {
     for (auto* g : o.GetComponents<Graphic>()) {

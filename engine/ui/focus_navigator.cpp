@@ -19,13 +19,7 @@ namespace engine::ui {
 namespace {
 using Direction = FocusNavigator::Direction;
 
-bool IsSelfOrDescendant(const GameObject* candidate, const GameObject& ancestor) {
-    for (const GameObject* o = candidate; o;
-         o = o->transform().parent() ? &o->transform().parent()->gameObject() : nullptr) {
-        if (o == &ancestor) return true;
-    }
-    return false;
-}
+
 
 std::optional<Rect> Overlap(const Rect& a, const Rect& b) {
     float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);

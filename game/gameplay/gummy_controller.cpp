@@ -10,6 +10,7 @@
 #include "game/gameplay/gummy.hpp"
 #include "game/gameplay/pickup_pool.hpp"
 #include "game/gameplay/player_controller.hpp"
+#include "game/gameplay/run_missions.hpp"
 #include "game/progression/character_data.hpp"
 #include "game/progression/objectives_manager.hpp"
 #include "game/progression/player_inventory.hpp"
@@ -53,11 +54,6 @@ const GummyRule& RuleOf(GummyType type) {
 
 bool IsSweet(GummyType type) { return RuleOf(type).alsoCountsAsSweet; }
 
-void AddMission(MissionType type) {
-    auto* player = PlayerController::Instance();
-    if ((player && player->isTutorialScene) || !ObjectivesManager::Instance) return;
-    ObjectivesManager::Instance->AddProgressToMission(type, 1);
-}
 
 }  // namespace
 
@@ -156,12 +152,12 @@ void GummyController::CollectGummy(Gummy* gummy, float scoreModifier, float coin
             TempData::SetCoinsThisRun(SaturatingAdd(TempData::CoinsThisRun(), coins, 0));
             if (coinCollected) coinCollected(gummy->transform().position());
             TempData::SetScoreThisRun(SaturatingAdd(TempData::ScoreThisRun(), ScoreFor(gummy->type, scoreModifier, 0)));
-            AddMission(rule.firstMission);
+            RunMissions::Add(rule.firstMission);
         } else {
             TempData::SetScoreThisRun(SaturatingAdd(
                 TempData::ScoreThisRun(), ScoreFor(gummy->type, scoreModifier, TempData::CurrentPassiveScoreAddition())));
-            AddMission(rule.firstMission);
-            AddMission(MissionType::CollectSweets);
+            RunMissions::Add(rule.firstMission);
+            RunMissions::Add(MissionType::CollectSweets);
         }
         rule.sound();
     }

@@ -18,6 +18,7 @@
 #include "game/gameplay/letter_controller.hpp"
 #include "game/gameplay/pet.hpp"
 #include "game/gameplay/player_controller.hpp"
+#include "game/gameplay/run_missions.hpp"
 #include "game/gameplay/powerup.hpp"
 #include "game/gameplay/powerup_controller.hpp"
 #include "game/progression/objectives_manager.hpp"
@@ -36,15 +37,7 @@ uint32_t GroundMask() {
     return engine::Physics::LayerMask({8});
 }
 
-bool InTutorial() {
-    auto* controller = PlayerController::Instance();
-    return controller && controller->isTutorialScene;
-}
-
-void AddMission(MissionType type) {
-    if (InTutorial() || !ObjectivesManager::Instance) return;
-    ObjectivesManager::Instance->AddProgressToMission(type, 1);
-}
+using RunMissions::InTutorial;
 
 // Every death goes through the run controller; a scene without one ends the run here.
 void EndRun() {
@@ -154,7 +147,7 @@ void Player::OnJump(bool force) {
     } else if (canDoubleJump) {
         canDoubleJump = false;
         playerRigidBody->SetVelocity({0, GameConstants::PlayerJumpForce});
-        AddMission(MissionType::DoubleJumps);
+        RunMissions::Add(MissionType::DoubleJumps);
     } else {
         return;
     }
@@ -319,7 +312,7 @@ void Player::PlayerOnCollision(engine::Collider& other) {
     if (TempData::giantActive) {
         StartRoutine(IKickAwayObstacles(engine::ObjectRef(&object)));
         GameAudioPlayer::PlayKickedObstacleAsGiant();
-        AddMission(MissionType::DestroyObstacles);
+        RunMissions::Add(MissionType::DestroyObstacles);
         return;
     }
     if (object.CompareTag("Slide") && IsOnGround && isSliding) return;

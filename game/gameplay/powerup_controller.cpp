@@ -8,6 +8,7 @@
 #include "game/core/temp_data.hpp"
 #include "game/gameplay/pickup_pool.hpp"
 #include "game/gameplay/player_controller.hpp"
+#include "game/gameplay/run_missions.hpp"
 #include "game/gameplay/powerup.hpp"
 #include "game/level/tile_controller.hpp"
 #include "game/progression/objectives_manager.hpp"
@@ -15,11 +16,6 @@
 
 namespace {
 
-void AddMission(MissionType type) {
-    auto* player = PlayerController::Instance();
-    if ((player && player->isTutorialScene) || !ObjectivesManager::Instance) return;
-    ObjectivesManager::Instance->AddProgressToMission(type, 1);
-}
 
 // One countdown: the flag clears on the first frame after the time has run out.
 void CountDown(bool& active, float& timeLeft) {
@@ -85,11 +81,11 @@ Powerup* PowerupController::SpawnPowerup(PowerupType type) {
 void PowerupController::CollectPowerup(Powerup* powerup) {
     // A hidden powerup was collected already; a late contact does nothing.
     if (!powerup || !powerup->gameObject().activeSelf()) return;
-    AddMission(MissionType::CollectPowerups);
+    RunMissions::Add(MissionType::CollectPowerups);
     auto* player = PlayerController::Instance();
     switch (powerup->type) {
         case PowerupType::Energy:
-            AddMission(MissionType::CollectHealthPowerups);
+            RunMissions::Add(MissionType::CollectHealthPowerups);
             TempData::currentPlayerEnergy += GameConstants::EnergyGainedFromPickup;
             GameAudioPlayer::PlayEnergyPowerupPickup();
             break;

@@ -20,8 +20,8 @@
 
 namespace {
 
-const std::string kTilesFile(LevelJson::TilesFileName);
-const std::string kSegmentsFile(LevelJson::SegmentsFileName);
+const std::string kTilesFileName(LevelJson::TilesFileName);
+const std::string kSegmentsFileName(LevelJson::SegmentsFileName);
 const std::string kTemplatesFile(TemplateCatalog::FileName);
 
 // The heroine starts 2 units before the first tile; the first 7 seconds of a run
@@ -128,7 +128,7 @@ void CheckRunStart(const SegmentFileEntry& segment, const TemplateCatalog& catal
     if (tiles.empty()) return;
     const float width = GameConstants::TileWidth;
     if (!LevelWalk::HasGroundAt(tiles[0], kRunStartX)) {
-        problems.push_back({kSegmentsFile, where,
+        problems.push_back({kSegmentsFileName, where,
                             "its first tile " + Quoted(segment.data.Tiles[0]->Name) +
                                 " has no ground under the heroine's start (x -2)"});
     }
@@ -139,14 +139,14 @@ void CheckRunStart(const SegmentFileEntry& segment, const TemplateCatalog& catal
         const std::string& tileName = segment.data.Tiles[k % tiles.size()]->Name;
         for (const LevelWalk::Piece& hazard : g.hazards) {
             if (origin + hazard.box.minX < kCalmUntilX) {
-                problems.push_back({kSegmentsFile, where,
+                problems.push_back({kSegmentsFileName, where,
                                     "tile " + Quoted(tileName) + ": " + hazard.what +
                                         " comes in the first 7 seconds of a run, which hold no hazards"});
             }
         }
         for (float x = (k == 0 ? kRunStartX : 0); x < width && origin + x < kCalmUntilX; x += 0.1f) {
             if (!LevelWalk::HasGroundAt(g, x)) {
-                problems.push_back({kSegmentsFile, where,
+                problems.push_back({kSegmentsFileName, where,
                                     "tile " + Quoted(tileName) + ": a gap in the ground at x " +
                                         LevelJson::NumberToJSON(std::round(x * 10) / 10) +
                                         " comes in the first 7 seconds of a run"});
@@ -159,8 +159,8 @@ void CheckRunStart(const SegmentFileEntry& segment, const TemplateCatalog& catal
 }  // namespace
 
 int CountStageSegments(const std::string& dir, EnvironmentType environment) {
-    auto tilesText = engine::Files::ReadText(JoinPath(dir, kTilesFile));
-    auto segmentsText = engine::Files::ReadText(JoinPath(dir, kSegmentsFile));
+    auto tilesText = engine::Files::ReadText(JoinPath(dir, kTilesFileName));
+    auto segmentsText = engine::Files::ReadText(JoinPath(dir, kSegmentsFileName));
     if (!tilesText || !segmentsText) return 0;
     TilesParseResult tiles = ParseTilesText(*tilesText);
     SegmentsParseResult segments = ParseSegmentsText(*segmentsText, tiles.dictionary, false);
@@ -195,8 +195,8 @@ ContentReport CheckContentReport(const std::string& dir) {
         return text;
     };
     auto templatesText = read(kTemplatesFile);
-    auto tilesText = read(kTilesFile);
-    auto segmentsText = read(kSegmentsFile);
+    auto tilesText = read(kTilesFileName);
+    auto segmentsText = read(kSegmentsFileName);
 
     TemplateCatalog catalog;
     if (templatesText) {
@@ -240,14 +240,14 @@ ContentReport CheckContentReport(const std::string& dir) {
             case SegmentType::Stages:
                 stagesByNumber[{environment, segment.data.StageNumber + 1}].push_back(segment.data.Name);
                 if (!Contains(last, "End")) {
-                    problems.push_back({kSegmentsFile, where, "its last tile " + Quoted(last) +
+                    problems.push_back({kSegmentsFileName, where, "its last tile " + Quoted(last) +
                                                                   " has no \"End\" in its name, so the stage never ends"});
                 }
                 checkRunStart(true);
                 break;
             case SegmentType::TutorialOne: {
                 if (!Contains(last, "End")) {
-                    problems.push_back({kSegmentsFile, where, "its last tile " + Quoted(last) +
+                    problems.push_back({kSegmentsFileName, where, "its last tile " + Quoted(last) +
                                                                   " has no \"End\" in its name, so the tutorial never ends"});
                 }
                 bool stop = false, jump = false, slide = false, twice = false;
@@ -258,7 +258,7 @@ ContentReport CheckContentReport(const std::string& dir) {
                     twice |= Contains(tile->Name, "Stop") && Contains(tile->Name, "Double");
                 }
                 if (!stop || !jump || !slide || !twice) {
-                    problems.push_back({kSegmentsFile, where,
+                    problems.push_back({kSegmentsFileName, where,
                                         "the tutorial needs stop tiles for a jump, a slide and a double jump"});
                 }
                 // A lesson, not a run: its first stop may come early. Only the start spot counts.
@@ -274,20 +274,20 @@ ContentReport CheckContentReport(const std::string& dir) {
         const std::string where = "environment " + EnumName(environment);
         const Needs needs = NeedsOf(environment);
         if (!roleCount[{e, static_cast<int>(SegmentType::Endless)}]) {
-            problems.push_back({kSegmentsFile, where, "has no Endless segment, which its endless runs play"});
+            problems.push_back({kSegmentsFileName, where, "has no Endless segment, which its endless runs play"});
         }
         if ((needs.bonusTime || withLetters.count(e)) && !roleCount[{e, static_cast<int>(SegmentType::BonusTime)}]) {
-            problems.push_back({kSegmentsFile, where, "has no BonusTime segment for its bonus time"});
+            problems.push_back({kSegmentsFileName, where, "has no BonusTime segment for its bonus time"});
         }
         if (needs.tutorial && !roleCount[{e, static_cast<int>(SegmentType::TutorialOne)}]) {
-            problems.push_back({kSegmentsFile, where, "has no TutorialOne segment for the tutorial scene"});
+            problems.push_back({kSegmentsFileName, where, "has no TutorialOne segment for the tutorial scene"});
         }
         for (int stage = 1; stage <= needs.stages; ++stage) {
             auto found = stagesByNumber.find({e, stage});
             if (found == stagesByNumber.end()) {
-                problems.push_back({kSegmentsFile, where, "has no segment for stage " + std::to_string(stage)});
+                problems.push_back({kSegmentsFileName, where, "has no segment for stage " + std::to_string(stage)});
             } else if (found->second.size() > 1) {
-                problems.push_back({kSegmentsFile, where,
+                problems.push_back({kSegmentsFileName, where,
                                     "has " + std::to_string(found->second.size()) + " segments for stage " +
                                         std::to_string(stage) + "; only the last, " + Quoted(found->second.back()) +
                                         ", is ever played"});
@@ -317,7 +317,7 @@ ContentReport CheckContentReport(const std::string& dir) {
             origin += GameConstants::TileWidth;
         }
         LevelWalk::WalkResult walk = LevelWalk::Walk(whole, 0, origin);
-        if (!walk.passable) problems.push_back({kSegmentsFile, "segment " + Quoted(segment.data.Name), walk.problem});
+        if (!walk.passable) problems.push_back({kSegmentsFileName, "segment " + Quoted(segment.data.Name), walk.problem});
     }
 
     // Every other tile as it is played, once per environment that plays it: what
@@ -336,12 +336,12 @@ ContentReport CheckContentReport(const std::string& dir) {
                 const std::string where = "tile " + Quoted(tile->Name) + " in " + EnumName(segment.environment);
                 if (bonus) {
                     for (const std::string& problem : LevelWalk::CheckTile(*tile, catalog, segment.environment)) {
-                        problems.push_back({kTilesFile, where, problem});
+                        problems.push_back({kTilesFileName, where, problem});
                     }
                     continue;
                 }
                 TileFairness::Report fairness = TileFairness::Analyse(*tile, catalog, segment.environment);
-                for (const std::string& problem : fairness.problems) problems.push_back({kTilesFile, where, problem});
+                for (const std::string& problem : fairness.problems) problems.push_back({kTilesFileName, where, problem});
                 reach.emplace(std::make_pair(tile->Name, static_cast<int>(segment.environment)), std::move(fairness.touched));
             }
         }
@@ -373,13 +373,13 @@ ContentReport CheckContentReport(const std::string& dir) {
         for (int k = 0; k < 3; ++k) line.stars[k] = thresholds[static_cast<size_t>(stage - 1)][static_cast<size_t>(k)];
         const std::string where = "segment " + Quoted(segment.data.Name);
         if (line.top.best < line.stars[2]) {
-            problems.push_back({kSegmentsFile, where,
+            problems.push_back({kSegmentsFileName, where,
                                 "a flawless run with heroine and pet at their top levels scores at most " +
                                     engine::ui::FormatN0(line.top.best) + ", short of its three stars at " +
                                     engine::ui::FormatN0(line.stars[2])});
         }
         if (!line.top.EnergyLasts()) {
-            problems.push_back({kSegmentsFile, where,
+            problems.push_back({kSegmentsFileName, where,
                                 "lasts " + std::to_string(static_cast<int>(line.top.seconds)) +
                                     " s, longer than the energy of the heroine at her top level (" +
                                     std::to_string(static_cast<int>(line.top.energy)) + ")"});

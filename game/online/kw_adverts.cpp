@@ -18,7 +18,7 @@ struct AdvertState {
     std::vector<std::function<void()>> adBlocker, opening, closing, reward;
     std::vector<std::function<void(bool)>> bannerLabel;
 };
-AdvertState& S() {
+AdvertState& Adverts() {
     static AdvertState s;
     return s;
 }
@@ -29,11 +29,11 @@ void CallAll(const List& list) {
 }
 }  // namespace
 
-void KWAdverts::SetCustomBannerWidth(int pixels) { S().bannerWidth = pixels; }
-int KWAdverts::CustomBannerWidth() { return S().bannerWidth; }
+void KWAdverts::SetCustomBannerWidth(int pixels) { Adverts().bannerWidth = pixels; }
+int KWAdverts::CustomBannerWidth() { return Adverts().bannerWidth; }
 
 void KWAdverts::Create(std::vector<std::function<void()>> onCreated) {
-    auto& s = S();
+    auto& s = Adverts();
     for (auto& f : onCreated) s.onCreated.push_back(std::move(f));
     if (s.status == KWAdvertCreationStatus::Created) {
         auto callbacks = std::move(s.onCreated);
@@ -47,11 +47,11 @@ void KWAdverts::Create(std::vector<std::function<void()>> onCreated) {
 
 KWAdvertCreationStatus KWAdverts::CreationStatus() {
     Update();
-    return S().status;
+    return Adverts().status;
 }
 
 void KWAdverts::Update() {
-    auto& s = S();
+    auto& s = Adverts();
     if (s.status == KWAdvertCreationStatus::Creating && engine::Time::frameCount() > s.createdFrame) {
         s.status = KWAdvertCreationStatus::Created;
         engine::Log::Info("KWAdverts:: Created");
@@ -62,43 +62,43 @@ void KWAdverts::Update() {
 }
 
 void KWAdverts::ShowBanner() {
-    auto& s = S();
+    auto& s = Adverts();
     s.bannerShowing = true;
     if (s.presenter) s.presenter->ShowBanner(true);
     for (auto& l : s.bannerLabel) l(true);
 }
 
 void KWAdverts::HideBanner() {
-    auto& s = S();
+    auto& s = Adverts();
     s.bannerShowing = false;
     if (s.presenter) s.presenter->ShowBanner(false);
     for (auto& l : s.bannerLabel) l(false);
 }
 
-bool KWAdverts::IsBannerShowing() { return S().bannerShowing; }
-float KWAdverts::BannerHeightWithoutPadding() { return S().bannerShowing ? 90.0f : 0.0f; }
+bool KWAdverts::IsBannerShowing() { return Adverts().bannerShowing; }
+float KWAdverts::BannerHeightWithoutPadding() { return Adverts().bannerShowing ? 90.0f : 0.0f; }
 
 void KWAdverts::ShowInterstitial() {
-    auto& s = S();
+    auto& s = Adverts();
     if (s.interstitialOpen || !s.presenter) return;
     s.interstitialOpen = true;
     CallAll(s.opening);
     s.presenter->ShowInterstitial([] {
-        S().interstitialOpen = false;
-        CallAll(S().closing);
+        Adverts().interstitialOpen = false;
+        CallAll(Adverts().closing);
     });
 }
 
-bool KWAdverts::IsInterstitialOpen() { return S().interstitialOpen; }
+bool KWAdverts::IsInterstitialOpen() { return Adverts().interstitialOpen; }
 
 bool KWAdverts::IsRewardedReady() {
     Update();
-    auto& s = S();
+    auto& s = Adverts();
     return s.status == KWAdvertCreationStatus::Created && s.presenter && !s.rewardedOpen;
 }
 
 void KWAdverts::ShowRewarded(std::function<void()> onReward, std::function<void()> onFailed) {
-    auto& s = S();
+    auto& s = Adverts();
     if (!IsRewardedReady() || s.rewardedFails) {
         s.rewardedClosedEarly = false;
         if (onFailed) onFailed();
@@ -108,25 +108,25 @@ void KWAdverts::ShowRewarded(std::function<void()> onReward, std::function<void(
     CallAll(s.opening);
     s.presenter->ShowRewarded(
         [onReward] {
-            S().rewardedOpen = false;
-            CallAll(S().reward);
+            Adverts().rewardedOpen = false;
+            CallAll(Adverts().reward);
             if (onReward) onReward();
-            CallAll(S().closing);
+            CallAll(Adverts().closing);
         },
         [onFailed] {
-            S().rewardedOpen = false;
-            S().rewardedClosedEarly = true;
+            Adverts().rewardedOpen = false;
+            Adverts().rewardedClosedEarly = true;
             if (onFailed) onFailed();
-            CallAll(S().closing);
+            CallAll(Adverts().closing);
         });
 }
 
-void KWAdverts::AddAdBlockerListener(std::function<void()> l) { S().adBlocker.push_back(std::move(l)); }
-void KWAdverts::AddBannerLabelListener(std::function<void(bool)> l) { S().bannerLabel.push_back(std::move(l)); }
-void KWAdverts::AddAdvertOpeningListener(std::function<void()> l) { S().opening.push_back(std::move(l)); }
-void KWAdverts::AddAdvertClosingListener(std::function<void()> l) { S().closing.push_back(std::move(l)); }
-void KWAdverts::AddRewardEarnedListener(std::function<void()> l) { S().reward.push_back(std::move(l)); }
-void KWAdverts::SetPresenter(KWAdvertPresenter* presenter) { S().presenter = presenter; }
-bool KWAdverts::RewardedClosedEarly() { return S().rewardedClosedEarly; }
-void KWAdverts::SetRewardedFails(bool fails) { S().rewardedFails = fails; }
-void KWAdverts::ResetForTests() { S() = AdvertState{}; }
+void KWAdverts::AddAdBlockerListener(std::function<void()> l) { Adverts().adBlocker.push_back(std::move(l)); }
+void KWAdverts::AddBannerLabelListener(std::function<void(bool)> l) { Adverts().bannerLabel.push_back(std::move(l)); }
+void KWAdverts::AddAdvertOpeningListener(std::function<void()> l) { Adverts().opening.push_back(std::move(l)); }
+void KWAdverts::AddAdvertClosingListener(std::function<void()> l) { Adverts().closing.push_back(std::move(l)); }
+void KWAdverts::AddRewardEarnedListener(std::function<void()> l) { Adverts().reward.push_back(std::move(l)); }
+void KWAdverts::SetPresenter(KWAdvertPresenter* presenter) { Adverts().presenter = presenter; }
+bool KWAdverts::RewardedClosedEarly() { return Adverts().rewardedClosedEarly; }
+void KWAdverts::SetRewardedFails(bool fails) { Adverts().rewardedFails = fails; }
+void KWAdverts::ResetForTests() { Adverts() = AdvertState{}; }

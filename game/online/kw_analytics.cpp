@@ -22,14 +22,14 @@ struct AnalyticsState {
     std::vector<std::string> toldProblems;  // of the last read of the override file
 };
 
-AnalyticsState& S() {
+AnalyticsState& Analytics() {
     static AnalyticsState s;
     return s;
 }
 
 // Every scene start reloads the file; the same problems are told once.
 void LoadOverrides(std::vector<std::string>& problems) {
-    auto& s = S();
+    auto& s = Analytics();
     s.overrides.clear();
     std::string path = engine::Files::UserDataPath("remote_config.json");
     std::error_code ec;
@@ -48,10 +48,10 @@ void LoadOverrides(std::vector<std::string>& problems) {
 void LoadOverrides() {
     std::vector<std::string> problems;
     LoadOverrides(problems);
-    if (problems != S().toldProblems) {
+    if (problems != Analytics().toldProblems) {
         for (const std::string& line : problems) engine::Log::Warning(line);
     }
-    S().toldProblems = std::move(problems);
+    Analytics().toldProblems = std::move(problems);
 }
 
 
@@ -74,7 +74,7 @@ nlohmann::json ValueToJson(const KWAnalytics::Value& v) {
 }  // namespace
 
 void KWAnalytics::Create(KWRemoteConfigDataBase& config) {
-    auto& s = S();
+    auto& s = Analytics();
     bool first = !s.created;
     s.created = true;
     s.defaults = config.ConfigDefaults();
@@ -89,7 +89,7 @@ void KWAnalytics::Create(KWRemoteConfigDataBase& config) {
     }
 }
 
-bool KWAnalytics::IsCreated() { return S().created; }
+bool KWAnalytics::IsCreated() { return Analytics().created; }
 
 std::string KWAnalytics::LogPath() { return engine::Files::UserDataPath("analytics.jsonl"); }
 
@@ -103,22 +103,22 @@ void KWAnalytics::LogEvent(const std::string& name, const std::string& parameter
     LogEvent(name, std::vector<Parameter>{{parameterName, value}});
 }
 
-void KWAnalytics::SetGDPRConsent(bool granted) { S().consent = granted; }
-bool KWAnalytics::GDPRConsent() { return S().consent; }
+void KWAnalytics::SetGDPRConsent(bool granted) { Analytics().consent = granted; }
+bool KWAnalytics::GDPRConsent() { return Analytics().consent; }
 
 void KWAnalytics::RunWhenReady(std::function<void()> action) {
     if (IsCreated()) {
         action();
     } else {
-        S().pending.push_back(std::move(action));
+        Analytics().pending.push_back(std::move(action));
     }
 }
 
 RemoteConfigDataFile KWAnalytics::GetRemoteValue(const std::string& key) {
-    auto& s = S();
+    auto& s = Analytics();
     if (auto it = s.overrides.find(key); it != s.overrides.end()) return RemoteValueRecord(it->second);
     if (auto it = s.defaults.find(key); it != s.defaults.end()) return RemoteValueRecord(RemoteDefaultToJson(it->second));
     return {};
 }
 
-void KWAnalytics::ResetForTests() { S() = AnalyticsState{}; }
+void KWAnalytics::ResetForTests() { Analytics() = AnalyticsState{}; }

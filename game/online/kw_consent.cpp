@@ -17,23 +17,23 @@ struct ConsentState {
     std::vector<std::function<void()>> advertListeners;
 };
 
-ConsentState& S() {
+ConsentState& Consent() {
     static ConsentState s;
     return s;
 }
 
-int StoredAnswer() { return S().read ? S().read() : S().memoryAnswer; }
+int StoredAnswer() { return Consent().read ? Consent().read() : Consent().memoryAnswer; }
 }  // namespace
 
-bool KWConsent::IsAgeGateShowing() { return S().ageGateShowing; }
-bool KWConsent::IsConsentFormShowing() { return S().formShowing; }
-bool KWConsent::IsConsentFormActive() { return S().formShowing || S().ageGateShowing; }
+bool KWConsent::IsAgeGateShowing() { return Consent().ageGateShowing; }
+bool KWConsent::IsConsentFormShowing() { return Consent().formShowing; }
+bool KWConsent::IsConsentFormActive() { return Consent().formShowing || Consent().ageGateShowing; }
 bool KWConsent::ShouldShowConsentForm() { return StoredAnswer() == Unanswered; }
 bool KWConsent::CanUpdateConsent() { return StoredAnswer() != UnderAge; }
 bool KWConsent::CanCreateAdverts() { return StoredAnswer() != Unanswered; }
 
 void KWConsent::ShowConsentForm() {
-    auto& s = S();
+    auto& s = Consent();
     if (!s.screen) {
         engine::Log::Info("KWConsent:: No consent screen in this scene");
         return;
@@ -42,22 +42,22 @@ void KWConsent::ShowConsentForm() {
     s.screen->Show();
 }
 
-void KWConsent::AddAnalyticsLogListener(AnalyticsLogListener listener) { S().logListeners.push_back(std::move(listener)); }
+void KWConsent::AddAnalyticsLogListener(AnalyticsLogListener listener) { Consent().logListeners.push_back(std::move(listener)); }
 void KWConsent::AddCreateAdvertsListener(std::function<void()> listener) {
-    S().advertListeners.push_back(std::move(listener));
+    Consent().advertListeners.push_back(std::move(listener));
 }
 
-void KWConsent::SetScreen(KWConsentScreenBase* screen) { S().screen = screen; }
+void KWConsent::SetScreen(KWConsentScreenBase* screen) { Consent().screen = screen; }
 
 void KWConsent::SetAnswerStore(std::function<int()> read, std::function<void(int)> write) {
-    S().read = std::move(read);
-    S().write = std::move(write);
+    Consent().read = std::move(read);
+    Consent().write = std::move(write);
 }
 
-void KWConsent::SetAgeGateShowing(bool showing) { S().ageGateShowing = showing; }
+void KWConsent::SetAgeGateShowing(bool showing) { Consent().ageGateShowing = showing; }
 
 void KWConsent::CompleteConsent(bool adultAge, bool granted) {
-    auto& s = S();
+    auto& s = Consent();
     int answer = !adultAge ? UnderAge : granted ? Granted : Declined;
     if (s.write) {
         s.write(answer);
@@ -74,4 +74,4 @@ void KWConsent::CompleteConsent(bool adultAge, bool granted) {
     for (auto& l : advertListeners) l();
 }
 
-void KWConsent::ResetForTests() { S() = ConsentState{}; }
+void KWConsent::ResetForTests() { Consent() = ConsentState{}; }

@@ -97,19 +97,23 @@ engine::Routine KWIEnumUtility::ITween(engine::ObjectRef target, float time, std
     }
 }
 
+namespace {
+// A plain function, not a lambda: a lambda's type held in a routine's frame has no linkage.
+void PlaceAll(std::vector<KWIEnumVector3>& data, float t) {
+    for (auto& d : data) d.obj->transform().SetLocalPosition(engine::Lerp(d.startPosition, d.endPosition, t));
+}
+}  // namespace
+
 engine::Routine KWIEnumUtility::ITweenPositions(float time, std::vector<KWIEnumVector3> data) {
     for (auto& d : data) d.startPosition = d.obj->transform().localPosition();
-    auto writeAll = [&data](float t) {
-        for (auto& d : data) d.obj->transform().SetLocalPosition(engine::Lerp(d.startPosition, d.endPosition, t));
-    };
     if (time <= 0) {
-        writeAll(1);
+        PlaceAll(data, 1);
         co_return;
     }
     float t = 0;
     while (t < 1) {
         t += engine::Time::deltaTime() / time;
-        writeAll(engine::Clamp01(t));
+        PlaceAll(data, engine::Clamp01(t));
         co_await engine::WaitForEndOfFrame{};
     }
 }

@@ -28,6 +28,7 @@
 #include "game/ui/imenu_manager.hpp"
 #include "game/ui/menu_pause.hpp"
 #include "game/ui/menu_theme.hpp"
+#include "game/ui/progress_screens.hpp"
 #include "game/services/input_bindings.hpp"
 
 using engine::Color;
@@ -59,12 +60,6 @@ std::vector<std::string> MedalSpriteList(const ObjectivesManager& objectives) {
     return list;
 }
 
-// The heroine's token on the distance bar; the art's own when the record names none.
-std::string TokenOf(const CharacterRecord& character) {
-    if (!character.tokenImage.empty()) return character.tokenImage;
-    const bool wonder = CharacterData::Instance && &character == &CharacterData::Instance->wonderNanu;
-    return wonder ? "token_wonder_nanu" : "token_cranky_nanu";
-}
 
 }  // namespace
 
@@ -130,7 +125,7 @@ void MenuHUD::Show(bool animate) {
 
     const bool stages = TempData::CurrentGameMode == GameMode::Stages;
     if (stages && stageSliderCharacterImage && TempData::currentCharacter) {
-        stageSliderCharacterImage->sprite = TokenOf(*TempData::currentCharacter);
+        stageSliderCharacterImage->sprite = ProgressScreens::TokenOf(*TempData::currentCharacter);
     }
     for (GameObject* o : activateForStages) {
         if (o) o->SetActive(stages);

@@ -20,7 +20,7 @@ namespace {
 using Result = testing_support::GameRun;
 
 // What the game printed, its errors included.
-Result RunGame(const std::string& args) { return testing_support::RunGameCaptured("--headless " + args, true); }
+Result RunHeadless(const std::string& args) { return testing_support::RunGameCaptured("--headless " + args, true); }
 
 std::string SummaryLine(const std::string& out) {
     auto at = out.rfind("{\"frames\"");
@@ -31,10 +31,10 @@ std::string SummaryLine(const std::string& out) {
 void RecordAndReplay(const std::string& start, long long frames) {
     testing_support::TempDir dir;
     std::string file = dir.File("run.replay");
-    auto recorded = RunGame(start + " --autoplay --summary --frames " + std::to_string(frames) + " --data " +
+    auto recorded = RunHeadless(start + " --autoplay --summary --frames " + std::to_string(frames) + " --data " +
                         dir.File("a") + " --record " + file);
     ASSERT_EQ(recorded.exitCode, 0) << recorded.out;
-    auto played = RunGame("--summary --data " + dir.File("b") + " --replay " + file);
+    auto played = RunHeadless("--summary --data " + dir.File("b") + " --replay " + file);
     ASSERT_EQ(played.exitCode, 0) << played.out;
     EXPECT_NE(played.out.find("replay reproduced: " + std::to_string(frames) + " frames"), std::string::npos)
         << played.out;
@@ -65,7 +65,7 @@ TEST(Replay, EveryShippedStagesAutoplayRunReproduces) {
 TEST(Replay, AChangedRecordingStopsAtTheFrameItDiffersAndOtherContentIsRefused) {
     testing_support::TempDir dir;
     std::string file = dir.File("run.replay");
-    ASSERT_EQ(RunGame("--scene MainScene --start endless --autoplay --frames 1200 --data " + dir.File("a") +
+    ASSERT_EQ(RunHeadless("--scene MainScene --start endless --autoplay --frames 1200 --data " + dir.File("a") +
                   " --record " + file)
                   .exitCode,
               0);
@@ -79,18 +79,18 @@ TEST(Replay, AChangedRecordingStopsAtTheFrameItDiffersAndOtherContentIsRefused) 
     size_t last = s.find('\n', at + 1) - 1;  // the hash's last digit
     s[last] = s[last] == '1' ? '2' : '1';
     std::ofstream(dir.File("changed.replay")) << s;
-    auto changed = RunGame("--data " + dir.File("b") + " --replay " + dir.File("changed.replay"));
+    auto changed = RunHeadless("--data " + dir.File("b") + " --replay " + dir.File("changed.replay"));
     EXPECT_EQ(changed.exitCode, 4) << changed.out;
     EXPECT_NE(changed.out.find("differs from the recording at frame 601"), std::string::npos) << changed.out;
 
     // The same recording against a content folder whose levels changed.
     std::filesystem::copy(CRANKY_CONTENT_DIR, dir.File("content"), std::filesystem::copy_options::recursive);
     std::ofstream(dir.File("content/LevelData_Tiles.json"), std::ios::app) << "\n";
-    auto other = RunGame("--data " + dir.File("c") + " --content " + dir.File("content") + " --replay " + file);
+    auto other = RunHeadless("--data " + dir.File("c") + " --content " + dir.File("content") + " --replay " + file);
     EXPECT_EQ(other.exitCode, 3) << other.out;
     EXPECT_NE(other.out.find("recorded with other content"), std::string::npos) << other.out;
 
-    auto missing = RunGame("--replay " + dir.File("none.replay"));
+    auto missing = RunHeadless("--replay " + dir.File("none.replay"));
     EXPECT_EQ(missing.exitCode, 1);
 }
 
@@ -100,7 +100,7 @@ TEST(Replay, AnErrorLineInTheLogSaysWhereTheReplayIsWritten) {
     // A broken catalogue is an error line of the log, and the game goes on.
     std::filesystem::copy(CRANKY_CONTENT_DIR, dir.File("content"), std::filesystem::copy_options::recursive);
     std::ofstream(dir.File("content/LevelData_Tiles.json"), std::ios::trunc) << "{ broken";
-    auto r = RunGame("--scene MainScene --frames 60 --data " + dir.File("a") + " --content " + dir.File("content") +
+    auto r = RunHeadless("--scene MainScene --frames 60 --data " + dir.File("a") + " --content " + dir.File("content") +
                  " --record " + file);
     EXPECT_NE(r.out.find("Replay:: the current run's replay is written to " + file), std::string::npos) << r.out;
 }

@@ -3,22 +3,15 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/platform/files.hpp"
+#include "level_test_pieces.hpp"
 
 namespace {
 
-const TemplateCatalog& Catalog() {
-    static TemplateCatalog catalog = [] {
-        std::vector<LevelDataProblem> problems;
-        auto text = engine::Files::ReadText(std::string(CRANKY_CONTENT_DIR) + "/templates.json");
-        return TemplateCatalog::Parse(text.value_or(""), problems).value_or(TemplateCatalog{});
-    }();
-    return catalog;
-}
+using level_test_pieces::ShippedTemplates;
+using level_test_pieces::Standing;
 
 // Ground pieces are 1.2 tall with their top at y 0.
 GroundData Floor(GroundType type, float left, float width) { return {type, {left + width / 2, -0.6f}, 0}; }
-ObstacleData Standing(ObstacleType type, float x, float height) { return {type, {x, height / 2}, 0}; }
 ObstacleData Hanging(ObstacleType type, float x, float gap) { return {type, {x, gap + 0.5f}, 0}; }
 
 TileData Flat(std::vector<ObstacleData> obstacles) {
@@ -51,7 +44,7 @@ TEST(LevelWalk, PassablePlaces) {
         {"a 3.5 gap with the double jump", WithGap(3.2f, 6.7f)},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(LevelWalk::CheckTile(c.tile, Catalog(), EnvironmentType::Park), std::vector<std::string>{}) << c.label;
+        EXPECT_EQ(LevelWalk::CheckTile(c.tile, ShippedTemplates(), EnvironmentType::Park), std::vector<std::string>{}) << c.label;
     }
 }
 
@@ -72,7 +65,7 @@ TEST(LevelWalk, ImpossiblePlacesAreNamed) {
         {"an obstacle at the tile's end", Flat({Standing(ObstacleType::Jump, 9.6f, 0.8f)}), "nearer than 0.5"},
     };
     for (const Case& c : cases) {
-        auto problems = LevelWalk::CheckTile(c.tile, Catalog(), EnvironmentType::Park);
+        auto problems = LevelWalk::CheckTile(c.tile, ShippedTemplates(), EnvironmentType::Park);
         ASSERT_FALSE(problems.empty()) << c.label;
         EXPECT_NE(problems[0].find(c.expected), std::string::npos) << c.label << ": " << problems[0];
     }
@@ -81,9 +74,9 @@ TEST(LevelWalk, ImpossiblePlacesAreNamed) {
 // A late second jump carries her furthest (about 5.3 units between ground
 // contacts), so a 5.5 gap can be crossed and a 6.0 gap cannot.
 TEST(LevelWalk, TheWidestGapIsSetByTheLateDoubleJump) {
-    LevelWalk::Geometry crossable = LevelWalk::BuildGeometry(WithGap(2.5f, 7.99f), Catalog(), EnvironmentType::Park);
+    LevelWalk::Geometry crossable = LevelWalk::BuildGeometry(WithGap(2.5f, 7.99f), ShippedTemplates(), EnvironmentType::Park);
     EXPECT_TRUE(LevelWalk::Walk(crossable, 0, 9.99f).passable);
-    LevelWalk::Geometry geometry = LevelWalk::BuildGeometry(WithGap(2.0f, 7.99f), Catalog(), EnvironmentType::Park);
+    LevelWalk::Geometry geometry = LevelWalk::BuildGeometry(WithGap(2.0f, 7.99f), ShippedTemplates(), EnvironmentType::Park);
     LevelWalk::WalkResult walk = LevelWalk::Walk(geometry, 0, 9.99f);
     EXPECT_FALSE(walk.passable);
     EXPECT_NE(walk.problem.find("the ground ahead is out of reach"), std::string::npos) << walk.problem;
@@ -116,7 +109,7 @@ TEST(LevelWalkReach, PickupsWithinHerJumpsAreReachableAndOthersNot) {
         {"under the hanging slide, at standing height", {slide}, {5.0f, 0.7f}, false},
     };
     for (const Case& c : cases) {
-        LevelWalk::Geometry geometry = LevelWalk::BuildGeometry(Flat(c.obstacles), Catalog(), EnvironmentType::Park);
+        LevelWalk::Geometry geometry = LevelWalk::BuildGeometry(Flat(c.obstacles), ShippedTemplates(), EnvironmentType::Park);
         std::vector<bool> reach = LevelWalk::Reachable(geometry, {{c.at, 0.15f}}, 0, 9.99f);
         ASSERT_EQ(reach.size(), 1u);
         EXPECT_EQ(reach[0], c.reachable) << c.what;
@@ -126,7 +119,7 @@ TEST(LevelWalkReach, PickupsWithinHerJumpsAreReachableAndOthersNot) {
 TEST(LevelWalkReach, SweetsOverAPitAreReachedOnlyOnAJumpThatLands) {
     // Deep in the pit she would be dead; over it, on the jump across, she is not.
     TileData tile = WithGap(4.0f, 6.0f);
-    LevelWalk::Geometry geometry = LevelWalk::BuildGeometry(tile, Catalog(), EnvironmentType::Park);
+    LevelWalk::Geometry geometry = LevelWalk::BuildGeometry(tile, ShippedTemplates(), EnvironmentType::Park);
     std::vector<bool> reach = LevelWalk::Reachable(geometry, {{{5.0f, 1.2f}, 0.15f}, {{5.0f, -1.5f}, 0.15f}}, 0, 9.99f);
     EXPECT_TRUE(reach[0]);
     EXPECT_FALSE(reach[1]);

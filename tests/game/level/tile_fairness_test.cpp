@@ -9,27 +9,21 @@
 #include "engine/platform/files.hpp"
 #include "game/level/content_check.hpp"
 #include "test_support.hpp"
+#include "level_test_pieces.hpp"
 #include "unfair_content.hpp"
 
 namespace {
 
+using level_test_pieces::ShippedTemplates;
+using level_test_pieces::Standing;
+
 using TileFairness::MarkKind;
 
-const TemplateCatalog& Catalog() {
-    static TemplateCatalog catalog = [] {
-        std::vector<LevelDataProblem> problems;
-        auto text = engine::Files::ReadText(std::string(CRANKY_CONTENT_DIR) + "/templates.json");
-        return TemplateCatalog::Parse(text.value_or(""), problems).value_or(TemplateCatalog{});
-    }();
-    return catalog;
-}
-
 // Ground from 0 to from and from to to the end: long pieces into the gap, chunks at the ends.
-std::vector<GroundData> WithGap(float from, float to) {
+std::vector<GroundData> GroundWithGap(float from, float to) {
     return {{GroundType::GroundLong, {from - 2.5f, -0.6f}, 0}, {GroundType::GroundLong, {to + 2.5f, -0.6f}, 0},
             {GroundType::GroundChunk, {1.0f, -0.6f}, 0}, {GroundType::GroundChunk, {8.99f, -0.6f}, 0}};
 }
-ObstacleData Standing(ObstacleType type, float x, float height) { return {type, {x, height / 2}, 0}; }
 
 TileData Tile(std::vector<GroundData> ground, std::vector<ObstacleData> obstacles, std::vector<engine::Vec2> sweets) {
     TileData tile;
@@ -63,13 +57,13 @@ TEST(TileFairness, MarksWhatSheCannotPassOrReach) {
         {"a sweet inside an obstacle", Tile(kFull, {tall}, {{6.0f, 0.6f}}), "P"},
         {"a tower: it, and the sweet behind it", Tile(kFull, {tall, towerTop}, {{2.0f, 0.6f}, {8.0f, 0.6f}}), "OOP"},
         {"a gap no jump crosses, and the obstacle past it",
-         Tile(WithGap(2.0f, 8.0f), {Standing(ObstacleType::Jump, 8.6f, 0.8f)}, {}), "OG"},
+         Tile(GroundWithGap(2.0f, 8.0f), {Standing(ObstacleType::Jump, 8.6f, 0.8f)}, {}), "OG"},
         {"a gap wider than planned, though the late double jump crosses it",
-         Tile(WithGap(2.5f, 7.99f), {}, {}), "G"},
-        {"a gap the jump crosses", Tile(WithGap(4.0f, 6.0f), {}, {{5.0f, 1.2f}}), ""},
+         Tile(GroundWithGap(2.5f, 7.99f), {}, {}), "G"},
+        {"a gap the jump crosses", Tile(GroundWithGap(4.0f, 6.0f), {}, {{5.0f, 1.2f}}), ""},
     };
     for (const Case& c : cases) {
-        TileFairness::Report report = TileFairness::Analyse(c.tile, Catalog(), EnvironmentType::Park);
+        TileFairness::Report report = TileFairness::Analyse(c.tile, ShippedTemplates(), EnvironmentType::Park);
         EXPECT_EQ(Kinds(report), c.marks) << c.label;
         EXPECT_EQ(report.Fair(), std::string(c.marks).empty()) << c.label;
         if (!report.marks.empty()) {
@@ -81,7 +75,7 @@ TEST(TileFairness, MarksWhatSheCannotPassOrReach) {
 TEST(TileFairness, TheMarksSayWhatAndWhere) {
     TileData tile = Tile(kFull, {Standing(ObstacleType::JumpTall, 6.0f, 1.6f), {ObstacleType::JumpTall, {6.0f, 2.4f}, 0}},
                          {{3.0f, 4.8f}});
-    TileFairness::Report report = TileFairness::Analyse(tile, Catalog(), EnvironmentType::Park);
+    TileFairness::Report report = TileFairness::Analyse(tile, ShippedTemplates(), EnvironmentType::Park);
     ASSERT_EQ(Kinds(report), "OOP");
     EXPECT_EQ(report.marks[0].why, "obstacle JumpTall at 6.00,0.80 cannot be passed");
     EXPECT_EQ(report.marks[1].why, "obstacle JumpTall at 6.00,2.40 cannot be passed");
@@ -96,7 +90,7 @@ TEST(TileFairness, TheMarksSayWhatAndWhere) {
 
 TEST(TileFairness, TheReachCoversHerJumpsAndStopsAtTheTower) {
     TileData tower = Tile(kFull, {Standing(ObstacleType::JumpTall, 6.0f, 1.6f), {ObstacleType::JumpTall, {6.0f, 2.4f}, 0}}, {});
-    TileFairness::Report report = TileFairness::Analyse(tower, Catalog(), EnvironmentType::Park, true);
+    TileFairness::Report report = TileFairness::Analyse(tower, ShippedTemplates(), EnvironmentType::Park, true);
     const LevelWalk::ReachGrid& grid = report.reach;
     ASSERT_GT(grid.cols, 0);
     auto at = [&](float x, float y) {
@@ -108,7 +102,7 @@ TEST(TileFairness, TheReachCoversHerJumpsAndStopsAtTheTower) {
     EXPECT_FALSE(at(6.0f, 1.0f)) << "inside the tower";
     EXPECT_FALSE(at(8.5f, 0.2f)) << "behind the tower";
     // Without the grid asked for, none is made.
-    EXPECT_EQ(TileFairness::Analyse(tower, Catalog(), EnvironmentType::Park).reach.cols, 0);
+    EXPECT_EQ(TileFairness::Analyse(tower, ShippedTemplates(), EnvironmentType::Park).reach.cols, 0);
 }
 
 TEST(TileFairness, PathsFromTheStartRiseToTheJumpsTops) {
@@ -138,7 +132,7 @@ TEST(TileFairness, TheEditorsRecordGivesTheGamesTile) {
     ASSERT_EQ(tile.gummyData.size(), 1u);
     ASSERT_EQ(tile.gummyData[0].Locations.size(), 3u);
     EXPECT_NEAR(tile.gummyData[0].Locations[2].x, 1.8f, 1e-4f);
-    auto pickups = TileFairness::PickupsOf(tile, Catalog());
+    auto pickups = TileFairness::PickupsOf(tile, ShippedTemplates());
     ASSERT_EQ(pickups.size(), 5u);
     EXPECT_EQ(pickups[3].what, "powerup Magnet at 4.00,1.00");
     EXPECT_EQ(pickups[4].what, "letter N at 5.00,1.20");
