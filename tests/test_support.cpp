@@ -2,7 +2,8 @@
 
 #include <unistd.h>
 
-#include <atomic>
+#include <cstdlib>
+#include <stdexcept>
 
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
@@ -38,11 +39,11 @@ void ResetGlobals() {
 }
 
 TempDir::TempDir() {
-    static std::atomic<int> counter{0};
-    auto base = std::filesystem::temp_directory_path() /
-                ("cranky-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::create_directories(base);
-    path_ = base.string();
+    // A fresh folder every time: a name made of the process id could be one a
+    // killed run left behind, files and all.
+    std::string pattern = (std::filesystem::temp_directory_path() / "cranky-test-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder from " + pattern);
+    path_ = pattern;
 }
 
 TempDir::~TempDir() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/log.hpp"
+#include "engine/core/time.hpp"
 #include "engine/platform/files.hpp"
 #include "engine/render/panel_cache.hpp"
 #include "engine/render/renderer.hpp"
@@ -266,7 +267,7 @@ const Texture* SpriteCache::ForDrawing(std::string_view name, float pixelWidth, 
         bool stretch = !(std::fabs(natural.x * fit - pw) < 1 && std::fabs(natural.y * fit - ph) < 1);
         std::string key = KeyOf(name, ownW, ownH, outline, brightOutline && outline, stretch);
         auto it = textures_.find(key);
-        if (it != textures_.end()) return it->second.get();
+        if (it != textures_.end()) return Use(it->second);
         if (ownSizeDraws_.size() > 4096) ownSizeDraws_.clear();  // sizes of animations come and go
         if (++ownSizeDraws_[key] >= kDrawsBeforeOwnSize) {
             ownSizeDraws_.erase(key);
@@ -294,7 +295,7 @@ const Texture* SpriteCache::Rasterize(std::string_view name, int pixelWidth, int
     pixelHeight = std::clamp(pixelHeight, 1, kMaxRaster);
     std::string key = KeyOf(name, pixelWidth, pixelHeight, outline, brightOutline);
     auto it = textures_.find(key);
-    if (it != textures_.end()) return it->second.get();
+    if (it != textures_.end()) return Use(it->second);
     return Make(key, name, pixelWidth, pixelHeight, outline, brightOutline);
 }
 
@@ -338,13 +339,36 @@ const Texture* SpriteCache::Make(const std::string& key, std::string_view name, 
     auto texture = Texture::FromSurface(surface, pad);
     SDL_FreeSurface(surface);
     if (!texture) return nullptr;
-    return textures_.emplace(key, std::move(texture)).first->second.get();
+    return Keep(key, std::move(texture));
+}
+
+const Texture* SpriteCache::Use(Kept& kept) {
+    kept.lastUsed = Time::frameCount();
+    return kept.texture.get();
+}
+
+const Texture* SpriteCache::Keep(const std::string& key, std::unique_ptr<Texture> texture) {
+    auto bytes = [](const Texture& t) { return static_cast<size_t>(t.width()) * static_cast<size_t>(t.height()) * 4; };
+    if (textureBytes_ + bytes(*texture) > budget_) {
+        // Only rasters not drawn for a while: one drawn this frame may still be in use.
+        int64_t now = Time::frameCount();
+        std::erase_if(textures_, [&](const auto& kv) {
+            if (now - kv.second.lastUsed <= kUnusedFrames) return false;
+            textureBytes_ -= bytes(*kv.second.texture);
+            return true;
+        });
+    }
+    textureBytes_ += bytes(*texture);
+    auto& kept = textures_[key];
+    if (kept.texture) textureBytes_ -= bytes(*kept.texture);
+    kept.texture = std::move(texture);
+    return Use(kept);
 }
 
 const Texture* SpriteCache::SoftDot() {
     const std::string key = "#dot";
     auto it = textures_.find(key);
-    if (it != textures_.end()) return it->second.get();
+    if (it != textures_.end()) return Use(it->second);
     const int n = 32;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, n, n, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return nullptr;
@@ -362,17 +386,20 @@ const Texture* SpriteCache::SoftDot() {
     auto texture = Texture::FromSurface(s);
     SDL_FreeSurface(s);
     if (!texture) return nullptr;
-    return textures_.emplace(key, std::move(texture)).first->second.get();
+    return Keep(key, std::move(texture));
 }
 
 void SpriteCache::ReleaseTextures() {
     textures_.clear();
+    textureBytes_ = 0;
     ownSizeDraws_.clear();
 }
 
 void SpriteCache::Reset() {
     pixelsPerUnit_.clear();
     textures_.clear();
+    textureBytes_ = 0;
+    budget_ = kTextureBudget;
     ownSizeDraws_.clear();
     info_.clear();
     reported_.clear();

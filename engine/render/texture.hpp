@@ -100,6 +100,12 @@ public:
     const Texture* SoftDot();
 
     size_t TextureCount() const { return textures_.size(); }
+    size_t TextureBytes() const { return textureBytes_; }
+    // Above this many bytes of rasters, those not drawn for a while are dropped
+    // when a new one is made (a window resized again and again, zooms that settle).
+    static constexpr size_t kTextureBudget = size_t{256} << 20;
+    static constexpr int64_t kUnusedFrames = 600;
+    void SetTextureBudget(size_t bytes) { budget_ = bytes; }
     // Draws of one size before it gets a raster of its own.
     static constexpr int kDrawsBeforeOwnSize = 3;
     // Drops every texture (the renderer is going away); info stays.
@@ -114,7 +120,16 @@ private:
     static std::string KeyOf(std::string_view name, int w, int h, bool outline, bool bright, bool stretch = false);
 
     std::unordered_map<std::string, Info> info_;
-    std::unordered_map<std::string, std::unique_ptr<Texture>> textures_;
+    struct Kept {
+        std::unique_ptr<Texture> texture;
+        int64_t lastUsed = 0;
+    };
+    const Texture* Use(Kept& kept);
+    const Texture* Keep(const std::string& key, std::unique_ptr<Texture> texture);
+
+    std::unordered_map<std::string, Kept> textures_;
+    size_t textureBytes_ = 0;
+    size_t budget_ = kTextureBudget;
     std::unordered_map<std::string, int> ownSizeDraws_;
     std::unordered_set<std::string> reported_;
     std::unordered_map<std::string, float> pixelsPerUnit_;

@@ -88,6 +88,14 @@ void LEFileGuard::Update() {
         if (auto* app = engine::App::Current()) app->SetWindowTitle(title);
     }
     const double now = engine::Time::realtimeSinceStartup();
+    // Ending for another reason than the window's close (a stop signal, a frame
+    // limit): the unsaved work goes to the recovery file first.
+    auto* app = engine::App::Current();
+    if (app && app->quitRequested() && !discarded_ && main->HasUnsavedChanges() &&
+        (!recoveryWritten_ || main->history.Version() != writtenVersion_)) {
+        WriteRecovery();
+        return;
+    }
     if (!main->HasUnsavedChanges()) {
         // Saved, or undone back to what the files hold: nothing to recover.
         pendingSince_ = -1;
@@ -195,6 +203,7 @@ void LEFileGuard::OnCloseRequested() {
         m->askYesNo("Close Without Saving", "The unsaved changes will be lost. Close anyway?", [this](bool close) {
             asking_ = false;
             if (!close) return;
+            discarded_ = true;
             RemoveRecovery();
             Quit();
         });

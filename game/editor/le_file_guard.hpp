@@ -52,5 +52,6 @@ private:
     uint64_t writtenVersion_ = 0;
     bool recoveryWritten_ = false;
     bool asking_ = false;
+    bool discarded_ = false;  // closing without saving, as the designer chose
     int savedToken_ = 0, loadedToken_ = 0;
 };

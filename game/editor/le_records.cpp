@@ -48,14 +48,16 @@ bool LEItemData<Data>::SetStartPosition(engine::Vec2 position) {
 }
 
 template <typename Data>
-bool LEItemData<Data>::SetStartRotation(float degrees)
-    requires Kind::HasRotation
-{
-    if (!std::isfinite(degrees)) return false;
-    if (degrees == value_.Rotation) return true;
-    value_.Rotation = degrees;
-    Broadcast(subscribedInstances, [&](Instance& i) { i.OnStartRotationChanged(degrees); });
-    return true;
+bool LEItemData<Data>::SetStartRotation(float degrees) {
+    if constexpr (!Kind::HasRotation) {
+        return false;
+    } else {
+        if (!std::isfinite(degrees)) return false;
+        if (degrees == value_.Rotation) return true;
+        value_.Rotation = degrees;
+        Broadcast(subscribedInstances, [&](Instance& i) { i.OnStartRotationChanged(degrees); });
+        return true;
+    }
 }
 
 template class LEItemData<GroundData>;

@@ -44,12 +44,16 @@ public:
     // Each setter returns false, changing nothing, for a value the file cannot hold.
     bool SetType(Type type);
     bool SetStartPosition(engine::Vec2 position);
-    bool SetStartRotation(float degrees)
-        requires Kind::HasRotation;
-    float GetStartRotation() const
-        requires Kind::HasRotation
-    {
-        return value_.Rotation;
+    // Kinds without a rotation (powerups, letters) refuse it and read 0. Not a
+    // constraint: clang 14 instantiates constrained members in an explicit
+    // instantiation all the same.
+    bool SetStartRotation(float degrees);
+    float GetStartRotation() const {
+        if constexpr (Kind::HasRotation) {
+            return value_.Rotation;
+        } else {
+            return 0;
+        }
     }
 
     std::vector<Instance*> subscribedInstances;

@@ -172,6 +172,27 @@ TEST_F(HeadlessRenderTest, ASpriteStretchedToARectOfOtherProportionsFillsItFrame
     }
 }
 
+TEST_F(HeadlessRenderTest, PastTheBudgetRastersNotDrawnForAWhileAreDropped) {
+    auto& cache = SpriteCache::Shared();
+    cache.SetTextureBudget(64 << 10);
+    ASSERT_NE(cache.Rasterize(kWhiteSquare, 100, 100), nullptr);  // 40,000 bytes
+    EXPECT_EQ(cache.TextureBytes(), 40000u);
+    for (int64_t i = 0; i <= SpriteCache::kUnusedFrames; ++i) app->Frame();
+    // Over the budget: the old one goes.
+    ASSERT_NE(cache.Rasterize(kWhiteSquare, 90, 90), nullptr);
+    EXPECT_EQ(cache.TextureCount(), 1u);
+    EXPECT_EQ(cache.TextureBytes(), 32400u);
+    // Within it: both stay.
+    ASSERT_NE(cache.Rasterize(kWhiteSquare, 80, 80), nullptr);
+    EXPECT_EQ(cache.TextureCount(), 2u);
+    // Over it, but every raster was drawn just now: none is dropped.
+    const Texture* latest = cache.Rasterize(kWhiteSquare, 70, 70);
+    ASSERT_NE(latest, nullptr);
+    EXPECT_EQ(cache.TextureCount(), 3u);
+    EXPECT_EQ(cache.TextureBytes(), 32400u + 25600u + 19600u);
+    EXPECT_EQ(cache.Rasterize(kWhiteSquare, 70, 70), latest);  // kept, not made again
+}
+
 TEST_F(HeadlessRenderTest, HigherSortingOrderDrawsOnTop) {
     Square({0, 0}, {0, 1, 0}, 2);
     Square({0, 0}, {1, 0, 0}, 1);

@@ -152,6 +152,19 @@ TEST_F(LEFileGuardTest, AMinuteOfChangesIsKeptInTheRecoveryFileUntilSaved) {
     EXPECT_FALSE(Files::Exists(Recovery()));
 }
 
+TEST_F(LEFileGuardTest, AStopSignalKeepsTheUnsavedWorkAtOnce) {
+    OpenEditor();
+    Edit("Stopped");
+    EXPECT_FALSE(Files::Exists(Recovery()));
+    // What SIGTERM does: the loop is told to end after this frame.
+    app->Quit();
+    Step();
+    std::string why;
+    auto work = LERecovery::Read(Recovery(), why);
+    ASSERT_TRUE(work.has_value()) << why;
+    EXPECT_NE(work->tilesText.find("\"Stopped\""), std::string::npos);
+}
+
 TEST_F(LEFileGuardTest, UnsavedWorkOfAnEditorKilledWithSigkillIsRestored) {
     const std::string tilesBefore = Tiles(), segmentsBefore = Segments();
     int ready[2];
