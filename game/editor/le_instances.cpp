@@ -8,6 +8,7 @@
 #include "game/core/game_constants.hpp"
 #include "game/editor/le_history.hpp"
 #include "game/editor/le_main.hpp"
+#include "game/editor/le_panels.hpp"
 #include "game/editor/le_templates.hpp"
 #include "game/editor/le_utility.hpp"
 
@@ -546,6 +547,8 @@ void LETileInstance::RemoveThisInstance() {
     }
     LEMain::Instance->SetSelectedHierarchyObject(nullptr);
     LESegmentData* segment = ParentSegment;
+    // The rows point at this tile and its items: gone before they are.
+    if (LEMain::Instance->hierarchyPanel) LEMain::Instance->hierarchyPanel->ClearHierarchy();
     segment->RemoveTile(this);  // frees this instance
     LEMain::Instance->SelectRootWorkspaceItem();
     LEMain::Instance->UpdateHierarchyList();

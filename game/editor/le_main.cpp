@@ -17,6 +17,7 @@
 #include "engine/ui/event_system.hpp"
 #include "game/core/temp_data.hpp"
 #include "game/editor/le_clipboard.hpp"
+#include "game/editor/le_inspectors.hpp"
 #include "game/editor/le_panels.hpp"
 #include "game/level/level_file_parser.hpp"
 #include "game/level/level_file_writer.hpp"
@@ -42,6 +43,7 @@ void LEMain::OnDestroy() {
     logSink_ = -1;
     // Instances let go of the records before the records go.
     if (hierarchyPanel) hierarchyPanel->ClearHierarchy();
+    HideAllInspectors();
     selected_ = nullptr;
     selection_.clear();
     workspaceCurrentRoot.reset();
@@ -69,6 +71,9 @@ void LEMain::Start() {
     if (exportDataButton) exportDataButton->onClick.Subscribe([this] { ExportData(); });
     if (toggeLogcatButton) toggeLogcatButton->onClick.Subscribe([this] { ToggleLogcatOnClick(); });
     if (clearLogcatButton) clearLogcatButton->onClick.Subscribe([this] { ClearLogcatOnClick(); });
+    if (newTileInSegmentButton) newTileInSegmentButton->onClick.Subscribe([this] { CreateNewTileInCurrentSegment(); });
+    if (moveTileUpButton) moveTileUpButton->onClick.Subscribe([this] { MoveSelectedTile(true); });
+    if (moveTileDownButton) moveTileDownButton->onClick.Subscribe([this] { MoveSelectedTile(false); });
     using engine::Key;
     // Not in the middle of a drag: the drag's step is not kept yet.
     auto idle = [] { return !engine::Input::GetMouseButton(engine::MouseButton::Left); };
@@ -239,6 +244,23 @@ void LEMain::AddTileToCurrentSegment(LETileData* data) {
     segment->AddTileToSegment(std::move(tile));
     SetSelectedHierarchyObject(raw);
     UpdateHierarchyList();
+}
+
+void LEMain::CreateNewTileInCurrentSegment() {
+    if (LESegmentInstance* segment = WorkspaceSegment()) {
+        CreateNewTileInSegment(segment);
+    } else {
+        engine::Log::Error("LEMain:: Open a segment first: a new tile goes at its end");
+    }
+}
+
+void LEMain::MoveSelectedTile(bool up) {
+    LETileInstance* tile = LEInspectors::TileOf(selected_);
+    if (!tile || !tile->ParentSegment) {
+        engine::Log::Error("LEMain:: Select a tile of the open segment (or an item of it) to move it");
+        return;
+    }
+    LEInspectors::MoveTile(tile, up);
 }
 
 void LEMain::RemoveFromWorkspace(LEBaseInstance* root) {
@@ -458,10 +480,13 @@ bool LEMain::DispatchShortcuts() {
     return ran;
 }
 
-void LEMain::SelectRootWorkspaceItem() { HideAllInspectors(); }
+void LEMain::SelectRootWorkspaceItem() {
+    HideAllInspectors();
+    if (inspectors && workspaceCurrentRoot) inspectors->ShowFor(workspaceCurrentRoot.get());
+}
 
 void LEMain::HideAllInspectors() {
-    // The inspectors come with the next step; nothing is open to hide yet.
+    if (inspectors) inspectors->HideAll();
 }
 
 void LEMain::UpdateHierarchyList() {

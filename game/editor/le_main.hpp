@@ -34,6 +34,7 @@ class LESegmentTestListPanel;
 class LEExportListPanel;
 class LEHierarchyPanel;
 class LELogWindow;
+class LEInspectors;
 
 // Key names of the file format, as the editor's code refers to them; the values
 // come from the level item descriptions.
@@ -103,11 +104,14 @@ public:
     LEExportListPanel* exportlistPanel = nullptr;
     LEHierarchyPanel* hierarchyPanel = nullptr;
     LELogWindow* logcatObject = nullptr;
+    LEInspectors* inspectors = nullptr;
     engine::ui::Label* statusText = nullptr;  // the bar's line: what is open, unsaved, problems
     engine::ui::Button *newSegmentButton = nullptr, *newTileButton = nullptr, *saveDataButton = nullptr,
                        *viewSegmentsListButton = nullptr, *viewTilesListButton = nullptr, *testButton = nullptr,
                        *nukeDataButton = nullptr, *exportDataButton = nullptr, *toggeLogcatButton = nullptr,
                        *clearLogcatButton = nullptr;
+    // A new tile in the open segment; the selected tile one place earlier or later.
+    engine::ui::Button *newTileInSegmentButton = nullptr, *moveTileUpButton = nullptr, *moveTileDownButton = nullptr;
 
     // Where the files are: the content folder edited, the backups and exports.
     std::string contentDir;
@@ -151,6 +155,9 @@ public:
     void AddToWorkspace(std::unique_ptr<LESegmentInstance> segment);
     void AddToWorkspace(std::unique_ptr<LETileInstance> tile);
     void AddTileToCurrentSegment(LETileData* data);
+    // The main bar's: with no segment open, or no tile of it selected, it says so.
+    void CreateNewTileInCurrentSegment();
+    void MoveSelectedTile(bool up);
     void RemoveFromWorkspace(LEBaseInstance* root);
     void ClearWorkspace();
     bool IsWorkspaceOccupied() const { return workspaceCurrentRoot != nullptr; }

@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "engine/core/log.hpp"
+#include "engine/core/time.hpp"
+#include "engine/input/input.hpp"
 #include "game/editor/le_main.hpp"
 
 namespace {
@@ -78,6 +80,36 @@ LEDataListObject ListRow(GameObject& content, const std::string& text) {
         row.itemName->wrap = false;
     }
     return row;
+}
+
+ui::Label& Caption(const std::string& name, GameObject& parent, Vec2 size, const std::string& text) {
+    auto& label = ui::CreateLabel(name, parent, size, text, 24, kButtonText);
+    label.richText = false;
+    label.wrap = false;
+    label.autoSize = true;
+    label.minFontSize = 16;
+    return label;
+}
+
+ui::InputField& NumberInput(const std::string& name, GameObject& parent, Vec2 size, bool whole) {
+    auto& field = ui::CreateInputField(name, parent, size);
+    field.contentType = whole ? ui::ContentType::Integer : ui::ContentType::Decimal;
+    field.fontSize = 24;
+    field.padding = 8;
+    field.characterLimit = 12;
+    return field;
+}
+
+ui::Dropdown& Dropdown(const std::string& name, GameObject& parent, Vec2 size, const std::vector<std::string>& options) {
+    auto& dropdown = ui::CreateDropdown(name, parent, size, options);
+    dropdown.itemHeight = 40;
+    dropdown.itemFontSize = 22;
+    dropdown.maxListHeight = 420;
+    if (auto* caption = dropdown.gameObject().GetComponentInChildren<ui::Label>(true)) {
+        caption->fontSize = 24;
+        caption->minFontSize = 16;
+    }
+    return dropdown;
 }
 
 }  // namespace LEWidgets
@@ -351,9 +383,14 @@ bool LESegmentListPanel::IsOpen() const { return panel && panel->activeSelf(); }
 void LESegmentTestListPanel::SetCurrentTestSelections() {
     LEMain& main = *LEMain::Instance;
     amountSelected = 0;
+    // The ticks are part of the document (saved with it): changed ones are one step.
+    LEHistory::Group group(main.history, "Test Run Ticks");
     for (size_t i = 0; i < itemObjectList.size() && i < main.masterSegmentsList.size(); ++i) {
         bool on = itemObjectList[i].itemToggle->isOn();
-        main.masterSegmentsList[i]->canTest = on;
+        LESegmentData& segment = *main.masterSegmentsList[i];
+        if (segment.canTest != on) {
+            main.history.ChangeSegment(segment, "Test Run Tick", [&segment, on] { segment.SetCanTest(on); });
+        }
         amountSelected += on ? 1 : 0;
     }
 }
@@ -465,6 +502,58 @@ int LEHierarchyPanel::RowOf(const LEBaseInstance* instance) const {
         if (hierarchyObjectList[i].objectInstance == instance) return static_cast<int>(i);
     }
     return -1;
+}
+
+// ---- Tooltips -------------------------------------------------------------------
+
+void LETooltips::Build(GameObject& canvas) {
+    auto& image = ui::CreatePanel("Tooltip", canvas, {400, 40}, {0.05f, 0.05f, 0.06f, 0.96f}, 6);
+    image.raycastTarget = false;
+    box = &image.gameObject();
+    label = &ui::CreateLabel("TooltipText", *box, {400, 40}, "", 22, kButtonText);
+    label->richText = false;
+    label->wrap = false;
+    ui::RectOf(label->gameObject()).Stretch(12, 0, 12, 0);
+    box->SetActive(false);
+}
+
+void LETooltips::Add(ui::Button* button, std::string text, std::string shortcutName) {
+    if (button) tips.push_back({button, std::move(text), std::move(shortcutName)});
+}
+
+std::string LETooltips::TextOf(const Tip& tip) const {
+    std::string keys = shortcutKeys && !tip.shortcutName.empty() ? shortcutKeys(tip.shortcutName) : std::string();
+    return keys.empty() ? tip.text : tip.text + " (" + keys + ")";
+}
+
+void LETooltips::Update() {
+    const Tip* over = nullptr;
+    auto& events = ui::EventSystem::Current();
+    for (const Tip& tip : tips) {
+        if (tip.button->gameObject().activeInHierarchy() && events.IsPointerOver(tip.button->gameObject())) {
+            over = &tip;
+            break;
+        }
+    }
+    // A press hides it until the pointer moves to another button.
+    if (!over || over->button != hovered_ || engine::Input::GetMouseButton(engine::MouseButton::Left)) {
+        hovered_ = over ? over->button : nullptr;
+        restingFor_ = 0;
+        if (box) box->SetActive(false);
+        if (engine::Input::GetMouseButton(engine::MouseButton::Left)) restingFor_ = -1e9f;
+        return;
+    }
+    restingFor_ += engine::Time::unscaledDeltaTime();
+    if (restingFor_ < kDelay || !box || !label) return;
+    label->SetText(TextOf(*over));
+    const float width = label->PreferredSize().x + 24;
+    engine::Rect r = ui::RectOf(over->button->gameObject()).CanvasRect();
+    auto* canvas = box->GetComponentInParent<ui::Canvas>();
+    const float canvasWidth = canvas ? canvas->size().x : 1920;
+    // Under the button, kept on the canvas.
+    const float x = std::clamp(r.x, 4.0f, std::max(4.0f, canvasWidth - width - 4));
+    ui::RectOf(*box).Place({0, 0}, {x, r.y - 44}, {width, 40});
+    box->SetActive(true);
 }
 
 // ---- Log window -----------------------------------------------------------------

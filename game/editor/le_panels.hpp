@@ -29,6 +29,14 @@ engine::ui::Button& BarButton(const std::string& name, engine::GameObject& paren
                               float width = 170);
 engine::ui::ScrollView& List(const std::string& name, engine::GameObject& parent, engine::Vec2 size);
 LEDataListObject ListRow(engine::GameObject& content, const std::string& text);
+// A field's caption: plain text, left-aligned, one line.
+engine::ui::Label& Caption(const std::string& name, engine::GameObject& parent, engine::Vec2 size,
+                           const std::string& text);
+// A number field (whole numbers only with whole).
+engine::ui::InputField& NumberInput(const std::string& name, engine::GameObject& parent, engine::Vec2 size,
+                                    bool whole = false);
+engine::ui::Dropdown& Dropdown(const std::string& name, engine::GameObject& parent, engine::Vec2 size,
+                               const std::vector<std::string>& options);
 }  // namespace LEWidgets
 
 // The name prompt: refuses an empty name, blanks at either end and a name taken.
@@ -134,6 +142,38 @@ public:
     static std::string RowLabel(const LEBaseInstance& instance, int indent);
     // The row showing instance, or -1.
     int RowOf(const LEBaseInstance* instance) const;
+};
+
+// While the pointer rests on a button of the main bar, a line under it says what
+// the button does and the keys of its shortcut.
+class LETooltips : public engine::Behaviour<LETooltips> {
+public:
+    struct Tip {
+        engine::ui::Button* button = nullptr;
+        std::string text;          // what the button does
+        std::string shortcutName;  // the name of its shortcut in the editor's table, or empty
+    };
+    static constexpr float kDelay = 0.35f;  // seconds of rest before it shows
+    std::vector<Tip> tips;
+    engine::GameObject* box = nullptr;
+    engine::ui::Label* label = nullptr;
+    // The keys of a shortcut by name ("Ctrl+S"), or empty; set with the scene.
+    std::function<std::string(std::string_view)> shortcutKeys;
+
+    LETooltips() = default;
+    LETooltips(const LETooltips&) : engine::Behaviour<LETooltips>() {}
+
+    // On a canvas of its own, over every panel.
+    void Build(engine::GameObject& canvas);
+    void Add(engine::ui::Button* button, std::string text, std::string shortcutName = {});
+    // "Save the level files (Ctrl+S)".
+    std::string TextOf(const Tip& tip) const;
+    void Update() override;
+    bool IsShown() const { return box && box->activeSelf(); }
+
+private:
+    const engine::ui::Button* hovered_ = nullptr;
+    float restingFor_ = 0;
 };
 
 // Lines from outside (names, file errors) are shown as written: no tags.

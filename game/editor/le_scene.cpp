@@ -4,6 +4,7 @@
 #include "engine/ui/ui_factory.hpp"
 #include "game/editor/le_fairness_view.hpp"
 #include "game/editor/le_file_guard.hpp"
+#include "game/editor/le_inspectors.hpp"
 #include "game/editor/le_main.hpp"
 #include "game/editor/le_panels.hpp"
 #include "game/editor/le_templates.hpp"
@@ -29,6 +30,7 @@ struct Panels : engine::Behaviour<Panels> {
     LEExportListPanel exportList;
     LEHierarchyPanel hierarchy;
     LELogWindow log;
+    LEInspectors inspectors;
 };
 
 }  // namespace
@@ -65,15 +67,18 @@ void Build(engine::Scene& scene) {
     row.fitContent = false;
     auto& main = scene.CreateObject("LEMain").AddComponent<LEMain>();
     main.newSegmentButton = &LEWidgets::BarButton("NewSegment", buttons, "New Segment", 190);
-    main.newTileButton = &LEWidgets::BarButton("NewTile", buttons, "New Tile", 150);
-    main.saveDataButton = &LEWidgets::BarButton("Save", buttons, "Save", 120);
-    main.viewSegmentsListButton = &LEWidgets::BarButton("Segments", buttons, "Segments", 150);
-    main.viewTilesListButton = &LEWidgets::BarButton("Tiles", buttons, "Tiles", 120);
-    main.testButton = &LEWidgets::BarButton("Test", buttons, "Test Run", 150);
-    main.exportDataButton = &LEWidgets::BarButton("Export", buttons, "Export", 130);
-    main.nukeDataButton = &LEWidgets::BarButton("Nuke", buttons, "Erase All", 150);
-    main.toggeLogcatButton = &LEWidgets::BarButton("ToggleLog", buttons, "Log", 100);
-    main.clearLogcatButton = &LEWidgets::BarButton("ClearLog", buttons, "Clear Log", 150);
+    main.newTileButton = &LEWidgets::BarButton("NewTile", buttons, "New Tile", 130);
+    main.newTileInSegmentButton = &LEWidgets::BarButton("NewTileInSegment", buttons, "Tile In Segment", 215);
+    main.moveTileUpButton = &LEWidgets::BarButton("MoveTileUp", buttons, "Tile Up", 110);
+    main.moveTileDownButton = &LEWidgets::BarButton("MoveTileDown", buttons, "Tile Down", 140);
+    main.saveDataButton = &LEWidgets::BarButton("Save", buttons, "Save", 90);
+    main.viewSegmentsListButton = &LEWidgets::BarButton("Segments", buttons, "Segments", 140);
+    main.viewTilesListButton = &LEWidgets::BarButton("Tiles", buttons, "Tiles", 90);
+    main.testButton = &LEWidgets::BarButton("Test", buttons, "Test Run", 130);
+    main.exportDataButton = &LEWidgets::BarButton("Export", buttons, "Export", 110);
+    main.nukeDataButton = &LEWidgets::BarButton("Nuke", buttons, "Erase All", 130);
+    main.toggeLogcatButton = &LEWidgets::BarButton("ToggleLog", buttons, "Log", 80);
+    main.clearLogcatButton = &LEWidgets::BarButton("ClearLog", buttons, "Clear Log", 130);
     main.statusText = &ui::CreateLabel("Status", bar.gameObject(), {1880, 26}, "", 20,
                                        {0.75f, 0.78f, 0.84f, 1});
     main.statusText->richText = false;
@@ -81,6 +86,7 @@ void Build(engine::Scene& scene) {
     ui::RectOf(main.statusText->gameObject()).Place({0, 0}, {14, 2}, {1880, 26});
 
     panels.hierarchy.Build(canvas);
+    panels.inspectors.Build(canvas);
     panels.log.Build(canvas);
     panels.dataList.Build(canvas);
     panels.testList.Build(canvas, "Test Run", "Play");
@@ -101,6 +107,41 @@ void Build(engine::Scene& scene) {
     main.exportlistPanel = &panels.exportList;
     main.hierarchyPanel = &panels.hierarchy;
     main.logcatObject = &panels.log;
+    main.inspectors = &panels.inspectors;
+    // The inspector follows the selection: one object's own, or the fields several items share.
+    main.onSelectionChanged.Subscribe([&main, &panels] { panels.inspectors.ShowFor(main.GetSelection()); });
+
+    // What each button of the bar does, and its keys.
+    auto& tipCanvas = ui::CreateCanvas("LETooltipCanvas", 40, &scene);
+    auto& tooltips = tipCanvas.AddComponent<LETooltips>();
+    tooltips.Build(tipCanvas);
+    tooltips.shortcutKeys = [&main](std::string_view name) { return main.ShortcutKeysText(name); };
+    // The bar's own keys, named as the tooltips name them.
+    using engine::Key;
+    LEMain* m = &main;
+    main.AddShortcut({Key::N, true, true, false, "New Segment", [m] { m->CreateNewSegmentInWorkspace(); }});
+    main.AddShortcut({Key::N, true, false, false, "New Tile", [m] { m->CreateNewTileInWorkspace(); }});
+    main.AddShortcut({Key::T, true, true, false, "New Tile In Segment", [m] { m->CreateNewTileInCurrentSegment(); }});
+    main.AddShortcut({Key::Up, false, false, true, "Move Tile Up", [m] { m->MoveSelectedTile(true); }});
+    main.AddShortcut({Key::Down, false, false, true, "Move Tile Down", [m] { m->MoveSelectedTile(false); }});
+    main.AddShortcut({Key::O, true, true, false, "Segments List", [m] { m->ViewSegmentsListOnClick(); }});
+    main.AddShortcut({Key::O, true, false, false, "Tiles List", [m] { m->ViewTilesListOnClick(false); }});
+    main.AddShortcut({Key::F5, false, false, false, "Test Run", [m] { m->TestOnClick(); }});
+    main.AddShortcut({Key::E, true, false, false, "Export", [m] { m->ExportData(); }});
+    main.AddShortcut({Key::L, true, false, false, "Toggle Log", [m] { m->ToggleLogcatOnClick(); }});
+    tooltips.Add(main.newSegmentButton, "Create a segment and open it", "New Segment");
+    tooltips.Add(main.newTileButton, "Create a tile and open it alone", "New Tile");
+    tooltips.Add(main.newTileInSegmentButton, "Create a tile at the end of the open segment", "New Tile In Segment");
+    tooltips.Add(main.moveTileUpButton, "Move the selected tile one place earlier in its segment", "Move Tile Up");
+    tooltips.Add(main.moveTileDownButton, "Move the selected tile one place later in its segment", "Move Tile Down");
+    tooltips.Add(main.saveDataButton, "Save both level files", "Save");
+    tooltips.Add(main.viewSegmentsListButton, "Open or delete a segment", "Segments List");
+    tooltips.Add(main.viewTilesListButton, "Open, add or delete a tile", "Tiles List");
+    tooltips.Add(main.testButton, "Play the ticked segments in the game", "Test Run");
+    tooltips.Add(main.exportDataButton, "Write chosen segments and their tiles to the export folder", "Export");
+    tooltips.Add(main.nukeDataButton, "Erase every segment and tile (asks first)");
+    tooltips.Add(main.toggeLogcatButton, "Show or hide the log", "Toggle Log");
+    tooltips.Add(main.clearLogcatButton, "Empty the log");
 
     // The message box's grow-in tweens through it.
     scene.CreateObject("KWIEnumUtility").AddComponent<KWIEnumUtility>();

@@ -1,0 +1,215 @@
+// The editor's lists, renamer and hierarchy, as the designer meets them.
+#include "game/editor/le_panels.hpp"
+
+#include <gtest/gtest.h>
+
+#include "engine/ui/ui_driver.hpp"
+#include "game/editor/le_inspectors.hpp"
+#include "le_editor_fixture.hpp"
+
+namespace {
+
+using engine::Key;
+using engine::ui::UiDriver;
+
+class LEPanelsTest : public le_test::EditorTest {
+protected:
+    void SetUp() override {
+        EditorTest::SetUp();
+        OpenEditor();
+        ui = std::make_unique<UiDriver>(*app);
+    }
+    void TearDown() override {
+        ui.reset();
+        EditorTest::TearDown();
+    }
+    static size_t ActiveRows(const std::vector<LEDataListObject>& rows) {
+        size_t n = 0;
+        for (const auto& row : rows) n += row.itemToggle->gameObject().activeSelf() ? 1 : 0;
+        return n;
+    }
+    std::unique_ptr<UiDriver> ui;
+};
+
+TEST_F(LEPanelsTest, TheDataListHidesSurplusRowsAndTheSegmentListsDropThem) {
+    LEDataListWindow& list = *main().dataListWindow;
+    // Fewer tiles than segments: the rows of the longer list stay, hidden.
+    while (main().masterTilesList.size() > 5) main().DeleteTileFromMasterList(main().masterTilesList.back().get());
+    const size_t segments = main().masterSegmentsList.size();
+    ASSERT_GT(segments, 5u);
+    main().ViewSegmentsListOnClick();
+    EXPECT_EQ(ActiveRows(list.itemObjectList), segments);
+    main().ViewTilesListOnClick(false);
+    EXPECT_EQ(ActiveRows(list.itemObjectList), 5u);
+    EXPECT_EQ(list.itemObjectList.size(), segments);
+    EXPECT_EQ(list.itemObjectList[4].itemName->text, main().masterTilesList[4]->name);
+    list.CloseOnClick();
+
+    LESegmentListPanel& tests = *main().segmentTestListPanel;
+    main().TestOnClick();
+    EXPECT_EQ(tests.itemObjectList.size(), segments);
+    tests.CloseOnClick();
+    main().DeleteSegmentFromMasterList(main().masterSegmentsList[0].get());
+    main().DeleteSegmentFromMasterList(main().masterSegmentsList[0].get());
+    main().TestOnClick();
+    EXPECT_EQ(tests.itemObjectList.size(), segments - 2);
+    EXPECT_EQ(tests.itemObjectList[0].itemName->text, main().masterSegmentsList[0]->name);
+}
+
+TEST_F(LEPanelsTest, TestTicksAreKeptAndUndoneExportTicksChangeNoRecord) {
+    LESegmentListPanel& tests = *main().segmentTestListPanel;
+    main().TestOnClick();
+    tests.ToggleAllOnClick();  // all on
+    tests.CloseOnClick();
+    ASSERT_TRUE(main().masterSegmentsList[1]->canTest);
+    main().TestOnClick();
+    const size_t steps = main().history.UndoCount();
+    tests.Tick(1, false);
+    tests.Tick(2, false);
+    ASSERT_TRUE(ui->Click(tests.closeButton->gameObject()));
+    EXPECT_FALSE(main().masterSegmentsList[1]->canTest);
+    EXPECT_FALSE(main().masterSegmentsList[2]->canTest);
+    EXPECT_EQ(main().history.UndoCount(), steps + 1);
+    ASSERT_TRUE(main().SaveData());
+    EXPECT_NE(Segments().find("\"CanTestSegment\": false"), std::string::npos);
+    ASSERT_TRUE(main().history.Undo());
+    EXPECT_TRUE(main().masterSegmentsList[1]->canTest);
+    EXPECT_TRUE(main().masterSegmentsList[2]->canTest);
+
+    // Two segments of one name (a hand-edited file) both export as the first.
+    LEExportListPanel& exports = *main().exportlistPanel;
+    main().masterSegmentsList[1]->name = main().masterSegmentsList[0]->name;
+    exports.OpenSegmentsList();
+    exports.ToggleAllOnClick();  // all on
+    exports.ToggleAllOnClick();  // all off
+    exports.Tick(0, true);
+    exports.Tick(1, true);
+    exports.Tick(3, false);
+    exports.SetCurrentTestSelections();
+    ASSERT_EQ(exports.itemsToExport.size(), 2u);
+    EXPECT_EQ(exports.itemsToExport[0], main().masterSegmentsList[0].get());
+    EXPECT_EQ(exports.itemsToExport[1], main().masterSegmentsList[0].get());
+    const size_t before = main().history.UndoCount();
+    exports.CloseOnClick();
+    EXPECT_TRUE(main().masterSegmentsList[3]->canTest);
+    EXPECT_EQ(main().history.UndoCount(), before);
+}
+
+TEST_F(LEPanelsTest, TheHierarchyIndentsEachLevelAndARowClickedTwiceSelectsThenDeselects) {
+    main().AddToWorkspace(main().CreateNewSegment("Rows"));
+    for (const char* name : {"Left", "Right"}) {
+        auto tile = main().CreateNewTile(name);
+        LETileData* data = tile->Data;
+        main().AddTileToCurrentSegment(data);
+        data->CreateNewGround();
+    }
+    ui->Frames(1);
+    LEHierarchyPanel& hierarchy = *main().hierarchyPanel;
+    std::vector<std::string> labels;
+    for (const auto& row : hierarchy.hierarchyObjectList) labels.push_back(row.instanceNameText->text);
+    EXPECT_EQ(labels, (std::vector<std::string>{"-Rows", "  -Left", "    -GroundChunk", "  -Right", "    -GroundChunk"}));
+
+    main().ClearSelection();
+    ui->Frames(1);
+    const auto& row = hierarchy.hierarchyObjectList[2];
+    ASSERT_TRUE(ui->Click(row.instanceButton->gameObject()));
+    EXPECT_EQ(main().GetSelectedHierarchyObject(), row.objectInstance);
+    EXPECT_TRUE(row.instanceNameText->bold);
+    EXPECT_EQ(row.instanceNameText->color, (engine::Color{0.35f, 0.85f, 0.40f, 1}));
+    EXPECT_TRUE(LEInspectors::Instance->groundInspector.IsShown());
+    ASSERT_TRUE(ui->Click(hierarchy.hierarchyObjectList[2].instanceButton->gameObject()));
+    EXPECT_EQ(main().GetSelectedHierarchyObject(), nullptr);
+    EXPECT_FALSE(hierarchy.hierarchyObjectList[2].instanceNameText->bold);
+    EXPECT_EQ(hierarchy.hierarchyObjectList[2].instanceNameText->color, engine::Color::White());
+    EXPECT_EQ(LEInspectors::Instance->Shown(), nullptr);
+}
+
+TEST_F(LEPanelsTest, RenamingATileToItsOwnNameIsRefused) {
+    main().AddToWorkspace(main().CreateNewTile("Mine"));
+    ui->Frames(1);
+    ASSERT_TRUE(ui->Click("TileRename"));
+    LERenamerPanel& renamer = *main().renamerPanel;
+    ASSERT_TRUE(renamer.IsOpen());
+    EXPECT_TRUE(renamer.duplicateTextObject->gameObject().activeSelf());
+    ASSERT_TRUE(ui->Click(renamer.confirmButton->gameObject()));
+    EXPECT_TRUE(renamer.IsOpen());
+    EXPECT_EQ(main().WorkspaceTile()->Data->name, "Mine");
+    ASSERT_TRUE(ui->Click(renamer.closeButton->gameObject()));
+    EXPECT_FALSE(renamer.IsOpen());
+}
+
+TEST_F(LEPanelsTest, TheBarMakesATileInTheSegmentAndMovesTheSelectedTile) {
+    main().AddToWorkspace(main().CreateNewSegment("Bar"));
+    main().AddTileToCurrentSegment(main().masterTilesList[0].get());
+    ui->Frames(1);
+    ASSERT_TRUE(ui->Click("NewTileInSegment"));
+    ASSERT_TRUE(main().renamerPanel->IsOpen());
+    ui->Press(Key::A, {Key::LeftControl});
+    ui->Type("Appended");
+    ui->Press(Key::Return);
+    ui->Frames(1);
+    LESegmentData& segment = *main().WorkspaceSegment()->Data;
+    ASSERT_EQ(segment.thisSegmentTiles.size(), 2u);
+    EXPECT_EQ(segment.thisSegmentTiles[1]->name, "Appended");
+    // The new tile is selected: up moves it first; up again says it cannot.
+    ASSERT_TRUE(ui->Click("MoveTileUp"));
+    EXPECT_EQ(segment.thisSegmentTiles[0]->name, "Appended");
+    EXPECT_EQ(main().WorkspaceSegment()->tileInstances[0]->Data->name, "Appended");
+    ASSERT_TRUE(ui->Click("MoveTileDown"));
+    EXPECT_EQ(segment.thisSegmentTiles[1]->name, "Appended");
+    ASSERT_TRUE(main().history.Undo());
+    EXPECT_EQ(segment.thisSegmentTiles[0]->name, "Appended");
+    // With a tile alone, the bar's segment buttons only say what is needed.
+    main().ClearWorkspace();
+    main().AddToWorkspace(main().CreateNewTile("Alone"));
+    ui->Frames(1);
+    ASSERT_TRUE(ui->Click("NewTileInSegment"));
+    EXPECT_FALSE(main().renamerPanel->IsOpen());
+    ASSERT_TRUE(ui->Click("MoveTileUp"));
+    EXPECT_GE(main().errorLogsAmount, 2);
+}
+
+TEST_F(LEPanelsTest, TheBarsKeysDoWhatItsButtonsDoButNotWhileANameIsTyped) {
+    PressKey(Key::F5);
+    EXPECT_TRUE(main().segmentTestListPanel->IsOpen());
+    main().segmentTestListPanel->CloseOnClick();
+    PressKey(Key::O, true);
+    EXPECT_TRUE(main().dataListWindow->IsOpen());
+    EXPECT_TRUE(main().dataListWindow->showingTileList);
+    main().dataListWindow->CloseOnClick();
+    PressKey(Key::N, true);
+    ASSERT_TRUE(main().renamerPanel->IsOpen());
+    // The renamer has the keyboard: Ctrl+O is no list now.
+    PressKey(Key::O, true);
+    EXPECT_FALSE(main().dataListWindow->IsOpen());
+    main().renamerPanel->ConfirmOnClick();
+    ASSERT_NE(main().WorkspaceTile(), nullptr);
+}
+
+TEST_F(LEPanelsTest, TheBarsTooltipsNameTheButtonAndItsShortcut) {
+    auto* canvas = engine::ui::FindUiObject("LETooltipCanvas");
+    ASSERT_NE(canvas, nullptr);
+    auto* tips = canvas->GetComponent<LETooltips>();
+    ASSERT_NE(tips, nullptr);
+    engine::GameObject* save = engine::ui::FindUiObject("Save");
+    ASSERT_NE(save, nullptr);
+    ui->MovePointer(engine::ui::PressPointOf(*save));
+    ui->Frames(10);
+    EXPECT_FALSE(tips->IsShown());  // not at once
+    ui->Frames(60);
+    ASSERT_TRUE(tips->IsShown());
+    EXPECT_EQ(tips->label->text, "Save both level files (" + main().ShortcutKeysText("Save") + ")");
+    EXPECT_FALSE(main().ShortcutKeysText("Save").empty());
+    engine::GameObject* tiles = engine::ui::FindUiObject("Tiles");
+    ui->MovePointer(engine::ui::PressPointOf(*tiles));
+    ui->Frames(1);
+    EXPECT_FALSE(tips->IsShown());
+    ui->Frames(60);
+    EXPECT_EQ(tips->label->text, "Open, add or delete a tile (Ctrl+O)");
+    // Off the bar it goes.
+    ui->MovePointer({640, 500});
+    ui->Frames(2);
+    EXPECT_FALSE(tips->IsShown());
+}
+
+}  // namespace
