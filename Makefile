@@ -81,6 +81,7 @@ soak:
 bench:
 	@$(MAKE) --no-print-directory build BUILD_TYPE=Release
 	@$(BUILD_DIR)/bench/bench_ratios
+	@$(BUILD_DIR)/bench/bench_editor
 
 # The finer benchmarks of single parts (Google Benchmark tables).
 bench-detail:
