@@ -88,7 +88,10 @@ void Face(StageButton& b, bool arrow, const std::string& sprite, bool locked) {
     // Every node carries its number; a locked one too, so the player sees how far it is.
     if (b.levelText) {
         b.levelText->gameObject().SetActive(true);
-        b.levelText->color = locked ? engine::Color{0.93f, 0.92f, 0.96f, 1} : MenuTheme::kWhite;
+        // Dark on the current node: white is lost in its bright glow.
+        b.levelText->color = locked  ? engine::Color{0.93f, 0.92f, 0.96f, 1}
+                             : arrow ? MenuTheme::kInk
+                                     : MenuTheme::kWhite;
     }
     if (b.panelImage) b.panelImage->sprite = sprite;
     // A locked node takes no press; a tap on it says what opens it (onLockedClick).
