@@ -11,6 +11,9 @@
 
 namespace {
 const engine::Color kGold{1.0f, 0.82f, 0.25f, 1};
+// On a light card (the text's own colour is dark) the bright gold is lost on the cream.
+const engine::Color kDeepGold{0.66f, 0.40f, 0.0f, 1};
+bool IsDark(const engine::Color& c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b < 0.5f; }
 const engine::Vec2 kShadowOffset{3, -4};
 }  // namespace
 
@@ -72,7 +75,7 @@ void LevelUpFlourish::Apply(float t) {
     if (levelText) {
         const float s = TextScale(t);
         levelText->gameObject().transform().SetLocalScale({s, s, 1});
-        levelText->color = t < kSeconds / 2 ? kGold : textColour_;
+        levelText->color = t < kSeconds / 2 ? (IsDark(textColour_) ? kDeepGold : kGold) : textColour_;
     }
     if (burst) {
         const float s = 0.4f + 0.8f * std::min(1.0f, x * 2.5f);
