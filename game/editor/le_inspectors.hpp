@@ -13,6 +13,13 @@
 #include "game/editor/le_segment_inspector.hpp"
 #include "game/editor/le_tile_inspector.hpp"
 
+// The tile and segment inspectors' layout, in canvas units.
+namespace LEInspectorLayout {
+inline constexpr float kWidth = 520;
+inline constexpr float kButton = 236;
+inline constexpr float kColumn = 122;  // the buttons' centres left and right of the middle
+}  // namespace LEInspectorLayout
+
 class LEBaseInstance;
 class LETileInstance;
 

@@ -12,9 +12,7 @@ namespace {
 namespace ui = engine::ui;
 using engine::GameObject;
 
-constexpr float kWidth = 520;
-constexpr float kButton = 236;
-constexpr float kColumn = 122;
+using namespace LEInspectorLayout;
 constexpr float kField = 280;
 
 template <typename E>

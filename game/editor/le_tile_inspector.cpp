@@ -11,9 +11,7 @@ namespace {
 namespace ui = engine::ui;
 using engine::GameObject;
 
-constexpr float kWidth = 520;
-constexpr float kButton = 236;
-constexpr float kColumn = 122;  // the buttons' centres left and right of the middle
+using namespace LEInspectorLayout;
 
 }  // namespace
 
