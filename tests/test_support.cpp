@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 
 #include "engine/core/log.hpp"
@@ -49,6 +50,22 @@ TempDir::TempDir() {
 TempDir::~TempDir() {
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
+}
+
+std::string HeadlessTest::UseEditableContentCopy() {
+    namespace fs = std::filesystem;
+    const std::string content = dataDir->File("content");
+    fs::create_directories(content);
+    for (const auto& entry : fs::directory_iterator(CRANKY_CONTENT_DIR)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("LevelData_", 0) == 0) {
+            fs::copy_file(entry.path(), content + "/" + name);
+        } else {
+            fs::create_symlink(fs::absolute(entry.path()), content + "/" + name);
+        }
+    }
+    engine::Files::SetContentDir(content);
+    return content;
 }
 
 void HeadlessTest::SetUp() {

@@ -76,6 +76,9 @@ protected:
     virtual bool RenderEveryFrame() const { return false; }
     // Registers the game's scenes and loads one at once, as a launch would.
     void LoadGameScene(int buildIndex);
+    // Points the game at a content folder in the data folder whose level files are
+    // copies (free to edit) and whose art and the rest are the shipped ones; returns it.
+    std::string UseEditableContentCopy();
 
     std::unique_ptr<engine::App> app;
     std::unique_ptr<TempDir> dataDir;

@@ -172,30 +172,61 @@ private:
     LESegmentFields before_, after_;
 };
 
-// An item put into or taken out of a tile. While out, the edit owns the record.
+// Something put in or taken out: an adding edit's Redo puts it in, a removing one's
+// takes it out. While out, the edit owns it.
+class PresenceEdit : public LEEdit {
+public:
+    void Undo() override { adding_ ? TakeOut() : PutIn(); }
+    void Redo() override { adding_ ? PutIn() : TakeOut(); }
+
+protected:
+    PresenceEdit(bool adding, std::string label) : LEEdit(std::move(label)), adding_(adding) {}
+    virtual void PutIn() = 0;
+    virtual void TakeOut() = 0;
+
+private:
+    bool adding_;
+};
+
+// A record of one of the editor's master lists put back at its place, or taken out.
+template <typename T>
+void PutBackInto(std::vector<std::unique_ptr<T>>& list, std::unique_ptr<T>& owned, size_t& index) {
+    index = std::min(index, list.size());
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), std::move(owned));
+}
+template <typename T>
+void TakeOutOf(std::vector<std::unique_ptr<T>>& list, const T* record, std::unique_ptr<T>& owned, size_t& index) {
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& r) { return r.get() == record; });
+    index = static_cast<size_t>(it - list.begin());
+    owned = std::move(*it);
+    list.erase(it);
+}
+template <typename T>
+bool Holds(const std::vector<std::unique_ptr<T>>& list, const T* record) {
+    return std::any_of(list.begin(), list.end(), [&](const auto& r) { return r.get() == record; });
+}
+
+// An item put into or taken out of a tile.
 template <typename Record>
-class ItemPresenceEdit : public LEEdit {
+class ItemPresenceEdit : public PresenceEdit {
 public:
     // adding: Redo inserts `owned` at index; otherwise Redo takes `record` out.
     ItemPresenceEdit(LETileData& tile, Record* record, std::unique_ptr<Record> owned, size_t index, bool adding,
                      std::string label)
-        : LEEdit(std::move(label)), tile_(tile), record_(record), owned_(std::move(owned)), index_(index),
-          adding_(adding) {}
-    void Undo() override { adding_ ? TakeOut() : PutIn(); }
-    void Redo() override { adding_ ? PutIn() : TakeOut(); }
+        : PresenceEdit(adding, std::move(label)), tile_(tile), record_(record), owned_(std::move(owned)),
+          index_(index) {}
 
 private:
-    void PutIn() {
+    void PutIn() override {
         if (owned_) tile_.InsertItem(std::move(owned_), index_);
     }
-    void TakeOut() {
+    void TakeOut() override {
         if (!owned_) owned_ = tile_.DetachItem(record_, &index_);
     }
     LETileData& tile_;
     Record* record_;
     std::unique_ptr<Record> owned_;
     size_t index_;
-    bool adding_;
 };
 
 bool WorkspaceShowsTile(LEMain& main, const LETileData* tile) {
@@ -207,38 +238,29 @@ bool WorkspaceShowsTile(LEMain& main, const LETileData* tile) {
     return false;
 }
 
-class TilePresenceEdit : public LEEdit {
+// The tile and segment edits work on the editor of now (LEMain::Instance): the
+// history outlives a test run, its editor does not.
+class TilePresenceEdit : public PresenceEdit {
 public:
     TilePresenceEdit(LETileData* tile, std::unique_ptr<LETileData> owned, size_t index, bool adding,
                      std::string label)
-        : LEEdit(std::move(label)), tile_(tile), owned_(std::move(owned)), index_(index),
-          adding_(adding) {}
-    // The editor of now: the history outlives a test run, its editor does not.
-    void Undo() override {
-        if (LEMain* main = LEMain::Instance) adding_ ? TakeOut(*main) : PutIn(*main);
-    }
-    void Redo() override {
-        if (LEMain* main = LEMain::Instance) adding_ ? PutIn(*main) : TakeOut(*main);
-    }
+        : PresenceEdit(adding, std::move(label)), tile_(tile), owned_(std::move(owned)), index_(index) {}
 
 private:
-    void PutIn(LEMain& main) {
-        if (!owned_) return;
-        auto& list = main.masterTilesList;
-        index_ = std::min(index_, list.size());
-        list.insert(list.begin() + static_cast<std::ptrdiff_t>(index_), std::move(owned_));
+    void PutIn() override {
+        LEMain* main = LEMain::Instance;
+        if (!main || !owned_) return;
+        PutBackInto(main->masterTilesList, owned_, index_);
         for (auto& [segment, tiles] : uses_) segment->SetTiles(tiles);
         uses_.clear();
-        main.RefreshStatus();
+        main->RefreshStatus();
     }
-    void TakeOut(LEMain& main) {
-        if (owned_) return;
-        auto& list = main.masterTilesList;
-        auto it = std::find_if(list.begin(), list.end(), [&](const auto& t) { return t.get() == tile_; });
-        if (it == list.end()) return;
-        if (WorkspaceShowsTile(main, tile_)) main.ClearWorkspace();
+    void TakeOut() override {
+        LEMain* main = LEMain::Instance;
+        if (!main || owned_ || !Holds(main->masterTilesList, tile_)) return;
+        if (WorkspaceShowsTile(*main, tile_)) main->ClearWorkspace();
         uses_.clear();
-        for (auto& segment : main.masterSegmentsList) {
+        for (auto& segment : main->masterSegmentsList) {
             auto& tiles = segment->thisSegmentTiles;
             if (std::find(tiles.begin(), tiles.end(), tile_) == tiles.end()) continue;
             uses_.emplace_back(segment.get(), tiles);
@@ -246,57 +268,39 @@ private:
             std::erase(without, tile_);
             segment->SetTiles(std::move(without));
         }
-        it = std::find_if(list.begin(), list.end(), [&](const auto& t) { return t.get() == tile_; });
-        index_ = static_cast<size_t>(it - list.begin());
-        owned_ = std::move(*it);
-        list.erase(it);
-        main.RefreshStatus();
+        TakeOutOf(main->masterTilesList, tile_, owned_, index_);
+        main->RefreshStatus();
     }
     LETileData* tile_;
     std::unique_ptr<LETileData> owned_;
     size_t index_;
-    bool adding_;
     // The segments that used the tile, with their lists before it was taken out.
     std::vector<std::pair<LESegmentData*, std::vector<LETileData*>>> uses_;
 };
 
-class SegmentPresenceEdit : public LEEdit {
+class SegmentPresenceEdit : public PresenceEdit {
 public:
     SegmentPresenceEdit(LESegmentData* segment, std::unique_ptr<LESegmentData> owned, size_t index, bool adding,
                         std::string label)
-        : LEEdit(std::move(label)), segment_(segment), owned_(std::move(owned)), index_(index),
-          adding_(adding) {}
-    void Undo() override {
-        if (LEMain* main = LEMain::Instance) adding_ ? TakeOut(*main) : PutIn(*main);
-    }
-    void Redo() override {
-        if (LEMain* main = LEMain::Instance) adding_ ? PutIn(*main) : TakeOut(*main);
-    }
+        : PresenceEdit(adding, std::move(label)), segment_(segment), owned_(std::move(owned)), index_(index) {}
 
 private:
-    void PutIn(LEMain& main) {
-        if (!owned_) return;
-        auto& list = main.masterSegmentsList;
-        index_ = std::min(index_, list.size());
-        list.insert(list.begin() + static_cast<std::ptrdiff_t>(index_), std::move(owned_));
-        main.RefreshStatus();
+    void PutIn() override {
+        LEMain* main = LEMain::Instance;
+        if (!main || !owned_) return;
+        PutBackInto(main->masterSegmentsList, owned_, index_);
+        main->RefreshStatus();
     }
-    void TakeOut(LEMain& main) {
-        if (owned_) return;
-        auto& list = main.masterSegmentsList;
-        auto it = std::find_if(list.begin(), list.end(), [&](const auto& s) { return s.get() == segment_; });
-        if (it == list.end()) return;
-        if (auto* shown = main.WorkspaceSegment(); shown && shown->Data == segment_) main.ClearWorkspace();
-        it = std::find_if(list.begin(), list.end(), [&](const auto& s) { return s.get() == segment_; });
-        index_ = static_cast<size_t>(it - list.begin());
-        owned_ = std::move(*it);
-        list.erase(it);
-        main.RefreshStatus();
+    void TakeOut() override {
+        LEMain* main = LEMain::Instance;
+        if (!main || owned_ || !Holds(main->masterSegmentsList, segment_)) return;
+        if (auto* shown = main->WorkspaceSegment(); shown && shown->Data == segment_) main->ClearWorkspace();
+        TakeOutOf(main->masterSegmentsList, segment_, owned_, index_);
+        main->RefreshStatus();
     }
     LESegmentData* segment_;
     std::unique_ptr<LESegmentData> owned_;
     size_t index_;
-    bool adding_;
 };
 
 }  // namespace

@@ -21,18 +21,7 @@ protected:
 
     void SetUp() override {
         HeadlessTest::SetUp();
-        namespace fs = std::filesystem;
-        content = dataDir->File("content");
-        fs::create_directories(content);
-        for (const auto& entry : fs::directory_iterator(CRANKY_CONTENT_DIR)) {
-            const std::string name = entry.path().filename().string();
-            if (name.rfind("LevelData_", 0) == 0) {
-                fs::copy_file(entry.path(), content + "/" + name);
-            } else {
-                fs::create_symlink(fs::absolute(entry.path()), content + "/" + name);
-            }
-        }
-        engine::Files::SetContentDir(content);
+        content = UseEditableContentCopy();
     }
 
     void OpenEditor() {

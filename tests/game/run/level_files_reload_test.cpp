@@ -27,17 +27,7 @@ class LevelFilesReload : public testing_support::HeadlessTest {
 protected:
     void SetUp() override {
         HeadlessTest::SetUp();
-        content = dataDir->File("content");
-        fs::create_directories(content);
-        for (const auto& entry : fs::directory_iterator(CRANKY_CONTENT_DIR)) {
-            const std::string name = entry.path().filename().string();
-            if (name.rfind("LevelData_", 0) == 0) {
-                fs::copy_file(entry.path(), content + "/" + name);
-            } else {
-                fs::create_symlink(fs::absolute(entry.path()), content + "/" + name);
-            }
-        }
-        Files::SetContentDir(content);
+        content = UseEditableContentCopy();
         sink = engine::Log::AddSink([this](engine::LogLevel, std::string_view text) { lines.emplace_back(text); });
         LoadGameScene(GameScenes::MainScene);
         Step();
