@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/input/input.hpp"
 #include "engine/platform/files.hpp"
@@ -32,10 +33,14 @@ protected:
     }
     void Hook() {
         LEMain::Instance->contentDir = content;
-        LEMain::Instance->askYesNo = [this](const std::string&, const std::string&, std::function<void(bool)> reply) {
+        LEMain::Instance->askYesNo = [this](const std::string& title, const std::string& message,
+                                            std::function<void(bool)> reply) {
+            questions.push_back(title + ": " + message);
             reply(answer);
         };
-        LEMain::Instance->tellOk = [](const std::string&, const std::string&) {};
+        LEMain::Instance->tellOk = [this](const std::string& title, const std::string& message) {
+            told.push_back(title + ": " + message);
+        };
     }
     LEMain& main() { return *LEMain::Instance; }
     std::string Tiles() const { return engine::Files::ReadText(content + "/LevelData_Tiles.json").value_or(""); }
@@ -64,7 +69,8 @@ protected:
     }
 
     std::string content;
-    bool answer = true;
+    bool answer = true;  // to every question the editor asks
+    std::vector<std::string> questions, told;
 };
 
 }  // namespace le_test

@@ -21,6 +21,7 @@
 #include "game/level/content_check.hpp"
 #include "game/level/tile_controller.hpp"
 #include "game/ui/menu_settings.hpp"
+#include "le_editor_fixture.hpp"
 #include "test_support.hpp"
 
 namespace {
@@ -28,37 +29,9 @@ namespace {
 namespace fs = std::filesystem;
 using engine::Files;
 
-class LEMainTest : public testing_support::HeadlessTest {
+class LEMainTest : public le_test::EditorTest {
 protected:
-    engine::Vec2 ScreenSize() const override { return {1280, 720}; }
-    bool RenderEveryFrame() const override { return false; }
-
-    void SetUp() override {
-        HeadlessTest::SetUp();
-        content = UseEditableContentCopy();
-    }
-
-    // Opens the editor on the copy; answers its questions with `answer`.
-    void OpenEditor() {
-        LoadGameScene(GameScenes::LevelEditorScene);
-        ASSERT_NE(LEMain::Instance, nullptr);
-        Hook();
-        Step(2);
-    }
-    void Hook() {
-        LEMain::Instance->contentDir = content;
-        LEMain::Instance->askYesNo = [this](const std::string& title, const std::string& message,
-                                            std::function<void(bool)> reply) {
-            questions.push_back(title + ": " + message);
-            reply(answer);
-        };
-        LEMain::Instance->tellOk = [this](const std::string& title, const std::string& message) {
-            told.push_back(title + ": " + message);
-        };
-    }
-    LEMain& main() { return *LEMain::Instance; }
-    std::string Tiles() const { return Files::ReadText(content + "/LevelData_Tiles.json").value_or(""); }
-    std::string Segments() const { return Files::ReadText(content + "/LevelData_Segments.json").value_or(""); }
+    LEMainTest() { answer = false; }
 
     // The renamer as the designer uses it: the bar's button, a typed name, Confirm.
     void CreateByName(engine::ui::Button* button, const std::string& name) {
@@ -69,9 +42,6 @@ protected:
         ASSERT_FALSE(main().renamerPanel->IsOpen()) << main().renamerPanel->duplicateTextObject->text;
     }
 
-    std::string content;
-    bool answer = false;
-    std::vector<std::string> questions, told;
 };
 
 TEST_F(LEMainTest, LoadingAndSavingTheShippedContentChangesNoByte) {
