@@ -250,6 +250,9 @@ TEST_F(LEEditingSessionTest, BuildThroughTheInspectorsDragSelectCopyThenUndoToTh
     EXPECT_EQ(tile.thisTileLetters[0]->GetType(), LetterType::N);
     EXPECT_EQ(tile.thisTileLetters[0]->GetStartPosition(), Vec2(3, 2.8f));
     const std::string built = tile.ConstructJSONString();
+    SelectInHierarchy(shown->obstacleInstances[0].get());
+    Shot("session_obstacle_inspector");
+    SelectInHierarchy(shown);
 
     // The half-unit grid, chosen in the view.
     ASSERT_TRUE(ui->Click("GridStep0.5"));
@@ -320,6 +323,7 @@ TEST_F(LEEditingSessionTest, BuildThroughTheInspectorsDragSelectCopyThenUndoToTh
     EXPECT_EQ(tile.thisTilePowerups[0]->GetStartPosition().y, 2);
     EXPECT_EQ(tile.thisTileLetters[0]->GetStartPosition().y, 2);
     EXPECT_EQ(TextOf("MultiInspectorYPosition"), "2");
+    Shot("session_multi_selection");
 
     // The three dragged together by the letter: the letter lands on the grid and
     // the others move by the same amount.
