@@ -43,8 +43,9 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Quat worldRot = rotation();
     Vec3 worldScale = lossyScale();
     if (parent_) std::erase(parent_->children_, this);
-    GameObject::StructureChanged();
+    GameObject::StructureChanged(*owner_);  // under the old parent
     parent_ = parent;
+    if (parent_ && GameObject::IsWatched(*owner_)) GameObject::WatchedStructureChanged();  // the new
     ++version_;
     if (parent_) {
         parent_->children_.push_back(this);
@@ -80,7 +81,7 @@ int Transform::GetSiblingIndex() const {
 void Transform::SetSiblingIndex(int index) {
     if (!parent_) return;
     auto& s = parent_->children_;
-    GameObject::StructureChanged();
+    GameObject::StructureChanged(*owner_);
     std::erase(s, this);
     index = std::clamp(index, 0, static_cast<int>(s.size()));
     s.insert(s.begin() + index, const_cast<Transform*>(this));
