@@ -10,6 +10,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -92,10 +93,13 @@ public:
 struct Run {
     std::unique_ptr<engine::App> app;
     TimedAutoPlayer* player = nullptr;
+    // The runs' saves and replays go to a folder of their own, not the user's.
+    std::string dataDir = TempFolder("run");
 
     Run(int width, int height, bool draw, bool window = false) {
         engine::Log::SetQuiet(true);
         engine::Files::SetContentDir(CRANKY_CONTENT_DIR);
+        engine::Files::SetUserDataDir(dataDir);
         engine::Settings::Use(std::make_unique<engine::MemorySettingsStore>());
         SaveData::ResetKWSaveClasses();
         engine::SceneManager::Instance().Reset();
@@ -122,6 +126,7 @@ struct Run {
     ~Run() {
         app.reset();
         engine::SceneManager::Instance().Reset();
+        std::filesystem::remove_all(dataDir);
     }
     engine::Scene& scene() const { return *engine::SceneManager::Instance().ActiveScene(); }
     engine::PhysicsWorld& physics() const { return scene().System<engine::PhysicsWorld>(); }
@@ -433,11 +438,12 @@ void TenMinutes() {
     }
     std::vector<double> sorted = micros;
     std::sort(sorted.begin(), sorted.end());
+    size_t worstFrame = static_cast<size_t>(std::max_element(micros.begin(), micros.end()) - micros.begin());
     struct rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     char text[160];
-    std::snprintf(text, sizeof text, "median %.1f us, p99 %.1f us, worst %.1f us", sorted[sorted.size() / 2],
-                  sorted[sorted.size() * 99 / 100], sorted.back());
+    std::snprintf(text, sizeof text, "median %.1f us, p99 %.1f us, worst %.1f us (frame %zu)",
+                  sorted[sorted.size() / 2], sorted[sorted.size() * 99 / 100], sorted.back(), worstFrame);
     bench::Figure("ten minutes of play (72,000 frames)", "");
     bench::Figure("  frame times", text);
     std::snprintf(text, sizeof text, "%zu at 1 min, at most %zu after", objectsAtMinute, objectsMax);
