@@ -8,6 +8,7 @@
 #include <malloc.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -414,15 +415,26 @@ void StartUp() {
 
 // ---- ten minutes of play ----
 
+double ThreadMicros() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
 void TenMinutes() {
     Run run(1280, 720, false);
-    std::vector<double> micros;
+    // Wall time shows waits (files, a busy machine); the thread's own processor time
+    // shows the work done in the frame.
+    std::vector<double> micros, cpuMicros;
     micros.reserve(72000);
+    cpuMicros.reserve(72000);
     size_t objectsAtMinute = 0, objectsMax = 0, heapAtMinute = 0, heapMax = 0;
     for (int frame = 0; frame < 72000; ++frame) {
+        double cpuStart = ThreadMicros();
         auto start = bench::Clock::now();
         run.app->Frame();
         micros.push_back(std::chrono::duration<double, std::micro>(bench::Clock::now() - start).count());
+        cpuMicros.push_back(ThreadMicros() - cpuStart);
         if (frame % 1200 == 0) {
             size_t objects = run.scene().ObjectCount();
             size_t heap = mallinfo2().uordblks;
@@ -446,6 +458,10 @@ void TenMinutes() {
                   sorted[sorted.size() / 2], sorted[sorted.size() * 99 / 100], sorted.back(), worstFrame);
     bench::Figure("ten minutes of play (72,000 frames)", "");
     bench::Figure("  frame times", text);
+    auto worstCpu = std::max_element(cpuMicros.begin(), cpuMicros.end());
+    std::snprintf(text, sizeof text, "worst %.1f us (frame %zu)", *worstCpu,
+                  static_cast<size_t>(worstCpu - cpuMicros.begin()));
+    bench::Figure("  processor time of a frame", text);
     std::snprintf(text, sizeof text, "%zu at 1 min, at most %zu after", objectsAtMinute, objectsMax);
     bench::Figure("  live objects", text);
     std::snprintf(text, sizeof text, "%.0f KiB at 1 min, at most %.0f KiB after", heapAtMinute / 1024.0,
