@@ -15,6 +15,7 @@
 #include "engine/ui/label.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/event_system.hpp"
+#include "engine/ui/focus_navigator.hpp"
 #include "game/core/temp_data.hpp"
 #include "game/editor/le_clipboard.hpp"
 #include "game/editor/le_inspectors.hpp"
@@ -39,6 +40,7 @@ void LEMain::Awake() {
 
 void LEMain::OnDestroy() {
     destroying_ = true;
+    engine::ui::FocusNavigator::Current().paused = false;
     if (logSink_ >= 0) engine::Log::RemoveSink(logSink_);
     logSink_ = -1;
     // Instances let go of the records before the records go.
@@ -61,6 +63,9 @@ void LEMain::OnDestroy() {
 }
 
 void LEMain::Start() {
+    // The arrows pan and nudge here and Enter ends a field's edit: walking a focus
+    // over the panels with them would press bar and grid buttons by the way.
+    engine::ui::FocusNavigator::Current().paused = true;
     if (newSegmentButton) newSegmentButton->onClick.Subscribe([this] { CreateNewSegmentInWorkspace(); });
     if (newTileButton) newTileButton->onClick.Subscribe([this] { CreateNewTileInWorkspace(); });
     if (saveDataButton) saveDataButton->onClick.Subscribe([this] { SaveData(); });

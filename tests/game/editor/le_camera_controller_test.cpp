@@ -6,6 +6,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/input/input.hpp"
+#include "engine/platform/files.hpp"
 #include "engine/render/camera.hpp"
 #include "game/editor/le_clipboard.hpp"
 #include "game/editor/le_grid.hpp"
@@ -154,6 +155,85 @@ TEST_F(LECameraControllerTest, ADragMovesOnlyASelectedItemAndIsOneStep) {
     EXPECT_EQ(main().history.UndoCount(), steps + 1);
     main().history.Undo();
     EXPECT_EQ(PositionOf(item), Vec2(3, 1));
+}
+
+// An edit made while the button still holds a drag (a nudge, Delete, Ctrl+V, a
+// save): the drag so far is kept as its own step first and the rest of the drag
+// moves nothing, so undoing everything brings every item back where it was.
+TEST_F(LECameraControllerTest, AnEditDuringADragKeepsTheDragAsItsOwnStepFirst) {
+    struct Case {
+        const char* what;
+        Key key;
+        bool ctrl;
+        int itemsAfter;  // powerups in the tile after the edit
+    };
+    for (const Case& c : {Case{"nudge", Key::Right, false, 1}, Case{"delete", Key::Delete, false, 0},
+                          Case{"paste", Key::V, true, 2}, Case{"save", Key::S, true, 1}}) {
+        SCOPED_TRACE(c.what);
+        main().history.Clear();
+        while (!tile->powerupInstances.empty()) tile->Data->DetachItem(tile->Data->thisTilePowerups.back().get());
+        ASSERT_TRUE(main().SaveData());
+        const std::string start = tile->Data->ConstructJSONString();
+        LEPowerupInstance* item = AddPowerup({3, 1});
+        LEPowerupData* record = tile->Data->thisTilePowerups.back().get();
+        main().SetSelection({item});
+        PressKey(Key::C, true);  // for the paste
+        const size_t steps = main().history.UndoCount();
+        Press({3, 1});
+        DragTo({3, 1}, {4, 1});
+        PressKey(c.key, c.ctrl);
+        EXPECT_EQ(static_cast<int>(tile->Data->thisTilePowerups.size()), c.itemsAfter);
+        DragTo({4, 1}, {5, 2});
+        Release();
+        EXPECT_NEAR(record->GetStartPosition().x, c.key == Key::Right ? 4.1f : 4.0f, 0.02f) << "moved no further";
+        EXPECT_NEAR(record->GetStartPosition().y, 1.0f, 0.02f);
+        EXPECT_EQ(main().history.UndoCount(), steps + (c.key == Key::S ? 1 : 2)) << "the drag, then the edit";
+        while (main().history.CanUndo()) ASSERT_TRUE(main().history.Undo());
+        EXPECT_EQ(tile->Data->ConstructJSONString(), start);
+        while (main().history.CanRedo()) ASSERT_TRUE(main().history.Redo());
+        EXPECT_EQ(static_cast<int>(tile->Data->thisTilePowerups.size()), c.itemsAfter);
+        // Ctrl+Z while the button is down changes nothing.
+        if (c.itemsAfter > 0) {
+            EXPECT_NEAR(record->GetStartPosition().x, c.key == Key::Right ? 4.1f : 4.0f, 0.02f);
+            main().SetSelection({tile->powerupInstances[0].get()});
+            const Vec2 at = tile->Data->thisTilePowerups[0]->GetStartPosition();
+            Press(at);
+            DragTo(at, at + Vec2{1, 0});
+            const size_t before = main().history.UndoCount();
+            PressKey(Key::Z, true);
+            EXPECT_EQ(main().history.UndoCount(), before);
+            Release();
+            EXPECT_EQ(main().history.UndoCount(), before + 1);
+            ASSERT_TRUE(main().history.Undo());
+            EXPECT_EQ(tile->Data->thisTilePowerups[0]->GetStartPosition(), at);
+        }
+    }
+}
+
+// Files changed on disk and reloaded while a drag is under way: the records the
+// drag held are gone, so it moves nothing more and keeps no step.
+TEST_F(LECameraControllerTest, AReloadDuringADragEndsIt) {
+    LEPowerupInstance* item = AddPowerup({3, 1});
+    ASSERT_TRUE(main().SaveData());
+    main().SetSelection({item});
+    Press({3, 1});
+    DragTo({3, 1}, {4, 1});
+    // Another program writes the same files back (a checkout): the editor has
+    // nothing unsaved but the drag, so it reloads without asking.
+    int loads = 0;
+    auto token = main().onLoaded.Subscribe([&] { ++loads; });
+    ASSERT_TRUE(engine::Files::WriteTextAtomic(content + "/LevelData_Segments.json", Segments() + "\n"));
+    for (int i = 0; i < 400 && loads == 0; ++i) Step();
+    main().onLoaded.Unsubscribe(token);
+    ASSERT_EQ(loads, 1);
+    tile = nullptr;  // the reload made new instances
+    DragTo({4, 1}, {5, 2});
+    Release();
+    EXPECT_FALSE(main().history.CanUndo()) << "no step over reloaded records";
+    LETileData* reloaded = main().GetTileByName("Mouse Tile");
+    ASSERT_NE(reloaded, nullptr);
+    ASSERT_EQ(reloaded->thisTilePowerups.size(), 1u);
+    EXPECT_EQ(reloaded->thisTilePowerups[0]->GetStartPosition(), Vec2(3, 1)) << "as the files hold it";
 }
 
 TEST_F(LECameraControllerTest, ShiftDuringADragLocksTheAxisAndUndoesTheDrift) {
