@@ -195,6 +195,16 @@ void LECameraController::BeginMove() {
         if (!of || of->item == grabbedItem->item) continue;
         moving_.push_back({of->item, ItemValueOf(of->item), PositionOf(of->item)});
     }
+    // Another edit before the release (a key, a save, a reload) ends the drag there.
+    LEMain::Instance->history.BeginOpenChange(
+        [this] {
+            EndMove();
+            grabbed_ = {};  // the rest of this drag moves nothing
+        },
+        [this] {
+            moving_.clear();
+            grabbed_ = {};
+        });
 }
 
 void LECameraController::MoveAllBy(Vec2 fromStart) {
@@ -213,6 +223,7 @@ void LECameraController::EndMove() {
     }
     // The whole drag is one step, however many items moved.
     LEHistory& history = LEMain::Instance->history;
+    history.EndOpenChange();
     const std::string label = moving_.size() == 1 ? "Move" : "Move " + std::to_string(moving_.size()) + " Items";
     {
         LEHistory::Group group(history, label);

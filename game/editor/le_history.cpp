@@ -322,8 +322,28 @@ private:
 
 // ---- The history ----------------------------------------------------------------
 
+void LEHistory::BeginOpenChange(std::function<void()> keep, std::function<void()> drop) {
+    KeepOpenChange();
+    openKeep_ = std::move(keep);
+    openDrop_ = std::move(drop);
+}
+
+void LEHistory::EndOpenChange() {
+    openKeep_ = nullptr;
+    openDrop_ = nullptr;
+}
+
+void LEHistory::KeepOpenChange() {
+    if (!openKeep_ || applying_) return;
+    // Taken first: keeping it records through this history again.
+    auto keep = std::move(openKeep_);
+    EndOpenChange();
+    keep();
+}
+
 void LEHistory::Push(std::unique_ptr<LEEdit> edit) {
     if (!edit || applying_) return;
+    KeepOpenChange();
     if (groupDepth_ > 0) {
         openGroup_.push_back(std::move(edit));
         return;
@@ -338,6 +358,7 @@ void LEHistory::Push(std::unique_ptr<LEEdit> edit) {
 void LEHistory::Do(std::unique_ptr<LEEdit> edit) {
     if (!edit) return;
     if (applying_) return;
+    KeepOpenChange();
     edit->Redo();
     Push(std::move(edit));
 }
@@ -367,6 +388,7 @@ bool LEHistory::KeepSegmentChange(LESegmentData& segment, const LESegmentFields&
 }
 
 LEItemRef LEHistory::AddItem(LETileData& tile, const LEItemValue& value, std::string label) {
+    KeepOpenChange();
     return std::visit(
         [&](const auto& v) -> LEItemRef {
             using V = std::decay_t<decltype(v)>;
@@ -386,6 +408,7 @@ LEItemRef LEHistory::AddItem(LETileData& tile, const LEItemValue& value, std::st
 }
 
 void LEHistory::RemoveItem(LETileData& tile, const LEItemRef& item, std::string label) {
+    KeepOpenChange();
     std::visit(
         [&](auto* record) {
             using Record = std::remove_pointer_t<decltype(record)>;
@@ -400,6 +423,7 @@ void LEHistory::RemoveItem(LETileData& tile, const LEItemRef& item, std::string 
 }
 
 LETileData& LEHistory::AddTile(std::unique_ptr<LETileData> tile, std::string label) {
+    KeepOpenChange();
     LETileData* raw = tile.get();
     size_t index = main_ ? main_->masterTilesList.size() : 0;
     if (main_) {
@@ -418,6 +442,7 @@ void LEHistory::RemoveTile(LETileData* tile, std::string label) {
 }
 
 LESegmentData& LEHistory::AddSegment(std::unique_ptr<LESegmentData> segment, std::string label) {
+    KeepOpenChange();
     LESegmentData* raw = segment.get();
     size_t index = main_ ? main_->masterSegmentsList.size() : 0;
     if (main_) {
@@ -436,6 +461,7 @@ void LEHistory::RemoveSegment(LESegmentData* segment, std::string label) {
 }
 
 LEHistory::Group::Group(LEHistory& history, std::string label) : history_(history) {
+    history_.KeepOpenChange();
     if (history_.groupDepth_++ == 0) {
         history_.openGroup_.clear();
         history_.openGroupLabel_ = std::move(label);
@@ -455,7 +481,9 @@ LEHistory::Group::~Group() {
 }
 
 bool LEHistory::Undo() {
-    if (undo_.empty() || applying_ || groupDepth_ > 0) return false;
+    if (applying_ || groupDepth_ > 0) return false;
+    KeepOpenChange();
+    if (undo_.empty()) return false;
     Step step = std::move(undo_.back());
     undo_.pop_back();
     applying_ = true;
@@ -468,7 +496,9 @@ bool LEHistory::Undo() {
 }
 
 bool LEHistory::Redo() {
-    if (redo_.empty() || applying_ || groupDepth_ > 0) return false;
+    if (applying_ || groupDepth_ > 0) return false;
+    KeepOpenChange();
+    if (redo_.empty()) return false;
     Step step = std::move(redo_.back());
     redo_.pop_back();
     applying_ = true;
@@ -481,6 +511,7 @@ bool LEHistory::Redo() {
 }
 
 void LEHistory::TakeFrom(LEHistory& other) {
+    other.KeepOpenChange();
     undo_ = std::move(other.undo_);
     redo_ = std::move(other.redo_);
     nextId_ = std::max(nextId_, other.nextId_);
@@ -492,6 +523,12 @@ void LEHistory::TakeFrom(LEHistory& other) {
 }
 
 void LEHistory::Clear() {
+    if (openDrop_) {
+        auto drop = std::move(openDrop_);
+        EndOpenChange();
+        drop();
+    }
+    EndOpenChange();
     undo_.clear();
     redo_.clear();
     openGroup_.clear();

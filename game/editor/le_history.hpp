@@ -89,6 +89,7 @@ public:
     // Wraps a change of one record's fields; true when anything changed (kept then).
     template <typename Fn>
     bool ChangeItem(const LEItemRef& item, std::string label, Fn&& change) {
+        KeepOpenChange();
         LEItemValue before = ItemValueOf(item);
         change();
         return KeepItemChange(item, before, std::move(label));
@@ -99,12 +100,14 @@ public:
     bool KeepItemChange(const LEItemRef& item, const LEItemValue& before, std::string label);
     template <typename Fn>
     bool ChangeTile(LETileData& tile, std::string label, Fn&& change) {
+        KeepOpenChange();
         std::string before = tile.name;
         change();
         return KeepTileRename(tile, before, std::move(label));
     }
     template <typename Fn>
     bool ChangeSegment(LESegmentData& segment, std::string label, Fn&& change) {
+        KeepOpenChange();
         LESegmentFields before = LESegmentFields::Of(segment);
         change();
         return KeepSegmentChange(segment, before, std::move(label));
@@ -148,8 +151,20 @@ public:
     // back takes it).
     void TakeFrom(LEHistory& other);
 
+    // A change under way that is no step yet (a drag of items, kept at its release).
+    // Before any other edit, undo, redo, save or hand-over, keep() makes it a step
+    // of its own, so the steps stay in the order the changes were made; Clear (the
+    // records are about to go) calls drop() instead. Ended by its owner with
+    // EndOpenChange, without either being called.
+    void BeginOpenChange(std::function<void()> keep, std::function<void()> drop);
+    void EndOpenChange();
+    bool HasOpenChange() const { return static_cast<bool>(openKeep_); }
+
     // The saved state: the files hold the document as it was after this step.
-    void MarkSaved() { savedState_ = State(); }
+    void MarkSaved() {
+        KeepOpenChange();
+        savedState_ = State();
+    }
     bool IsAtSavedState() const { return State() == savedState_; }
     // Changes whenever the document changes through the history (edit, undo, redo).
     uint64_t Version() const { return version_; }
@@ -159,6 +174,7 @@ public:
     size_t maxSteps = 5000;
 
 private:
+    void KeepOpenChange();
     bool KeepTileRename(LETileData& tile, const std::string& before, std::string label);
     bool KeepSegmentChange(LESegmentData& segment, const LESegmentFields& before, std::string label);
     uint64_t State() const;
@@ -175,6 +191,7 @@ private:
     std::string openGroupLabel_;
     int groupDepth_ = 0;
     bool applying_ = false;
+    std::function<void()> openKeep_, openDrop_;
     uint64_t nextId_ = 1;
     uint64_t savedState_ = 0;
     uint64_t version_ = 0;

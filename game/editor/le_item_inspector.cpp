@@ -13,8 +13,11 @@ namespace {
 namespace ui = engine::ui;
 using engine::GameObject;
 
-constexpr float kWidth = 520;
+constexpr float kWidth = LEInspectorLayout::kWidth;
 constexpr float kCaption = 210;  // the captions' column; the fields take the rest
+// "Position" is short: its row gives the x and y fields the room of the column, so
+// each is wide enough for "(several)" and a number like -123.45.
+constexpr float kPositionCaption = 120;
 constexpr float kRowHeight = 60;
 constexpr float kTop = 70;  // below the title bar
 
@@ -44,10 +47,11 @@ void LEItemInspector::Build(GameObject& parent, const std::string& name, const s
         row.field = field;
         row.id = LEItemFields::SharedId(field);
         row.root = &ui::CreateElement(name + "Row" + row.id, *inspectorPanel, {kWidth - 32, kRowHeight - 8});
-        row.caption = &LEWidgets::Caption(name + row.id + "Caption", *row.root, {kCaption, kRowHeight - 8},
+        const float caption = field.kind == ItemFieldKind::Position ? kPositionCaption : kCaption;
+        row.caption = &LEWidgets::Caption(name + row.id + "Caption", *row.root, {caption, kRowHeight - 8},
                                           LEItemFields::Caption(field));
-        ui::RectOf(row.caption->gameObject()).Place({0, 0.5f}, {0, 0}, {kCaption, kRowHeight - 8});
-        const float fieldWidth = kWidth - 32 - kCaption - 10;
+        ui::RectOf(row.caption->gameObject()).Place({0, 0.5f}, {0, 0}, {caption, kRowHeight - 8});
+        const float fieldWidth = kWidth - 32 - caption - 10;
         switch (field.kind) {
             case ItemFieldKind::Type:
                 row.dropdown = &LEWidgets::Dropdown(name + "Type", *row.root, {fieldWidth, kRowHeight - 8},
@@ -61,7 +65,7 @@ void LEItemInspector::Build(GameObject& parent, const std::string& name, const s
                 for (int c = 0; c < 2; ++c) {
                     const std::string axis = c == 0 ? "X" : "Y";
                     const float half = fieldWidth / 2, input = half - 34;
-                    const float left = kCaption + 10 + static_cast<float>(c) * half;
+                    const float left = caption + 10 + static_cast<float>(c) * half;
                     auto& label = LEWidgets::Caption(name + axis + "Label", *row.root, {24, kRowHeight - 8}, axis);
                     ui::RectOf(label.gameObject()).Place({0, 0.5f}, {left, 0}, {24, kRowHeight - 8});
                     row.inputs[c] = &LEWidgets::NumberInput(name + axis + "Position", *row.root, {input, kRowHeight - 8});
@@ -124,7 +128,7 @@ void LEItemInspector::Layout() {
     ui::RectOf(removeButton->gameObject()).Place({0.5f, 1}, {-116, -y}, {220, 52});
     ui::RectOf(duplicateButton->gameObject()).Place({0.5f, 1}, {116, -y}, {220, 52});
     y += 52 + 16;
-    ui::RectOf(*inspectorPanel).Place({1, 1}, {-12, -100}, {width_, y});
+    ui::RectOf(*inspectorPanel).Place({1, 1}, {-LEInspectorLayout::kMargin, -LEInspectorLayout::kTop}, {width_, y});
 }
 
 const ItemField* LEItemInspector::FieldOf(const LEItemRecord& record, const Row& row) const {

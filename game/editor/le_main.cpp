@@ -15,6 +15,7 @@
 #include "engine/ui/label.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/event_system.hpp"
+#include "engine/ui/focus_navigator.hpp"
 #include "game/core/temp_data.hpp"
 #include "game/editor/le_clipboard.hpp"
 #include "game/editor/le_inspectors.hpp"
@@ -39,6 +40,7 @@ void LEMain::Awake() {
 
 void LEMain::OnDestroy() {
     destroying_ = true;
+    engine::ui::FocusNavigator::Current().paused = false;
     if (logSink_ >= 0) engine::Log::RemoveSink(logSink_);
     logSink_ = -1;
     // Instances let go of the records before the records go.
@@ -61,6 +63,9 @@ void LEMain::OnDestroy() {
 }
 
 void LEMain::Start() {
+    // The arrows pan and nudge here and Enter ends a field's edit: walking a focus
+    // over the panels with them would press bar and grid buttons by the way.
+    engine::ui::FocusNavigator::Current().paused = true;
     if (newSegmentButton) newSegmentButton->onClick.Subscribe([this] { CreateNewSegmentInWorkspace(); });
     if (newTileButton) newTileButton->onClick.Subscribe([this] { CreateNewTileInWorkspace(); });
     if (saveDataButton) saveDataButton->onClick.Subscribe([this] { SaveData(); });
@@ -120,6 +125,13 @@ void LEMain::Update() {
     if (!cameraObject || KeyboardCapturedByText()) return;
     for (LEBaseInstance* instance : selection_) {
         if (ItemOfInstance(instance)) return;
+    }
+    // Alt or Ctrl with an arrow is a shortcut (Alt+Down moves the tile), not a pan.
+    using engine::Input;
+    using engine::Key;
+    if (Input::GetKey(Key::LeftAlt) || Input::GetKey(Key::RightAlt) || Input::GetKey(Key::LeftControl) ||
+        Input::GetKey(Key::RightControl)) {
+        return;
     }
     auto* camera = cameraObject->GetComponent<engine::Camera>();
     if (!camera) return;
@@ -851,6 +863,7 @@ LEViewState LEMain::CaptureView() const {
         if (auto* camera = cameraObject->GetComponent<engine::Camera>()) view.cameraSize = camera->orthographicSize;
     }
     if (cameraController) view.zoomPercentage = cameraController->currentZoomPercentage;
+    view.gridStep = grid.step;
     return view;
 }
 
@@ -877,4 +890,5 @@ void LEMain::RestoreView(const LEViewState& view) {
         }
     }
     if (cameraController) cameraController->currentZoomPercentage = view.zoomPercentage;
+    grid.SetStep(view.gridStep);
 }

@@ -403,6 +403,10 @@ namespace SummaryCards {
 using namespace MenuTheme;
 using ScreenParts::BuildFootRow;
 
+// The result's left edge lies near the card's rim, and its foot row low in the card's
+// corner, where the cream rounds off: what sits at the result's sides keeps this far in.
+constexpr float kSideMargin = 60;
+
 Endless Endless::Build(engine::GameObject& result) {
     Endless card;
     card.panel = &CreateElement("SummaryEndlessPanel", result, {900, 640});
@@ -412,18 +416,18 @@ Endless Endless::Build(engine::GameObject& result) {
     card.coinsCollectedText = &CreateCoinAmount("SummaryEndlessCoins", panel, 70, kHeadingSize, {0.5f, 1}, {0, -165});
     // The medal bar: this goal's medal, the score toward the next one, that medal.
     card.currentMedalImage = &CreateIcon("SummaryCurrentMedal", panel, "medal_iron", {110, 110});
-    Place(card.currentMedalImage->gameObject(), {0, 1}, {20, -235});
-    card.medalSlider = &CreateProgressBar("SummaryMedalSlider", panel, 560);
+    Place(card.currentMedalImage->gameObject(), {0, 1}, {kSideMargin, -235});
+    card.medalSlider = &CreateProgressBar("SummaryMedalSlider", panel, 540);
     Place(card.medalSlider->gameObject(), {0.5f, 1}, {0, -270});
     card.nextMedalImage = &CreateIcon("SummaryNextMedal", panel, "medal_bronze", {110, 110});
-    Place(card.nextMedalImage->gameObject(), {1, 1}, {-20, -235});
+    Place(card.nextMedalImage->gameObject(), {1, 1}, {-kSideMargin, -235});
     card.nextMedalAmountText = &CreatePlacedText("SummaryNextMedalAmount", panel, {560, 50}, kSmallSize, {0.5f, 1}, {0, -325});
     card.missionCompletedText = &CreatePlacedText("SummaryMissionResult", panel, {800, 60}, kHeadingSize, {0.5f, 1}, {0, -375});
     card.missionDescriptionText = &CreatePlacedText("SummaryMissionText", panel, {800, 60}, kSmallSize, {0.5f, 1}, {0, -435});
     const auto foot = BuildFootRow(panel,
                                    {{"SummaryEndlessDoubleCoinsButton", "x2 COINS", ButtonColour::Orange, "icon_video"},
                                     {"SummaryContinueButton", "CONTINUE", ButtonColour::Green, "icon_play"}},
-                                   {420, 130}, 20);
+                                   {380, 130}, kSideMargin);
     card.doubleCoinsButton = foot[0];
     card.continueButton = foot[1];
     return card;
@@ -455,7 +459,7 @@ StagePassed StagePassed::Build(engine::GameObject& result) {
                                    {{"SummaryPassedDoubleCoinsButton", "x2", ButtonColour::Orange, "icon_video"},
                                     {"SummaryPassedMapButton", "MAP", ButtonColour::Blue, ""},
                                     {"SummaryNextButton", "NEXT", ButtonColour::Green, "icon_play"}},
-                                   {270, 130}, 10);
+                                   {250, 130}, kSideMargin);
     card.doubleCoinsButton = foot[0];
     card.mapButton = foot[1];
     card.nextButton = foot[2];
@@ -473,7 +477,7 @@ StageFailed StageFailed::Build(engine::GameObject& result) {
                                    {{"SummaryFailedDoubleCoinsButton", "x2", ButtonColour::Orange, "icon_video"},
                                     {"SummaryFailedMapButton", "MAP", ButtonColour::Blue, ""},
                                     {"SummaryRetryButton", "RETRY", ButtonColour::Green, "icon_retry"}},
-                                   {270, 130}, 10);
+                                   {250, 130}, kSideMargin);
     card.doubleCoinsButton = foot[0];
     card.mapButton = foot[1];
     card.retryButton = foot[2];

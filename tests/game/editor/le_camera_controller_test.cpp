@@ -6,6 +6,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/input/input.hpp"
+#include "engine/platform/files.hpp"
 #include "engine/render/camera.hpp"
 #include "game/editor/le_clipboard.hpp"
 #include "game/editor/le_grid.hpp"
@@ -156,6 +157,85 @@ TEST_F(LECameraControllerTest, ADragMovesOnlyASelectedItemAndIsOneStep) {
     EXPECT_EQ(PositionOf(item), Vec2(3, 1));
 }
 
+// An edit made while the button still holds a drag (a nudge, Delete, Ctrl+V, a
+// save): the drag so far is kept as its own step first and the rest of the drag
+// moves nothing, so undoing everything brings every item back where it was.
+TEST_F(LECameraControllerTest, AnEditDuringADragKeepsTheDragAsItsOwnStepFirst) {
+    struct Case {
+        const char* what;
+        Key key;
+        bool ctrl;
+        int itemsAfter;  // powerups in the tile after the edit
+    };
+    for (const Case& c : {Case{"nudge", Key::Right, false, 1}, Case{"delete", Key::Delete, false, 0},
+                          Case{"paste", Key::V, true, 2}, Case{"save", Key::S, true, 1}}) {
+        SCOPED_TRACE(c.what);
+        main().history.Clear();
+        while (!tile->powerupInstances.empty()) tile->Data->DetachItem(tile->Data->thisTilePowerups.back().get());
+        ASSERT_TRUE(main().SaveData());
+        const std::string start = tile->Data->ConstructJSONString();
+        LEPowerupInstance* item = AddPowerup({3, 1});
+        LEPowerupData* record = tile->Data->thisTilePowerups.back().get();
+        main().SetSelection({item});
+        PressKey(Key::C, true);  // for the paste
+        const size_t steps = main().history.UndoCount();
+        Press({3, 1});
+        DragTo({3, 1}, {4, 1});
+        PressKey(c.key, c.ctrl);
+        EXPECT_EQ(static_cast<int>(tile->Data->thisTilePowerups.size()), c.itemsAfter);
+        DragTo({4, 1}, {5, 2});
+        Release();
+        EXPECT_NEAR(record->GetStartPosition().x, c.key == Key::Right ? 4.1f : 4.0f, 0.02f) << "moved no further";
+        EXPECT_NEAR(record->GetStartPosition().y, 1.0f, 0.02f);
+        EXPECT_EQ(main().history.UndoCount(), steps + (c.key == Key::S ? 1 : 2)) << "the drag, then the edit";
+        while (main().history.CanUndo()) ASSERT_TRUE(main().history.Undo());
+        EXPECT_EQ(tile->Data->ConstructJSONString(), start);
+        while (main().history.CanRedo()) ASSERT_TRUE(main().history.Redo());
+        EXPECT_EQ(static_cast<int>(tile->Data->thisTilePowerups.size()), c.itemsAfter);
+        // Ctrl+Z while the button is down changes nothing.
+        if (c.itemsAfter > 0) {
+            EXPECT_NEAR(record->GetStartPosition().x, c.key == Key::Right ? 4.1f : 4.0f, 0.02f);
+            main().SetSelection({tile->powerupInstances[0].get()});
+            const Vec2 at = tile->Data->thisTilePowerups[0]->GetStartPosition();
+            Press(at);
+            DragTo(at, at + Vec2{1, 0});
+            const size_t before = main().history.UndoCount();
+            PressKey(Key::Z, true);
+            EXPECT_EQ(main().history.UndoCount(), before);
+            Release();
+            EXPECT_EQ(main().history.UndoCount(), before + 1);
+            ASSERT_TRUE(main().history.Undo());
+            EXPECT_EQ(tile->Data->thisTilePowerups[0]->GetStartPosition(), at);
+        }
+    }
+}
+
+// Files changed on disk and reloaded while a drag is under way: the records the
+// drag held are gone, so it moves nothing more and keeps no step.
+TEST_F(LECameraControllerTest, AReloadDuringADragEndsIt) {
+    LEPowerupInstance* item = AddPowerup({3, 1});
+    ASSERT_TRUE(main().SaveData());
+    main().SetSelection({item});
+    Press({3, 1});
+    DragTo({3, 1}, {4, 1});
+    // Another program writes the same files back (a checkout): the editor has
+    // nothing unsaved but the drag, so it reloads without asking.
+    int loads = 0;
+    auto token = main().onLoaded.Subscribe([&] { ++loads; });
+    ASSERT_TRUE(engine::Files::WriteTextAtomic(content + "/LevelData_Segments.json", Segments() + "\n"));
+    for (int i = 0; i < 400 && loads == 0; ++i) Step();
+    main().onLoaded.Unsubscribe(token);
+    ASSERT_EQ(loads, 1);
+    tile = nullptr;  // the reload made new instances
+    DragTo({4, 1}, {5, 2});
+    Release();
+    EXPECT_FALSE(main().history.CanUndo()) << "no step over reloaded records";
+    LETileData* reloaded = main().GetTileByName("Mouse Tile");
+    ASSERT_NE(reloaded, nullptr);
+    ASSERT_EQ(reloaded->thisTilePowerups.size(), 1u);
+    EXPECT_EQ(reloaded->thisTilePowerups[0]->GetStartPosition(), Vec2(3, 1)) << "as the files hold it";
+}
+
 TEST_F(LECameraControllerTest, ShiftDuringADragLocksTheAxisAndUndoesTheDrift) {
     LEPowerupInstance* item = AddPowerup({3, 1});
     main().SetSelection({item});
@@ -246,6 +326,47 @@ TEST_F(LECameraControllerTest, TheRightButtonPansWithTheSceneUnderThePointerAndC
     PressKey(Key::F, true);
     EXPECT_NEAR(camera().transform().position().x, item->GetRealWorldPos().x, 1e-4f);
     EXPECT_FLOAT_EQ(camera().transform().position().z, before.z);
+    // A sweet run centres on its first sweet, not on the tile it lies in.
+    main().history.AddItem(*tile->Data, GummyRunRecord{GummyType::GummyBear, {6, 2}, 3, 1, 0}, "Add Run");
+    main().SetSelection({tile->gummyInstances.back().get()});
+    PressKey(Key::F, true);
+    EXPECT_NEAR(camera().transform().position().x, tile->GetRealWorldPos().x + 6, 1e-4f);
+    EXPECT_NEAR(camera().transform().position().y, tile->GetRealWorldPos().y + 2, 1e-4f);
+}
+
+TEST_F(LECameraControllerTest, AltOrCtrlWithAnArrowIsAShortcutAndDoesNotPan) {
+    // A segment's tile selected: Alt+Down moves it later; the view stays where it is.
+    main().ClearWorkspace();
+    std::unique_ptr<LESegmentInstance> made = main().CreateNewSegment("Arrow Segment");
+    LESegmentData* segment = made->Data;
+    main().AddToWorkspace(std::move(made));
+    for (const char* name : {"Arrow A", "Arrow B"}) main().AddTileToCurrentSegment(main().CreateNewTile(name)->Data);
+    LESegmentInstance* shown = main().WorkspaceSegment();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(shown->tileInstances.size(), 2u);
+    main().SetSelection({shown->tileInstances[0].get()});
+    const engine::Vec3 before = camera().transform().position();
+    Input::SetKey(Key::LeftAlt, true);
+    Input::SetKey(Key::Down, true);
+    Step(30);
+    Input::SetKey(Key::Down, false);
+    Input::SetKey(Key::LeftAlt, false);
+    Step();
+    EXPECT_EQ(segment->thisSegmentTiles[1]->name, "Arrow A");
+    EXPECT_FLOAT_EQ(camera().transform().position().y, before.y);
+    Input::SetKey(Key::LeftControl, true);
+    Input::SetKey(Key::Left, true);
+    Step(30);
+    Input::SetKey(Key::Left, false);
+    Input::SetKey(Key::LeftControl, false);
+    Step();
+    EXPECT_FLOAT_EQ(camera().transform().position().x, before.x);
+    // A bare arrow still pans.
+    Input::SetKey(Key::Left, true);
+    Step(30);
+    Input::SetKey(Key::Left, false);
+    Step();
+    EXPECT_LT(camera().transform().position().x, before.x - 0.5f);
 }
 
 TEST_F(LECameraControllerTest, ShiftAddsABoxSelectsAndSeveralMoveTogether) {

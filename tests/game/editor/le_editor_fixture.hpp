@@ -3,6 +3,7 @@
 // the rest are the shipped ones), for the tests of editing by mouse and keyboard.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -59,6 +60,14 @@ protected:
         if (shift) Input::SetKey(engine::Key::LeftShift, false);
         if (ctrl) Input::SetKey(engine::Key::LeftControl, false);
         Step();
+    }
+
+    // With CRANKY_SCREENSHOT_DIR set, the screen as it stands goes to DIR/name.png (to look at).
+    void Shot(const std::string& name) {
+        const char* dir = std::getenv("CRANKY_SCREENSHOT_DIR");
+        if (!dir) return;
+        app->RenderNow();
+        app->backend().SaveScreenshot(std::string(dir) + "/" + name + ".png");
     }
 
     // A new tile alone in the workspace, made through the bar and the renamer.

@@ -8,6 +8,10 @@
 
 #include "engine/core/log.hpp"
 #include "engine/platform/files.hpp"
+#include "engine/render/text.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/input_field.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_driver.hpp"
 #include "game/editor/le_instances.hpp"
 #include "game/editor/le_main.hpp"
@@ -271,6 +275,59 @@ TEST_F(LEInspectorsTest, SeveralItemsShowTheFieldsTheyShareAndTakeATypedValueTog
     ui->Frames(1);
     ASSERT_EQ(inspectors().multiInspector.typeDropdown->options.size(), 6u);
     EXPECT_EQ(inspectors().multiInspector.typeDropdown->options[5].text, "PlatformLong");
+}
+
+// Whether the text, drawn at the field's size, fits between the field's paddings.
+bool FitsIn(engine::ui::InputField& field, const std::string& text) {
+    const float scale = engine::ui::CanvasOf(field.gameObject()) ? engine::ui::CanvasOf(field.gameObject())->scale() : 1.0f;
+    const float inner = (engine::ui::RectOf(field.gameObject()).sizeDelta.x - 2 * field.padding) * scale;
+    return engine::Text::Measure(text, field.fontSize * scale).x <= inner;
+}
+
+TEST_F(LEInspectorsTest, EveryFieldHoldsItsSeveralPlaceholderAndAWideNumberWhole) {
+    LETileInstance& tile = NewTile("Narrow");
+    LETileData& data = *tile.Data;
+    // Two runs that differ in every field, a ground and a decal that differ in rotation.
+    LEGummyData& a = data.CreateNewGummyBear();
+    LEGummyData& b = data.CreateNewGummyBear();
+    b.SetType(GummyType::SilverCoin);
+    b.SetStartPosition({2, 3});
+    b.SetAmount(a.GetAmount() + 2);
+    b.SetSpacingMultiplier(a.GetSpacingMultiplier() + 1);
+    b.SetCurveHeight(1);
+    a.SetCurveHeight(0.5f);
+    data.CreateNewGround().SetStartPosition({1, 1});
+    data.CreateNewDecal().SetStartRotation(30);
+    struct Case {
+        std::vector<LEBaseInstance*> items;
+        size_t blanks;  // fields left blank, showing the placeholder
+    };
+    for (const Case& c : {Case{{tile.gummyInstances[0].get(), tile.gummyInstances[1].get()}, 5},
+                          Case{{tile.groundInstances[0].get(), tile.decalInstances[0].get()}, 3}}) {
+        inspectors().ShowFor(c.items);
+        ui->Frames(1);
+        size_t blanks = 0;
+        for (const auto& row : inspectors().multiInspector.rows) {
+            if (!row.root->activeSelf()) continue;
+            for (auto* input : row.inputs) {
+                if (!input || !input->text().empty()) continue;
+                ++blanks;
+                EXPECT_EQ(input->placeholder, "(several)");
+                EXPECT_TRUE(FitsIn(*input, input->placeholder)) << input->gameObject().name() << " cuts it";
+            }
+        }
+        EXPECT_EQ(blanks, c.blanks);
+    }
+    // Every number field of every item inspector shows a long number whole.
+    for (size_t kind = 0; kind < 6; ++kind) {
+        for (const auto& row : inspectors().ItemInspector(kind).rows) {
+            for (auto* input : row.inputs) {
+                if (input) {
+                    EXPECT_TRUE(FitsIn(*input, "-123.45")) << input->gameObject().name();
+                }
+            }
+        }
+    }
 }
 
 TEST_F(LEInspectorsTest, TheTileInspectorSaysWhereTheTileIsRemovedFrom) {

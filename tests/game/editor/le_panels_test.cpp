@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/focus_navigator.hpp"
 #include "engine/ui/ui_driver.hpp"
 #include "game/editor/le_inspectors.hpp"
 #include "le_editor_fixture.hpp"
@@ -210,6 +211,37 @@ TEST_F(LEPanelsTest, TheBarsTooltipsNameTheButtonAndItsShortcut) {
     ui->MovePointer({640, 500});
     ui->Frames(2);
     EXPECT_FALSE(tips->IsShown());
+}
+
+// The arrows pan the view (or nudge the selection) and Enter ends a field's edit;
+// none of them walks a focus over the editor's buttons or presses one.
+TEST_F(LEPanelsTest, ArrowsAndEnterNeitherWalkNorPressTheEditorsButtons) {
+    auto& focus = engine::ui::FocusNavigator::Current();
+    const engine::Vec3 view = main().cameraObject->transform().position();
+    const size_t segments = main().masterSegmentsList.size();
+    const float grid = main().grid.step;
+    for (Key key : {Key::Right, Key::Right, Key::Down, Key::Return, Key::Left, Key::Return}) ui->Press(key);
+    EXPECT_FALSE(focus.visible());
+    EXPECT_EQ(main().grid.step, grid) << "no grid button pressed";
+    EXPECT_NE(main().cameraObject->transform().position().x, view.x) << "the arrows panned the view";
+    // A field's edit ended with Enter, then Enter again.
+    ASSERT_TRUE(ui->Click("NewTile"));
+    ui->Type("Keys");
+    ui->Press(Key::Return);
+    ASSERT_NE(main().WorkspaceTile(), nullptr);
+    ASSERT_TRUE(ui->Click("TileAddGround"));
+    ASSERT_TRUE(ui->Click("GroundInspectorXPosition"));
+    ui->Type("2");
+    ui->Press(Key::Return);
+    for (Key key : {Key::Return, Key::Right, Key::Return, Key::Return}) ui->Press(key);
+    EXPECT_FALSE(focus.visible());
+    EXPECT_FALSE(main().dataListWindow->IsOpen());
+    EXPECT_FALSE(main().segmentTestListPanel->IsOpen());
+    EXPECT_FALSE(main().renamerPanel->IsOpen());
+    EXPECT_EQ(main().masterSegmentsList.size(), segments) << "no New Segment";
+    ASSERT_NE(main().WorkspaceTile(), nullptr);
+    ASSERT_EQ(main().WorkspaceTile()->Data->thisTileGround.size(), 1u);
+    EXPECT_FLOAT_EQ(main().WorkspaceTile()->Data->thisTileGround[0]->GetStartPosition().x, 2.1f) << "nudged once";
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The run summary in the main scene: interstitial spacing, stage results, double
 // coins and level-ups, pressed through the real buttons.
+#include <algorithm>
 #include <climits>
+#include <vector>
 
 #include "game/ui/menu_level_summary.hpp"
 
@@ -338,14 +340,15 @@ TEST_F(MenuLevelSummaryTest, TheBackKeyIsIgnored) {
     EXPECT_TRUE(Summary().IsPanelShowing());
 }
 
-// The replay button sits on the card's cream, clear of its rim, its rounded corner and
-// the title and score, on a 16:9, a 19.5:9 and a 4:3 screen.
+// The replay button, the buttons along the foot of the result and the medals sit on the card's cream,
+// clear of its rim and its rounded corners, the replay button also clear of the title and
+// score, on a 16:9, a 19.5:9 and a 4:3 screen.
 class MenuLevelSummaryLayoutTest : public MenuLevelSummaryTest, public ::testing::WithParamInterface<engine::Vec2> {
 protected:
     engine::Vec2 ScreenSize() const override { return GetParam(); }
 };
 
-TEST_P(MenuLevelSummaryLayoutTest, TheWatchButtonSitsOnTheCardsCream) {
+TEST_P(MenuLevelSummaryLayoutTest, TheButtonsSitOnTheCardsCream) {
     auto rectOf = [](const char* name) {
         auto* object = engine::ui::FindUiObject(name);
         EXPECT_NE(object, nullptr) << name;
@@ -354,12 +357,36 @@ TEST_P(MenuLevelSummaryLayoutTest, TheWatchButtonSitsOnTheCardsCream) {
     auto apart = [](const engine::Rect& a, const engine::Rect& b) {
         return a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y;
     };
+    // The panel art's cream starts 22 and its corners round off 36 of 512 in from each edge.
+    auto expectOnCream = [](const engine::Rect& card, const engine::Rect& button, const char* name) {
+        SCOPED_TRACE(name);
+        const float rimX = card.w * 22 / 512, rimY = card.h * 22 / 512;
+        const float cornerX = card.w * 36 / 512, cornerY = card.h * 36 / 512;
+        const float margin = card.h * 0.02f;
+        const float left = card.x + rimX + margin, right = card.x + card.w - rimX - margin;
+        const float top = card.y + rimY + margin, bottom = card.y + card.h - rimY - margin;
+        EXPECT_GE(button.x, left);
+        EXPECT_GE(button.y, top);
+        EXPECT_LE(button.x + button.w, right);
+        EXPECT_LE(button.y + button.h, bottom);
+        // Each of the button's corners inside the cream's rounded corner, shrunk by the margin.
+        for (const float x : {button.x, button.x + button.w}) {
+            for (const float y : {button.y, button.y + button.h}) {
+                const float dx = std::max(left + cornerX - margin - x, x - (right - cornerX + margin)) / (cornerX - margin);
+                const float dy = std::max(top + cornerY - margin - y, y - (bottom - cornerY + margin)) / (cornerY - margin);
+                EXPECT_TRUE(dx <= 0 || dy <= 0 || dx * dx + dy * dy <= 1.0f) << x << "," << y << ": " << dx << "," << dy;
+            }
+        }
+    };
     struct Mode {
         const char* label;
         bool endless;
         const char* topText;
+        std::vector<const char*> onCream;
     };
-    for (const Mode& mode : {Mode{"stage passed", false, "SummaryPassedScore"}, Mode{"endless", true, "SummaryScoreCaption"}}) {
+    for (const Mode& mode :
+         {Mode{"stage passed", false, "SummaryPassedScore", {"SummaryPassedDoubleCoinsButton", "SummaryPassedMapButton", "SummaryNextButton"}},
+          Mode{"endless", true, "SummaryScoreCaption", {"SummaryEndlessDoubleCoinsButton", "SummaryContinueButton", "SummaryCurrentMedal", "SummaryNextMedal"}}}) {
         SCOPED_TRACE(mode.label);
         if (mode.endless) {
             ChooseParkEndless();
@@ -373,17 +400,8 @@ TEST_P(MenuLevelSummaryLayoutTest, TheWatchButtonSitsOnTheCardsCream) {
         Summary().watchButton->gameObject().SetActive(true);
         const engine::Rect card = rectOf("SummaryCard");
         const engine::Rect button = rectOf("SummaryWatchButton");
-        // The panel art's cream starts 22 and its corners round off 36 of 512 in from each edge.
-        const float rimX = card.w * 22 / 512, rimY = card.h * 22 / 512;
-        const float cornerX = card.w * 36 / 512, cornerY = card.h * 36 / 512;
-        const float margin = card.h * 0.02f;
-        EXPECT_GE(button.x, card.x + rimX + margin);
-        EXPECT_GE(button.y, card.y + rimY + margin);
-        EXPECT_LE(button.x + button.w, card.x + card.w - rimX - margin);
-        // The button's top-left corner inside the cream's rounded corner, shrunk by the margin.
-        const float dx = (card.x + rimX + cornerX - button.x) / (cornerX - margin);
-        const float dy = (card.y + rimY + cornerY - button.y) / (cornerY - margin);
-        EXPECT_TRUE(dx <= 0 || dy <= 0 || dx * dx + dy * dy <= 1.0f) << dx << "," << dy;
+        expectOnCream(card, button, "SummaryWatchButton");
+        for (const char* name : mode.onCream) expectOnCream(card, rectOf(name), name);
         EXPECT_TRUE(apart(button, rectOf(mode.topText))) << mode.topText;
         if (!mode.endless) {
             EXPECT_TRUE(apart(button, rectOf("SummaryTitle")));
