@@ -121,6 +121,7 @@ void LEMain::Start() {
 void LEMain::Update() {
     DispatchShortcuts();
     if (cameraController) cameraController->OnUpdate();
+    if (segmentTestListPanel) segmentTestListPanel->FollowRecords();
     // With no item selected the arrows pan the view (with items they nudge them).
     if (!cameraObject || KeyboardCapturedByText()) return;
     for (LEBaseInstance* instance : selection_) {
