@@ -1,7 +1,9 @@
 #pragma once
 // A multicast callback: subscribers are called in the order they subscribed.
 #include <algorithm>
+#include <deque>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -13,9 +15,23 @@ public:
     using Handler = std::function<void(Args...)>;
     using Token = int;
 
+    Event() = default;
+    // A copy (a cloned component's) gets its own handlers, as copies of them.
+    Event(const Event& other) : next_(other.next_) { CopyHandlersOf(other); }
+    Event& operator=(const Event& other) {
+        if (this != &other) {
+            next_ = other.next_;
+            handlers_.clear();
+            CopyHandlersOf(other);
+        }
+        return *this;
+    }
+    Event(Event&&) noexcept = default;
+    Event& operator=(Event&&) noexcept = default;
+
     Token Subscribe(Handler handler) {
         Token t = next_++;
-        handlers_.emplace_back(t, std::move(handler));
+        handlers_.emplace_back(t, std::make_shared<Handler>(std::move(handler)));
         return t;
     }
     void Unsubscribe(Token token) {
@@ -26,14 +42,33 @@ public:
     size_t Count() const { return handlers_.size(); }
 
     void Invoke(Args... args) const {
-        // A copy, so that a handler may subscribe or unsubscribe while we call.
-        auto copy = handlers_;
-        for (auto& [token, handler] : copy) handler(args...);
+        if (handlers_.empty()) return;
+        // A copy, so that a handler may subscribe or unsubscribe (or end the event's
+        // owner) while we call. The copies are kept for the next call, one per depth
+        // of nested calls, so a call allocates nothing once they have grown.
+        thread_local std::deque<std::vector<std::shared_ptr<Handler>>> copies;
+        thread_local size_t depth = 0;
+        struct Depth {
+            size_t at = depth++;
+            ~Depth() { --depth; }
+        } level;
+        while (copies.size() <= level.at) copies.emplace_back();
+        auto& copy = copies[level.at];
+        struct Release {
+            std::vector<std::shared_ptr<Handler>>& list;
+            ~Release() { list.clear(); }
+        } release{copy};
+        for (auto& entry : handlers_) copy.push_back(entry.second);
+        for (auto& handler : copy) (*handler)(args...);
     }
 
 private:
+    void CopyHandlersOf(const Event& other) {
+        for (auto& [token, handler] : other.handlers_) handlers_.emplace_back(token, std::make_shared<Handler>(*handler));
+    }
+
     Token next_ = 1;
-    std::vector<std::pair<Token, Handler>> handlers_;
+    std::vector<std::pair<Token, std::shared_ptr<Handler>>> handlers_;
 };
 
 }  // namespace engine

@@ -67,23 +67,37 @@ Vec2 Camera::ScreenSize() {
     return {1280, 720};
 }
 
-std::vector<Camera*> Camera::AllActive() {
-    std::vector<Camera*> out;
+FixedList<Camera*, Camera::kMaxActive> Camera::AllActive() {
+    FixedList<Camera*, kMaxActive> out;
     for (Camera* c : Enabled()) {
         if (c->isActiveAndEnabled() && !c->gameObject().IsDestroyed()) out.push_back(c);
     }
-    std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) {
+    // An insertion sort: stable, and a few cameras need no scratch buffer.
+    auto before = [](const Camera* a, const Camera* b) {
         return a->depth != b->depth ? a->depth < b->depth : a->serial_ < b->serial_;
-    });
+    };
+    for (size_t i = 1; i < out.size(); ++i) {
+        Camera* c = out[i];
+        size_t j = i;
+        for (; j > 0 && before(c, out[j - 1]); --j) out[j] = out[j - 1];
+        out[j] = c;
+    }
     return out;
 }
 
 Camera* Camera::Main() {
-    auto all = AllActive();
-    for (Camera* c : all) {
-        if (c->gameObject().CompareTag("MainCamera")) return c;
+    // The first of AllActive()'s order, found without building the list (asked often).
+    auto before = [](const Camera* a, const Camera* b) {
+        return a->depth != b->depth ? a->depth < b->depth : a->serial_ < b->serial_;
+    };
+    Camera* first = nullptr;
+    Camera* firstTagged = nullptr;
+    for (Camera* c : Enabled()) {
+        if (!c->isActiveAndEnabled() || c->gameObject().IsDestroyed()) continue;
+        if (!first || before(c, first)) first = c;
+        if (c->gameObject().CompareTag("MainCamera") && (!firstTagged || before(c, firstTagged))) firstTagged = c;
     }
-    return all.empty() ? nullptr : all.front();
+    return firstTagged ? firstTagged : first;
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/fixed_list.hpp"
 #include "engine/core/math.hpp"
 #include "engine/scene/component.hpp"
 
@@ -38,8 +39,10 @@ public:
 
     // The camera on an object tagged "MainCamera", else the active camera of lowest depth.
     static Camera* Main();
-    // Active and enabled cameras, lowest depth first (ties: oldest first).
-    static std::vector<Camera*> AllActive();
+    // Active and enabled cameras, lowest depth first (ties: oldest first); at most
+    // kMaxActive (a scene has one or two).
+    static constexpr size_t kMaxActive = 32;
+    static FixedList<Camera*, kMaxActive> AllActive();
     // The running app's screen size (1280 x 720 without one).
     static Vec2 ScreenSize();
 

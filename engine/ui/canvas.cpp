@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
 #include "engine/render/renderer.hpp"
 #include "engine/render/scene_renderer.hpp"
@@ -110,27 +111,43 @@ Rect MappingToScreen(const Canvas& canvas, const RectMapping& m) {
     return CanvasToScreen(canvas, r);
 }
 
+// Children lists copied during a walk, one per depth, kept for the next walk: a
+// handler run during the walk must not invalidate the list being walked.
+std::vector<Transform*>& ChildrenAtDepth(size_t depth) {
+    static std::deque<std::vector<Transform*>> lists;  // a deque keeps the lists in place as it grows
+    while (lists.size() <= depth) lists.emplace_back();
+    return lists[depth];
+}
+size_t walkDepth = 0;
+
 void Visit(const Canvas& canvas, GameObject& o, const RectMapping& m, std::optional<Rect> clip, float alpha,
-           bool blocks, const std::function<void(const UiNode&)>& visit) {
+           bool blocks, NodeVisitor visit, void* context) {
     if (auto* group = o.GetComponent<CanvasGroup>(); group && group->enabled()) {
         alpha *= group->alpha;
         blocks = blocks && group->blocksRaycasts;
     }
     UiNode node{&o, m, MappingToScreen(canvas, m), clip, alpha, blocks};
-    visit(node);
+    visit(context, node);
     if (auto* mask = o.GetComponent<RectMask>(); mask && mask->enabled()) {
         Rect r = node.screenRect;
         float p = mask->padding * canvas.scale();
         r = {r.x + p, r.y + p, std::max(0.0f, r.w - 2 * p), std::max(0.0f, r.h - 2 * p)};
         clip = clip ? Intersect(*clip, r) : r;
     }
-    // A copy: a handler run during the walk must not invalidate it.
-    auto children = o.transform().children();
-    for (Transform* child : children) {
-        GameObject& c = child->gameObject();
+    const auto& live = o.transform().children();
+    if (live.empty()) return;
+    // A nested walk (from a handler) takes the lists below this one.
+    struct Depth {
+        size_t at = walkDepth++;
+        ~Depth() { --walkDepth; }
+    } depth;
+    auto& children = ChildrenAtDepth(depth.at);
+    children.assign(live.begin(), live.end());
+    for (size_t i = 0; i < children.size(); ++i) {
+        GameObject& c = children[i]->gameObject();
         if (!Live(c)) continue;
         auto* rt = c.GetComponent<RectTransform>();
-        Visit(canvas, c, rt ? rt->ChildMapping(m) : m, clip, alpha, blocks, visit);
+        Visit(canvas, c, rt ? rt->ChildMapping(m) : m, clip, alpha, blocks, visit, context);
     }
 }
 }  // namespace
@@ -184,18 +201,25 @@ void Canvas::OnDisable() { std::erase(Registry(), this); }
 
 void Canvas::Update() { EventSystem::Current().TickOncePerFrame(); }
 
-std::vector<Canvas*> Canvas::Roots() {
-    std::vector<Canvas*> out;
+FixedList<Canvas*, Canvas::kMaxRoots> Canvas::Roots() {
+    FixedList<Canvas*, kMaxRoots> out;
     for (Canvas* c : Registry()) {
         if (!c->isActiveAndEnabled()) continue;
         const Transform* p = c->transform().parent();
         if (p && CanvasOf(p->gameObject())) continue;
         out.push_back(c);
     }
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+    // An insertion sort: stable, and a few canvases need no scratch buffer.
+    auto before = [](const Canvas* a, const Canvas* b) {
         if (a->sortOrder != b->sortOrder) return a->sortOrder < b->sortOrder;
         return a->serial() < b->serial();
-    });
+    };
+    for (size_t i = 1; i < out.size(); ++i) {
+        Canvas* c = out[i];
+        size_t j = i;
+        for (; j > 0 && before(c, out[j - 1]); --j) out[j] = out[j - 1];
+        out[j] = c;
+    }
     return out;
 }
 
@@ -210,8 +234,11 @@ void Canvas::Draw(Renderer& renderer) {
     std::optional<Rect> applied;
     renderer.ClearClip();
     WalkCanvas(*this, [&](const UiNode& node) {
-        auto graphics = node.object->GetComponents<Graphic>();
-        if (graphics.empty() || node.alpha <= 0) return;
+        const auto& components = node.object->components();
+        size_t count = components.size();  // a graphic added while drawing waits for the next frame
+        bool any = false;
+        for (size_t i = 0; i < count && !any; ++i) any = ComponentAs<Graphic>(components[i].get()) != nullptr;
+        if (!any || node.alpha <= 0) return;
         if (node.clip != applied) {
             if (node.clip) renderer.SetClip(*node.clip); else renderer.ClearClip();
             applied = node.clip;
@@ -221,8 +248,9 @@ void Canvas::Draw(Renderer& renderer) {
         if (node.clip && !node.screenRect.Overlaps(*node.clip) && node.screenRect.w > 0 && node.screenRect.h > 0) return;
         ctx.alpha = node.alpha;
         ctx.clip = node.clip;
-        for (Graphic* g : graphics) {
-            if (g->enabled()) g->OnDraw(ctx, node.screenRect, node.mapping);
+        for (size_t i = 0; i < count && i < components.size(); ++i) {
+            auto* g = ComponentAs<Graphic>(components[i].get());
+            if (g && g->enabled()) g->OnDraw(ctx, node.screenRect, node.mapping);
         }
         // A graphic may have clipped for itself.
         if (ctx.clip != applied) {
@@ -232,10 +260,10 @@ void Canvas::Draw(Renderer& renderer) {
     renderer.ClearClip();
 }
 
-void WalkCanvas(const Canvas& canvas, const std::function<void(const UiNode&)>& visit) {
+void WalkCanvasWith(const Canvas& canvas, NodeVisitor visit, void* context) {
     GameObject& root = canvas.gameObject();
     if (!root.activeInHierarchy()) return;
-    Visit(canvas, root, canvas.RootMapping(), std::nullopt, 1, true, visit);
+    Visit(canvas, root, canvas.RootMapping(), std::nullopt, 1, true, visit, context);
 }
 
 void ApplyCanvasLayout(const Canvas& canvas) { ApplyCanvasLayouts(canvas); }

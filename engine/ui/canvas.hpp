@@ -3,11 +3,12 @@
 // window without stretching, draws its tree after the world cameras (parents first,
 // children over them, siblings in order) and takes part in pointer routing. Several
 // canvases draw by sortOrder, lowest first; equal orders in the order they were enabled.
-#include <functional>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
+#include "engine/core/fixed_list.hpp"
 #include "engine/core/math.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -56,8 +57,9 @@ public:
 
     void Draw(Renderer& renderer);
 
-    // Enabled root canvases in drawing order.
-    static std::vector<Canvas*> Roots();
+    // Enabled root canvases in drawing order (at most kMaxRoots; a screen has a few).
+    static constexpr size_t kMaxRoots = 64;
+    static FixedList<Canvas*, kMaxRoots> Roots();
     static void DrawAll(Renderer& renderer);
 
     uint64_t serial() const { return serial_; }
@@ -91,7 +93,16 @@ struct UiNode {
 };
 
 // Walks the active tree of a canvas in drawing order (a parent before its children).
-void WalkCanvas(const Canvas& canvas, const std::function<void(const UiNode&)>& visit);
+// The visitor is called through a plain pointer: a walk allocates nothing.
+using NodeVisitor = void (*)(void* context, const UiNode& node);
+void WalkCanvasWith(const Canvas& canvas, NodeVisitor visit, void* context);
+template <typename F>
+void WalkCanvas(const Canvas& canvas, F&& visit) {
+    using Visit = std::remove_reference_t<F>;
+    WalkCanvasWith(
+        canvas, [](void* context, const UiNode& node) { (*static_cast<Visit*>(context))(node); },
+        const_cast<void*>(static_cast<const void*>(&visit)));
+}
 
 // Runs the layout groups of a canvas tree (the pointer pass and the draw do it).
 void ApplyCanvasLayout(const Canvas& canvas);

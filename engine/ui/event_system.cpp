@@ -19,8 +19,9 @@ constexpr float kRepeatInterval = 0.04f;  // seconds between repeats
 
 
 bool IsRaycastTarget(const GameObject& o) {
-    for (auto* g : o.GetComponents<Graphic>()) {
-        if (g->enabled() && g->raycastTarget) return true;
+    for (auto& c : o.components()) {
+        auto* g = ComponentAs<Graphic>(c.get());
+        if (g && g->enabled() && g->raycastTarget) return true;
     }
     return false;
 }
@@ -234,22 +235,31 @@ void EventSystem::Release(PointerState& s, PointerEventData& e, GameObject* hit)
     }
 }
 
-std::vector<RaycastHit> EventSystem::RaycastAll(Vec2 p) const {
-    std::vector<RaycastHit> hits;
+namespace {
+// Calls hit(object, rect) for each raycast target under p, in drawing order (bottom first).
+template <typename F>
+void ForEachTargetUnder(Vec2 p, F&& hit) {
     for (Canvas* c : Canvas::Roots()) {
         WalkCanvas(*c, [&](const UiNode& node) {
             if (!node.blocksRaycasts || !IsRaycastTarget(*node.object)) return;
             Rect r = node.clip ? Intersect(node.screenRect, *node.clip) : node.screenRect;
-            if (ScreenContains(r, p)) hits.push_back({node.object, r});
+            if (ScreenContains(r, p)) hit(node.object, r);
         });
     }
+}
+}  // namespace
+
+std::vector<RaycastHit> EventSystem::RaycastAll(Vec2 p) const {
+    std::vector<RaycastHit> hits;
+    ForEachTargetUnder(p, [&](GameObject* object, const Rect& r) { hits.push_back({object, r}); });
     std::reverse(hits.begin(), hits.end());
     return hits;
 }
 
 GameObject* EventSystem::Raycast(Vec2 p) const {
-    auto hits = RaycastAll(p);
-    return hits.empty() ? nullptr : hits.front().object;
+    GameObject* top = nullptr;  // the last drawn is on top
+    ForEachTargetUnder(p, [&](GameObject* object, const Rect&) { top = object; });
+    return top;
 }
 
 bool EventSystem::IsPointerOverUI(int pointerId) const {
