@@ -208,6 +208,7 @@ void LEDataListWindow::Build(GameObject& parent) {
 }
 
 void LEDataListWindow::Fill(const std::vector<std::string>& names) {
+    shownVersion_ = LEMain::Instance ? LEMain::Instance->history.Version() : 0;
     for (auto& row : itemObjectList) row.itemToggle->gameObject().SetActive(false);
     for (size_t i = 0; i < names.size(); ++i) {
         if (i >= itemObjectList.size()) {
@@ -244,6 +245,23 @@ void LEDataListWindow::OpenSegmentsList() {
     if (titleText) titleText->SetText("Segments List");
     Fill(LEMain::Instance->SegmentNames());
     if (panel) panel->SetActive(true);
+}
+
+void LEDataListWindow::FollowRecords() {
+    LEMain* main = LEMain::Instance;
+    if (!IsOpen() || !main || main->history.Version() == shownVersion_) return;
+    const int chosen = ChosenIndex();
+    const std::string name = chosen >= 0 && itemObjectList[static_cast<size_t>(chosen)].itemName
+                                 ? itemObjectList[static_cast<size_t>(chosen)].itemName->text
+                                 : std::string();
+    const std::vector<std::string> names = showingTileList ? main->TileNames() : main->SegmentNames();
+    Fill(names);
+    for (size_t i = 0; chosen >= 0 && i < names.size(); ++i) {
+        if (names[i] == name) {
+            Choose(static_cast<int>(i));
+            break;
+        }
+    }
 }
 
 int LEDataListWindow::ChosenIndex() const {

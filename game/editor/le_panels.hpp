@@ -82,9 +82,13 @@ public:
     void AddToWorkspaceOnClick();
     void CloseOnClick();
     bool IsOpen() const;
+    // While open, the rows are the master list again after an undo or redo (LEMain
+    // calls it once a frame); the chosen row stays on the name it had.
+    void FollowRecords();
 
 private:
     void Fill(const std::vector<std::string>& names);
+    uint64_t shownVersion_ = 0;
 };
 
 // The segments ticked for a test run (kept in the records: each tick is an edit) or

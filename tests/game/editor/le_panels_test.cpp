@@ -133,6 +133,46 @@ TEST_F(LEPanelsTest, TheTestListFollowsUndoAndRedoWhileOpen) {
     EXPECT_EQ(segment.canTest, ticked);
 }
 
+// Undo and redo while the tiles list is open: its rows are the master list again,
+// so a row chosen after an undo deletes or opens the tile it names.
+TEST_F(LEPanelsTest, TheTilesListFollowsUndoAndRedoWhileOpen) {
+    LEDataListWindow& list = *main().dataListWindow;
+    auto rowNames = [&] {
+        std::vector<std::string> names;
+        for (const auto& row : list.itemObjectList) {
+            if (row.itemToggle->gameObject().activeSelf()) names.push_back(row.itemName->text);
+        }
+        return names;
+    };
+    main().ViewTilesListOnClick(false);
+    ASSERT_EQ(rowNames(), main().TileNames());
+    const std::string gone = main().masterTilesList[2]->name, next = main().masterTilesList[3]->name;
+    list.Choose(2);
+    ASSERT_TRUE(ui->Click("DataListDelete"));
+    ASSERT_EQ(main().GetTileByName(gone), nullptr);
+    ASSERT_EQ(rowNames()[2], next);
+    ui->Press(Key::Z, {Key::LeftControl});
+    ASSERT_NE(main().GetTileByName(gone), nullptr);
+    EXPECT_EQ(rowNames(), main().TileNames()) << "the tile is back in its row";
+    // The row naming `next` deletes `next`.
+    ASSERT_TRUE(ui->Click(list.itemObjectList[3].itemToggle->gameObject()));
+    ASSERT_EQ(list.itemObjectList[3].itemName->text, next);
+    ASSERT_TRUE(ui->Click("DataListDelete"));
+    EXPECT_EQ(main().GetTileByName(next), nullptr);
+    EXPECT_NE(main().GetTileByName(gone), nullptr);
+    ui->Press(Key::Z, {Key::LeftControl});
+    ui->Press(Key::Y, {Key::LeftControl});
+    EXPECT_EQ(rowNames(), main().TileNames());
+    // The segments list as well.
+    list.CloseOnClick();
+    const size_t segments = main().masterSegmentsList.size();
+    main().DeleteSegmentFromMasterList(main().masterSegmentsList[0].get());
+    main().ViewSegmentsListOnClick();
+    ASSERT_EQ(rowNames().size(), segments - 1);
+    ui->Press(Key::Z, {Key::LeftControl});
+    EXPECT_EQ(rowNames(), main().SegmentNames());
+}
+
 TEST_F(LEPanelsTest, TheHierarchyIndentsEachLevelAndARowClickedTwiceSelectsThenDeselects) {
     main().AddToWorkspace(main().CreateNewSegment("Rows"));
     for (const char* name : {"Left", "Right"}) {
