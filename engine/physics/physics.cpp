@@ -21,6 +21,7 @@ uint32_t* Matrix() {
 }
 
 bool ValidLayer(int l) { return l >= 0 && l < 32; }
+uint64_t matrixChanges = 1;
 
 constexpr uint64_t kFnvOffset = 14695981039346656037ull;
 constexpr uint64_t kFnvPrime = 1099511628211ull;
@@ -124,6 +125,7 @@ Collider* Physics::OverlapCircle(Vec2 c, float r, uint32_t mask) {
 void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
     if (!ValidLayer(a) || !ValidLayer(b)) return;
     uint32_t* m = Matrix();
+    ++matrixChanges;
     if (ignore) {
         m[a] &= ~(1u << b);
         m[b] &= ~(1u << a);
@@ -140,6 +142,11 @@ bool Physics::GetIgnoreLayerCollision(int a, int b) {
 
 uint32_t Physics::CollisionMaskOf(int layer) { return ValidLayer(layer) ? Matrix()[layer] : kAllLayers; }
 
-void Physics::ResetLayerCollisions() { std::fill(Matrix(), Matrix() + 32, kAllLayers); }
+void Physics::ResetLayerCollisions() {
+    ++matrixChanges;
+    std::fill(Matrix(), Matrix() + 32, kAllLayers);
+}
+
+uint64_t Physics::LayerCollisionChanges() { return matrixChanges; }
 
 }  // namespace engine

@@ -55,6 +55,8 @@ public:
     static bool GetIgnoreLayerCollision(int layerA, int layerB);
     static uint32_t CollisionMaskOf(int layer);
     static void ResetLayerCollisions();
+    // Changes with every change of the matrix.
+    static uint64_t LayerCollisionChanges();
 
     // World gravity of new physics worlds, units per second squared.
     static inline Vec2 defaultGravity{0, -9.81f};

@@ -76,8 +76,14 @@ PhysicsWorld::~PhysicsWorld() {
     world_->SetContactListener(nullptr);
     world_->SetContactFilter(nullptr);
     // The bodies go with the Box2D world; components that outlive it must not touch them.
-    for (Collider* c : colliders_) c->runtime_ = {};
-    for (Rigidbody* rb : bodies_) rb->runtime_ = {};
+    for (Collider* c : colliders_) {
+        c->transform().Unwatch(*c);
+        c->runtime_ = {};
+    }
+    for (Rigidbody* rb : bodies_) {
+        rb->transform().Unwatch(*rb);
+        rb->runtime_ = {};
+    }
 }
 
 Vec2 PhysicsWorld::gravity() const { return V(world_->GetGravity()); }
@@ -92,6 +98,14 @@ void PhysicsWorld::Register(Collider& c) {
     c.runtime_.id = nextColliderId++;
     colliders_.push_back(&c);
     byId_[c.runtime_.id] = &c;
+    c.transform().Watch(c);
+    Queue(c);
+}
+
+void PhysicsWorld::Queue(Collider& c) {
+    if (c.runtime_.queued) return;
+    c.runtime_.queued = true;
+    toSync_.push_back(&c);
 }
 
 void PhysicsWorld::Unregister(Collider& c) {
@@ -100,6 +114,8 @@ void PhysicsWorld::Unregister(Collider& c) {
     if (c.runtime_.ownBody) world_->DestroyBody(c.runtime_.ownBody);
     std::erase(colliders_, &c);
     byId_.erase(c.runtime_.id);
+    if (c.runtime_.queued) std::erase(toSync_, &c);
+    c.transform().Unwatch(c);
     c.runtime_ = {};
 }
 
@@ -109,6 +125,7 @@ void PhysicsWorld::Register(Rigidbody& rb) {
     rb.runtime_.world = this;
     bodies_.push_back(&rb);
     ++bodiesVersion_;
+    rb.transform().Watch(rb);
 }
 
 void PhysicsWorld::Unregister(Rigidbody& rb) {
@@ -127,6 +144,7 @@ void PhysicsWorld::Unregister(Rigidbody& rb) {
     }
     std::erase(bodies_, &rb);
     ++bodiesVersion_;
+    rb.transform().Unwatch(rb);
     rb.runtime_ = {};
 }
 
@@ -297,8 +315,29 @@ void PhysicsWorld::SyncCollider(Collider& c) {
 }
 
 void PhysicsWorld::Sync() {
-    for (size_t i = 0; i < bodies_.size(); ++i) SyncBody(*bodies_[i]);
-    for (size_t i = 0; i < colliders_.size(); ++i) SyncCollider(*colliders_[i]);
+    Transform::DeliverPlacementChanges();
+    uint64_t settings = ColliderSettings::changes(), layers = GameObject::layerChanges(),
+             matrix = Physics::LayerCollisionChanges();
+    if (settings != seenSettings_ || layers != seenLayers_ || matrix != seenMatrix_ || bodiesVersion_ != seenBodies_) {
+        seenSettings_ = settings, seenLayers_ = layers, seenMatrix_ = matrix, seenBodies_ = bodiesVersion_;
+        for (Collider* c : colliders_) Queue(*c);
+        bodiesToSync_ = true;
+    }
+    if (bodiesToSync_) {
+        bodiesToSync_ = false;
+        for (size_t i = 0; i < bodies_.size(); ++i) SyncBody(*bodies_[i]);
+    }
+    if (toSync_.empty()) return;
+    // In the order they joined, as a sync of every collider would meet them.
+    syncing_.swap(toSync_);
+    std::sort(syncing_.begin(), syncing_.end(), [](const Collider* a, const Collider* b) { return a->runtime_.id < b->runtime_.id; });
+    for (Collider* c : syncing_) c->runtime_.queued = false;
+    for (Collider* c : syncing_) {
+        SyncCollider(*c);
+        // On a rigid body, or without shapes: looked at in full every time.
+        if (!c->runtime_.ownBody || c->runtime_.fixtures.empty()) Queue(*c);
+    }
+    syncing_.clear();
 }
 
 void PhysicsWorld::FixedStep(float dt) {
@@ -319,6 +358,7 @@ void PhysicsWorld::FixedStep(float dt) {
         }
     }
     WriteBack();
+    bodiesToSync_ = true;
 
     // Shapes rebuilt before the step that touch no more: now that is an exit.
     for (auto& [pair, state] : rebuilt_) {

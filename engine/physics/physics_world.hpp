@@ -38,7 +38,10 @@ public:
     int positionIterations = 3;
 
     // Brings shapes and bodies up to date with components and transforms (every
-    // step and query does this first).
+    // step and query does this first). Only what may have changed is looked at:
+    // colliders whose transform (or one above) changed, all of them after a change
+    // of settings, layers, the layer matrix or the set of bodies, and those on a
+    // rigid body or without shapes every time.
     void Sync();
 
     RaycastHit Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask);
@@ -66,6 +69,7 @@ private:
     void Unregister(Rigidbody& rb);
     void DestroyFixtures(Collider& c, bool rebuilding);
     void SyncCollider(Collider& c);
+    void Queue(Collider& c);
     uint64_t SyncStampOf(const Collider& c) const;
     template <typename Test>
     std::vector<Collider*> CollidersIn(const b2AABB& box, uint32_t mask, Test test) const;
@@ -100,6 +104,11 @@ private:
     std::vector<Collider*> colliders_;
     std::vector<Rigidbody*> bodies_;
     uint64_t bodiesVersion_ = 1;  // changes whenever a body joins or leaves
+    // Colliders to sync next time, and what the last sync saw of the changes that
+    // concern every collider.
+    std::vector<Collider*> toSync_, syncing_;
+    bool bodiesToSync_ = true;
+    uint64_t seenSettings_ = 0, seenLayers_ = 0, seenMatrix_ = 0, seenBodies_ = 0;
     std::unordered_map<uint64_t, Collider*> byId_;
     std::map<Pair, PairState> pairs_;
     // Pairs that lost their touch only because a shape was rebuilt; a touch again

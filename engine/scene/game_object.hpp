@@ -39,7 +39,12 @@ public:
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
-    void SetLayer(int layer) { layer_ = layer; }
+    void SetLayer(int layer) {
+        if (layer != layer_) ++layerChanges_;
+        layer_ = layer;
+    }
+    // Changes whenever an object's layer does.
+    static uint64_t layerChanges() { return layerChanges_; }
 
     bool activeSelf() const { return activeSelf_; }
     // Kept up to date by every change of activity, parent or destruction.
@@ -148,6 +153,7 @@ private:
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
     static inline uint64_t structureVersion_ = 1;
+    static inline uint64_t layerChanges_ = 1;
 };
 
 // A reference that notices when its object has been destroyed.

@@ -74,6 +74,34 @@ bool Hits(const AutoPlayer::World& world, const AutoPlayer::Body& body) {
     return false;
 }
 
+using Lookahead = AutoPlayer::Lookahead;
+
+// The planner's clock at each step, summed as SurvivedFor sums it.
+const std::array<float, Lookahead::kSteps>& StepTimes() {
+    static const auto times = [] {
+        std::array<float, Lookahead::kSteps> t{};
+        for (size_t k = 1; k < t.size(); ++k) t[k] = t[k - 1] + kStep;
+        return t;
+    }();
+    return times;
+}
+
+// The first step at which a test holds that, once it holds, holds at every later
+// step (kSteps if it never does).
+template <typename Test>
+int FirstStep(Test holds) {
+    int low = 0, high = Lookahead::kSteps;
+    while (low < high) {
+        int mid = (low + high) / 2;
+        if (holds(mid)) {
+            high = mid;
+        } else {
+            low = mid + 1;
+        }
+    }
+    return low;
+}
+
 }  // namespace
 
 bool AutoPlayer::Survives(const World& world, Body body, const Plan& plan, float horizon) {
@@ -144,8 +172,180 @@ float AutoPlayer::SurvivedFor(const World& world, Body body, const Plan& plan, f
     return body.onGround ? horizon : horizon - kStep;
 }
 
-void AutoPlayer::PlanOnGround(const World& world, const Body& body) {
-    float threat = SurvivedFor(world, body, {}, kHorizon);
+void Lookahead::AddChanges(Span span) {
+    if (span.from >= span.to) return;
+    changes_.push_back(span.from);
+    changes_.push_back(span.to);
+}
+
+void Lookahead::Reset(const World& world, const Body& start) {
+    world_ = &world;
+    start_ = start;
+    floors_.clear();
+    obstacles_.clear();
+    changes_.clear();
+    const float step = world.speed * kStep;
+    // The spans below need her to move forward (or stand) with every step.
+    stepByStep_ = !(std::isfinite(start.x) && std::isfinite(step) && step >= 0);
+    if (stepByStep_) return;
+    x_[0] = start.x;
+    for (int k = 1; k < kSteps; ++k) x_[k] = x_[k - 1] + step;
+    // Each side of a test in x is true from some step on, or false from some step
+    // on, since x only grows: a span is where both hold.
+    auto span = [](int from, int to) { return Span{from, std::max(from, to)}; };
+    for (const auto& f : world.floors) {
+        const float margin = 0;  // what Hits allows at a floor's side
+        Floor floor;
+        floor.top = f.y + f.h;
+        floor.low = f.y - margin;
+        floor.high = f.y + f.h + margin;
+        floor.thin = f.h < kPlatformThickness;
+        floor.under = span(FirstStep([&](int k) { return !(x_[k] + kWidth <= f.x); }),
+                           FirstStep([&](int k) { return x_[k] >= f.x + f.w; }));
+        floor.side = span(FirstStep([&](int k) { return x_[k] + kWidth > f.x - margin; }),
+                          FirstStep([&](int k) { return !(x_[k] < f.x + f.w + margin); }));
+        floor.ahead = span(FirstStep([&](int k) { return x_[k] + kWidth + 0.3f > f.x; }),
+                           FirstStep([&](int k) { return !(x_[k] < f.x + f.w); }));
+        AddChanges(floor.under);
+        AddChanges(floor.side);
+        AddChanges(floor.ahead);
+        floors_.push_back(floor);
+    }
+    for (const auto& o : world.obstacles) {
+        Obstacle obstacle;
+        obstacle.low = o.y - kMargin;
+        obstacle.high = o.y + o.h + kMargin;
+        obstacle.beside = span(FirstStep([&](int k) { return x_[k] + kWidth > o.x - kMargin; }),
+                               FirstStep([&](int k) { return !(x_[k] < o.x + o.w + kMargin); }));
+        AddChanges(obstacle.beside);
+        obstacles_.push_back(obstacle);
+    }
+    std::sort(changes_.begin(), changes_.end());
+}
+
+int Lookahead::NextChangeAfter(int step) const {
+    for (int c : changes_) {
+        if (c > step) return c;
+    }
+    return kSteps;
+}
+
+bool Lookahead::Hits(int step, const Body& body) const {
+    float height = body.sliding ? kSlidingHeight : kStandingHeight;
+    float y0 = body.feet + 0.02f, y1 = body.feet + height;
+    for (const auto& o : obstacles_) {
+        if (o.beside.Has(step) && y1 > o.low && y0 < o.high) return true;
+    }
+    float y0Floor = y0 + kFloorTolerance;
+    for (const auto& f : floors_) {
+        if (f.side.Has(step) && y1 > f.low && y0Floor < f.high) return true;
+    }
+    return false;
+}
+
+bool Lookahead::FloorUnder(int step, float feet, float& top) const {
+    bool found = false;
+    for (const auto& f : floors_) {
+        if (!f.under.Has(step)) continue;
+        if (std::fabs(f.top - feet) <= kFloorTolerance && (!found || f.top > top)) {
+            top = f.top;
+            found = true;
+        }
+    }
+    return found;
+}
+
+bool Lookahead::FloorBelow(int step, float feet) const {
+    for (const auto& f : floors_) {
+        if (f.ahead.Has(step) && f.top < feet && f.top > feet - 1.6f) return true;
+    }
+    return false;
+}
+
+float Lookahead::SurvivedFor(const Plan& plan, float horizon) const {
+    const auto& time = StepTimes();
+    const float limit = horizon + kLandingWait;
+    // The tables must reach past the last step the look can take.
+    if (stepByStep_ || !(time[kSteps - 2] >= limit)) return AutoPlayer::SurvivedFor(*world_, start_, plan, horizon);
+    // The steps at which a stretch on one floor ends, found when one begins.
+    int stretchEnd = -1, jumpStep = kSteps, slideEnd = kSteps;
+    bool jumped = false, landedOnPlatform = false;
+    Body body = start_;
+    for (int k = 0; time[k] < limit; ++k) {
+        const float t = time[k];
+        if (t >= horizon && body.onGround) break;
+        bool jumpNow = (plan.jumpAt >= 0 && t <= plan.jumpAt && plan.jumpAt < t + kStep);
+        bool secondNow = (plan.secondJumpAt >= 0 && t <= plan.secondJumpAt && plan.secondJumpAt < t + kStep);
+        if (jumpNow && body.onGround) {
+            jumped = true;
+            body.vy = world_->jumpSpeed;
+            body.onGround = false;
+            body.canDoubleJump = true;
+            body.sliding = false;
+        } else if (secondNow && !body.onGround && body.canDoubleJump) {
+            body.vy = world_->jumpSpeed;
+            body.canDoubleJump = false;
+        }
+        body.sliding = plan.slide && body.onGround && (plan.jumpAt < 0 || t < plan.jumpAt);
+        if (t == 0 && Hits(0, body)) return 0;
+
+        const int next = k + 1;
+        float prevFeet = body.feet;
+        bool steady = false;  // on the floor she stood on, at its height
+        body.x = x_[next];
+        if (!body.onGround) {
+            body.vy -= world_->gravity * kStep;
+            body.feet += body.vy * kStep;
+            if (body.vy <= 0) {
+                for (const auto& f : floors_) {
+                    if (!f.under.Has(next)) continue;
+                    if (prevFeet >= f.top - 0.02f && body.feet <= f.top) {
+                        body.feet = f.top;
+                        body.vy = 0;
+                        body.onGround = true;
+                        landedOnPlatform = jumped && f.thin;
+                        break;
+                    }
+                }
+            }
+        } else {
+            float top = 0;
+            if (FloorUnder(next, body.feet, top)) {
+                body.feet = top;
+                steady = top == prevFeet;
+            } else if (landedOnPlatform && !FloorBelow(next, body.feet)) {
+                body.onGround = false;
+                body.vy = world_->jumpSpeed;
+                body.canDoubleJump = true;
+            } else {
+                body.onGround = false;
+                body.vy = 0;
+            }
+        }
+        if (body.feet < -3 || Hits(next, body)) return t;
+        if (!steady) continue;
+        // The steps after this one do the same until a piece comes or goes, the
+        // plan jumps or stops a slide, or the look reaches its horizon or limit.
+        if (stretchEnd < 0) {
+            stretchEnd = std::min(FirstStep([&](int i) { return time[i] >= horizon; }),
+                                  FirstStep([&](int i) { return !(time[i] < limit); }));
+            if (plan.jumpAt >= 0) {
+                int at = FirstStep([&](int i) { return plan.jumpAt < time[i] + kStep; });
+                if (at < kSteps && time[at] <= plan.jumpAt) jumpStep = at;
+                if (plan.slide) slideEnd = FirstStep([&](int i) { return !(time[i] < plan.jumpAt); });
+            }
+        }
+        int until = std::min(stretchEnd, NextChangeAfter(next) - 1);
+        if (jumpStep > k) until = std::min(until, jumpStep);
+        if (slideEnd > k) until = std::min(until, slideEnd);
+        k = until - 1;
+    }
+    return body.onGround ? horizon : horizon - kStep;
+}
+
+void AutoPlayer::PlanOnGround(const Lookahead& ahead) {
+    const World& world = world_;
+    float threat = ahead.SurvivedFor({}, kHorizon);
     if (threat >= kHorizon) {
         plannedJump_ = -1;
         return;
@@ -156,7 +356,7 @@ void AutoPlayer::PlanOnGround(const World& world, const Body& body) {
     auto* controller = PlayerController::Instance();
     Plan slide;
     slide.slide = true;
-    if (Survives(world, body, slide, horizon)) {
+    if (ahead.Survives(slide, horizon)) {
         controller->SlidePlayer();
         plannedJump_ = -1;
         return;
@@ -174,7 +374,7 @@ void AutoPlayer::PlanOnGround(const World& world, const Body& body) {
                 p.jumpAt = d;
                 p.secondJumpAt = second < 0 ? -1 : d + second;
                 p.slide = slideFirst;
-                bool ok = Survives(world, body, p, std::max(horizon, d + kPastThreat));
+                bool ok = ahead.Survives(p, std::max(horizon, d + kPastThreat));
                 if (ok && windowStart < 0) windowStart = d;
                 if (ok) windowEnd = d;
                 if (!ok && windowStart >= 0) break;
@@ -232,18 +432,27 @@ void AutoPlayer::Update() {
         engine::Log::Info(line);
     }
 
-    World world;
+    World& world = world_;
+    world.floors.clear();
+    world.obstacles.clear();
+    world.speed = World::kDefaultSpeed;
     if (TempData::deltaTime > 0 && TempData::playerStep > 0) world.speed = TempData::playerStep / TempData::deltaTime;
     world.gravity = -engine::Physics::defaultGravity.y * GameConstants::StandardGravity;
     world.jumpSpeed = GameConstants::PlayerJumpForce;
     const auto& catalog = TemplateCatalog::Shared();
     engine::Vec2 centre{bounds.x + 3.0f, bounds.y + 1.0f};
     engine::Vec2 size{8.0f, 10.0f};
-    for (auto* c : engine::Physics::OverlapBoxAll(centre, size, 0, catalog.LayerMask("Ground"))) {
-        if (!c->isTrigger) world.floors.push_back(c->bounds());
+    // One query for both layers: a second one would find the world as the first left it.
+    const uint32_t groundMask = catalog.LayerMask("Ground"), obstacleMask = catalog.LayerMask("Obstacle");
+    const auto nearby = engine::Physics::OverlapBoxAll(centre, size, 0, groundMask | obstacleMask);
+    auto onLayers = [](const engine::Collider& c, uint32_t mask) {
+        return (mask & (1u << std::clamp(c.gameObject().layer(), 0, 31))) != 0;
+    };
+    for (auto* c : nearby) {
+        if (onLayers(*c, groundMask) && !c->isTrigger) world.floors.push_back(c->bounds());
     }
-    for (auto* c : engine::Physics::OverlapBoxAll(centre, size, 0, catalog.LayerMask("Obstacle"))) {
-        world.obstacles.push_back(c->bounds());
+    for (auto* c : nearby) {
+        if (onLayers(*c, obstacleMask)) world.obstacles.push_back(c->bounds());
     }
 
     if (heroine->isFlappyBird) {
@@ -265,6 +474,7 @@ void AutoPlayer::Update() {
     body.onGround = heroine->IsOnGround;
     body.canDoubleJump = heroine->canDoubleJump;
     body.sliding = heroine->isSliding;
+    lookahead_.Reset(world, body);
 
     if (!body.onGround) {
         plannedJump_ = -1;  // a take-off time belongs to the ground it was planned on
@@ -274,10 +484,10 @@ void AutoPlayer::Update() {
             return;
         }
         // Falling where no floor will catch her: the second jump is the last chance.
-        if (plannedSecondJump_ < 0 && body.canDoubleJump && body.vy < 0 && !Survives(world, body, {}, kHorizon)) {
+        if (plannedSecondJump_ < 0 && body.canDoubleJump && body.vy < 0 && !lookahead_.Survives({}, kHorizon)) {
             Plan again;
             again.secondJumpAt = 0;
-            if (Survives(world, body, again, kHorizon)) controller->JumpPlayer(false);
+            if (lookahead_.Survives(again, kHorizon)) controller->JumpPlayer(false);
         }
         return;
     }
@@ -287,11 +497,11 @@ void AutoPlayer::Update() {
         now.jumpAt = 0;
         now.secondJumpAt = plannedSecondDelay_;
         plannedJump_ = -1;
-        if (Survives(world, body, now, kPastThreat + 0.3f)) {
+        if (lookahead_.Survives(now, kPastThreat + 0.3f)) {
             controller->JumpPlayer(false);
             plannedSecondJump_ = plannedSecondDelay_ < 0 ? -1 : clock_ + plannedSecondDelay_;
             return;
         }
     }
-    PlanOnGround(world, body);
+    PlanOnGround(lookahead_);
 }

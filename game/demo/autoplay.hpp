@@ -2,6 +2,7 @@
 // The game's demo mode: a built-in player that looks at the level ahead (ground,
 // gaps, obstacles) and presses jump and slide the way a person would. It plans
 // with the heroine's own jump physics, so what it clears a player can clear.
+#include <array>
 #include <vector>
 
 #include "engine/core/math.hpp"
@@ -32,9 +33,10 @@ public:
         bool slide = false;
     };
     struct World {
+        static constexpr float kDefaultSpeed = 3.5f;
         std::vector<engine::Rect> floors;     // ground and platforms (solid)
         std::vector<engine::Rect> obstacles;  // what hurts
-        float speed = 3.5f;
+        float speed = kDefaultSpeed;
         float gravity = 19.62f;
         float jumpSpeed = 7.5f;
     };
@@ -43,8 +45,49 @@ public:
     // Seconds until she hits something or falls (the horizon if she does not).
     static float SurvivedFor(const World& world, Body body, const Plan& plan, float horizon);
 
+    // SurvivedFor for the many plans a frame tries from one start, with the same
+    // results. Her run forward is the same for every plan, so where she is at each
+    // step and which pieces lie beside her there are found once, and a stretch she
+    // runs on one floor with nothing coming or going is passed in one go.
+    class Lookahead {
+    public:
+        static constexpr int kSteps = 256;
+        // Keeps a reference to the world, which must stay unchanged until the next Reset.
+        void Reset(const World& world, const Body& start);
+        float SurvivedFor(const Plan& plan, float horizon) const;
+        bool Survives(const Plan& plan, float horizon) const { return SurvivedFor(plan, horizon) >= horizon; }
+
+    private:
+        struct Span {  // the steps [from, to) at which she is beside a piece
+            int from = 0, to = 0;
+            bool Has(int step) const { return step >= from && step < to; }
+        };
+        struct Floor {
+            float top, low, high;  // its top; its side's bottom and top as Hits sees them
+            bool thin;             // a platform
+            Span under, side, ahead;
+        };
+        struct Obstacle {
+            float low, high;
+            Span beside;
+        };
+        bool Hits(int step, const Body& body) const;
+        bool FloorUnder(int step, float feet, float& top) const;
+        bool FloorBelow(int step, float feet) const;
+        int NextChangeAfter(int step) const;
+        void AddChanges(Span span);
+
+        const World* world_ = nullptr;
+        Body start_;
+        bool stepByStep_ = true;  // a start the tables cannot follow: SurvivedFor as it is
+        std::array<float, kSteps> x_{};  // her left edge at each step
+        std::vector<Floor> floors_;
+        std::vector<Obstacle> obstacles_;
+        std::vector<int> changes_;  // steps at which she comes beside a piece or leaves it, sorted
+    };
+
 private:
-    void PlanOnGround(const World& world, const Body& body);
+    void PlanOnGround(const Lookahead& ahead);
     void EndlessRetry();
 
     float clock_ = 0;              // seconds since the autoplay started
@@ -53,4 +96,6 @@ private:
     float plannedSecondDelay_ = -1; // seconds from the planned take-off to the second jump
     float deadFor_ = 0;
     float traceTimer_ = 0;
+    World world_;           // kept, so that a frame does not allocate
+    Lookahead lookahead_;
 };

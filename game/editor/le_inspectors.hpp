@@ -13,9 +13,12 @@
 #include "game/editor/le_segment_inspector.hpp"
 #include "game/editor/le_tile_inspector.hpp"
 
-// The tile and segment inspectors' layout, in canvas units.
+// The inspectors' layout, in canvas units: each stands at the top right, kMargin in
+// from the right and kTop down from the top.
 namespace LEInspectorLayout {
 inline constexpr float kWidth = 520;
+inline constexpr float kMargin = 12;
+inline constexpr float kTop = 100;
 inline constexpr float kButton = 236;
 inline constexpr float kColumn = 122;  // the buttons' centres left and right of the middle
 }  // namespace LEInspectorLayout

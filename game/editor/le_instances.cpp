@@ -271,8 +271,11 @@ void LEGummyInstance::RemoveFromScene() {
 void LEGummyInstance::OnObjectFocusGained() { LEBaseInstance::OnObjectFocusGained(); }
 
 Vec3 LEGummyInstance::GetRealWorldPos() const {
+    // The holder sits at the tile's origin; the run is where its first sweet is.
     GameObject* holder = holder_.Get();
-    return holder ? holder->transform().position() : Vec3{};
+    if (!holder || !Data) return holder ? holder->transform().position() : Vec3{};
+    const engine::Vec2 root = Data->GetStartPosition();
+    return holder->transform().TransformPoint({root.x, root.y, 0});
 }
 
 bool LEGummyInstance::OutlineBounds(engine::Rect& out) const { return SpriteBounds(holder_.Get(), out); }

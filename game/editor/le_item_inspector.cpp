@@ -13,7 +13,7 @@ namespace {
 namespace ui = engine::ui;
 using engine::GameObject;
 
-constexpr float kWidth = 520;
+constexpr float kWidth = LEInspectorLayout::kWidth;
 constexpr float kCaption = 210;  // the captions' column; the fields take the rest
 // "Position" is short: its row gives the x and y fields the room of the column, so
 // each is wide enough for "(several)" and a number like -123.45.
@@ -128,7 +128,7 @@ void LEItemInspector::Layout() {
     ui::RectOf(removeButton->gameObject()).Place({0.5f, 1}, {-116, -y}, {220, 52});
     ui::RectOf(duplicateButton->gameObject()).Place({0.5f, 1}, {116, -y}, {220, 52});
     y += 52 + 16;
-    ui::RectOf(*inspectorPanel).Place({1, 1}, {-12, -100}, {width_, y});
+    ui::RectOf(*inspectorPanel).Place({1, 1}, {-LEInspectorLayout::kMargin, -LEInspectorLayout::kTop}, {width_, y});
 }
 
 const ItemField* LEItemInspector::FieldOf(const LEItemRecord& record, const Row& row) const {

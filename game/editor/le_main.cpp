@@ -128,6 +128,13 @@ void LEMain::Update() {
     for (LEBaseInstance* instance : selection_) {
         if (ItemOfInstance(instance)) return;
     }
+    // Alt or Ctrl with an arrow is a shortcut (Alt+Down moves the tile), not a pan.
+    using engine::Input;
+    using engine::Key;
+    if (Input::GetKey(Key::LeftAlt) || Input::GetKey(Key::RightAlt) || Input::GetKey(Key::LeftControl) ||
+        Input::GetKey(Key::RightControl)) {
+        return;
+    }
     auto* camera = cameraObject->GetComponent<engine::Camera>();
     if (!camera) return;
     const float step = camera->orthographicSize * 1.5f * engine::Time::unscaledDeltaTime();
@@ -858,6 +865,7 @@ LEViewState LEMain::CaptureView() const {
         if (auto* camera = cameraObject->GetComponent<engine::Camera>()) view.cameraSize = camera->orthographicSize;
     }
     if (cameraController) view.zoomPercentage = cameraController->currentZoomPercentage;
+    view.gridStep = grid.step;
     return view;
 }
 
@@ -884,4 +892,5 @@ void LEMain::RestoreView(const LEViewState& view) {
         }
     }
     if (cameraController) cameraController->currentZoomPercentage = view.zoomPercentage;
+    grid.SetStep(view.gridStep);
 }

@@ -55,6 +55,7 @@ struct LEViewState {
     engine::Vec3 cameraPosition;
     float cameraSize = 0;
     float zoomPercentage = LECameraController::StartZoomPercentage;
+    float gridStep = 0;
 };
 
 // One keyboard shortcut of the editor. The modifiers must match exactly, so Ctrl+Z

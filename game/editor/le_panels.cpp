@@ -475,9 +475,9 @@ void LEExportListPanel::ContinueOnClick() {
 // ---- Hierarchy ------------------------------------------------------------------
 
 void LEHierarchyPanel::Build(GameObject& parent) {
-    auto& window = LEWidgets::Window("HierarchyPanel", parent, {440, 900}, "Hierarchy");
+    auto& window = LEWidgets::Window("HierarchyPanel", parent, {kWidth, 900}, "Hierarchy");
     panel = &window.gameObject();
-    ui::RectOf(*panel).Place({0, 1}, {12, -100}, {440, 900});
+    ui::RectOf(*panel).Place({0, 1}, {kLeft, -kTop}, {kWidth, 900});
     auto& list = LEWidgets::List("HierarchyList", *panel, {420, 824});
     ui::RectOf(list.gameObject()).Place({0.5f, 1}, {0, -66}, {420, 824});
     listContent = &ui::ContentOf(list);

@@ -147,6 +147,9 @@ public:
 
 class LEHierarchyPanel {
 public:
+    // Where the panel stands, in canvas units from the top left.
+    static constexpr float kLeft = 12, kTop = 100, kWidth = 440;
+    static constexpr float kRight = kLeft + kWidth;
     struct Row {
         LEBaseInstance* objectInstance = nullptr;
         engine::ui::Button* instanceButton = nullptr;

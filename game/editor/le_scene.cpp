@@ -20,6 +20,11 @@ namespace {
 namespace ui = engine::ui;
 using engine::GameObject;
 
+// The fairness legend's top (just under the main bar, level with the panels) and
+// room for a few lines.
+constexpr float kLegendTop = 96;
+constexpr float kLegendHeight = 66;
+
 // The panels live as long as the scene; LEMain reaches them through plain pointers.
 struct Panels : engine::Behaviour<Panels> {
     Panels() = default;
@@ -85,6 +90,21 @@ void Build(engine::Scene& scene) {
     main.statusText->wrap = false;
     ui::RectOf(main.statusText->gameObject()).Place({0, 0}, {14, 2}, {1880, 26});
 
+    // The fairness legend under the main bar, over the view it explains: in the gap
+    // between the hierarchy and the inspectors, and made before the panels so that
+    // the lists and the renamer cover it.
+    auto& fairness = scene.CreateObject("LEFairnessView").AddComponent<LEFairnessView>();
+    fairness.legend = &ui::CreateLabel("FairnessLegend", canvas, {900, kLegendHeight}, "", 18, {1, 0.92f, 0.8f, 1});
+    fairness.legend->richText = false;
+    fairness.legend->wrap = true;
+    fairness.legend->autoSize = true;
+    fairness.legend->verticalAlignment = engine::TextVAlign::Top;
+    auto& legendRect = ui::RectOf(fairness.legend->gameObject());
+    legendRect.SetAnchors({0, 1}, {1, 1});
+    legendRect.pivot = {0.5f, 1};
+    legendRect.SetOffsetMin({LEHierarchyPanel::kRight + 10, -kLegendTop - kLegendHeight});
+    legendRect.SetOffsetMax({-(LEInspectorLayout::kWidth + LEInspectorLayout::kMargin + 10), -kLegendTop});
+
     panels.hierarchy.Build(canvas);
     panels.inspectors.Build(canvas);
     panels.log.Build(canvas);
@@ -93,12 +113,6 @@ void Build(engine::Scene& scene) {
     panels.exportList.Build(canvas, "Export", "Export");
     panels.renamer.Build(canvas);
     main.grid.Build(canvas);
-    // The fairness legend under the main bar, over the view it explains.
-    auto& fairness = scene.CreateObject("LEFairnessView").AddComponent<LEFairnessView>();
-    fairness.legend = &ui::CreateLabel("FairnessLegend", canvas, {1500, 30}, "", 18, {1, 0.92f, 0.8f, 1});
-    fairness.legend->richText = false;
-    fairness.legend->wrap = false;
-    ui::RectOf(fairness.legend->gameObject()).Place({1, 1}, {-10, -96}, {1500, 30});
 
     main.cameraObject = &cameraObject;
     main.renamerPanel = &panels.renamer;

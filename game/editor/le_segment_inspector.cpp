@@ -26,7 +26,7 @@ std::vector<std::string> NamesOf() {
 void LESegmentInspector::Build(GameObject& parent) {
     auto& window = LEWidgets::Window("SegmentInspector", parent, {kWidth, 508}, "Segment");
     inspectorPanel = &window.gameObject();
-    ui::RectOf(*inspectorPanel).Place({1, 1}, {-12, -100}, {kWidth, 508});
+    ui::RectOf(*inspectorPanel).Place({1, 1}, {-kMargin, -kTop}, {kWidth, 508});
     segmentNameText = &LEWidgets::Caption("SegmentName", *inspectorPanel, {kWidth - 32, 40}, "Name: ");
     ui::RectOf(segmentNameText->gameObject()).Place({0.5f, 1}, {0, -70}, {kWidth - 32, 40});
     auto row = [this](const std::string& caption, float y) {

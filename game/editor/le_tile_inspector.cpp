@@ -18,7 +18,7 @@ using namespace LEInspectorLayout;
 void LETileInspector::Build(GameObject& parent) {
     auto& window = LEWidgets::Window("TileInspector", parent, {kWidth, 546}, "Tile");
     inspectorPanel = &window.gameObject();
-    ui::RectOf(*inspectorPanel).Place({1, 1}, {-12, -100}, {kWidth, 546});
+    ui::RectOf(*inspectorPanel).Place({1, 1}, {-kMargin, -kTop}, {kWidth, 546});
     tileNameText = &LEWidgets::Caption("TileName", *inspectorPanel, {kWidth - 32, 40}, "Name: ");
     ui::RectOf(tileNameText->gameObject()).Place({0.5f, 1}, {0, -70}, {kWidth - 32, 40});
     auto& addCaption = LEWidgets::Caption("TileAddCaption", *inspectorPanel, {kWidth - 32, 34}, "Add:");

@@ -326,6 +326,47 @@ TEST_F(LECameraControllerTest, TheRightButtonPansWithTheSceneUnderThePointerAndC
     PressKey(Key::F, true);
     EXPECT_NEAR(camera().transform().position().x, item->GetRealWorldPos().x, 1e-4f);
     EXPECT_FLOAT_EQ(camera().transform().position().z, before.z);
+    // A sweet run centres on its first sweet, not on the tile it lies in.
+    main().history.AddItem(*tile->Data, GummyRunRecord{GummyType::GummyBear, {6, 2}, 3, 1, 0}, "Add Run");
+    main().SetSelection({tile->gummyInstances.back().get()});
+    PressKey(Key::F, true);
+    EXPECT_NEAR(camera().transform().position().x, tile->GetRealWorldPos().x + 6, 1e-4f);
+    EXPECT_NEAR(camera().transform().position().y, tile->GetRealWorldPos().y + 2, 1e-4f);
+}
+
+TEST_F(LECameraControllerTest, AltOrCtrlWithAnArrowIsAShortcutAndDoesNotPan) {
+    // A segment's tile selected: Alt+Down moves it later; the view stays where it is.
+    main().ClearWorkspace();
+    std::unique_ptr<LESegmentInstance> made = main().CreateNewSegment("Arrow Segment");
+    LESegmentData* segment = made->Data;
+    main().AddToWorkspace(std::move(made));
+    for (const char* name : {"Arrow A", "Arrow B"}) main().AddTileToCurrentSegment(main().CreateNewTile(name)->Data);
+    LESegmentInstance* shown = main().WorkspaceSegment();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(shown->tileInstances.size(), 2u);
+    main().SetSelection({shown->tileInstances[0].get()});
+    const engine::Vec3 before = camera().transform().position();
+    Input::SetKey(Key::LeftAlt, true);
+    Input::SetKey(Key::Down, true);
+    Step(30);
+    Input::SetKey(Key::Down, false);
+    Input::SetKey(Key::LeftAlt, false);
+    Step();
+    EXPECT_EQ(segment->thisSegmentTiles[1]->name, "Arrow A");
+    EXPECT_FLOAT_EQ(camera().transform().position().y, before.y);
+    Input::SetKey(Key::LeftControl, true);
+    Input::SetKey(Key::Left, true);
+    Step(30);
+    Input::SetKey(Key::Left, false);
+    Input::SetKey(Key::LeftControl, false);
+    Step();
+    EXPECT_FLOAT_EQ(camera().transform().position().x, before.x);
+    // A bare arrow still pans.
+    Input::SetKey(Key::Left, true);
+    Step(30);
+    Input::SetKey(Key::Left, false);
+    Step();
+    EXPECT_LT(camera().transform().position().x, before.x - 0.5f);
 }
 
 TEST_F(LECameraControllerTest, ShiftAddsABoxSelectsAndSeveralMoveTogether) {

@@ -6,6 +6,10 @@
 
 #include "engine/app/app.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/ui/label.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "game/editor/le_inspectors.hpp"
+#include "game/editor/le_panels.hpp"
 #include "game/level/content_check.hpp"
 #include "le_editor_fixture.hpp"
 #include "game/level/unfair_content.hpp"
@@ -94,6 +98,27 @@ TEST_F(LEFairnessViewTest, AnUnfairTileIsMarkedInRedAsTheContentCheckFailsIt) {
     PressKey(engine::Key::R, true);
     Draw();
     EXPECT_TRUE(RedAt(sweetEdge));
+}
+
+TEST_F(LEFairnessViewTest, TheLegendStandsClearOfThePanelsAndUnderTheLists) {
+    // The longest legend of the fixture, with the tile's inspector open at the right.
+    Open(unfair_content::kTileName);
+    main().SetSelection({main().WorkspaceTile()});
+    Draw();
+    const engine::ui::Label& legend = *view().legend;
+    ASSERT_NE(legend.text.find("3 marks in red"), std::string::npos);
+    const engine::Rect at = engine::ui::RectOf(legend.gameObject()).CanvasRect();
+    engine::GameObject* inspector = main().inspectors->tileInspector.inspectorPanel;
+    ASSERT_TRUE(inspector->activeInHierarchy());
+    for (engine::GameObject* panel : {main().hierarchyPanel->panel, inspector}) {
+        EXPECT_FALSE(at.Overlaps(engine::ui::RectOf(*panel).CanvasRect())) << panel->name();
+    }
+    // Every line of it within its rect at its own size.
+    EXPECT_LE(legend.PreferredSize(at.w).y, at.h) << legend.text;
+    // An open list covers it.
+    const engine::GameObject* list = main().dataListWindow->panel;
+    ASSERT_EQ(list->transform().parent(), legend.transform().parent());
+    EXPECT_GT(list->transform().GetSiblingIndex(), legend.transform().GetSiblingIndex());
 }
 
 TEST_F(LEFairnessViewTest, TheMarksFollowTheEdits) {

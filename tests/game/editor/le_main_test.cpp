@@ -111,6 +111,7 @@ TEST_F(LEMainTest, ATileOfEveryKindInANewSegmentPassesTheCheckAndIsPlayedInTheTe
 
     // Select the second tile, then tick only the new segment and play it.
     main().SetSelectedHierarchyObject(segment->tileInstances[3].get());
+    main().grid.SetStep(0.25f);
     main().TestOnClick();
     LESegmentTestListPanel& tests = *main().segmentTestListPanel;
     tests.ToggleAllOnClick();  // all on
@@ -147,6 +148,7 @@ TEST_F(LEMainTest, ATileOfEveryKindInANewSegmentPassesTheCheckAndIsPlayedInTheTe
     ASSERT_NE(main().WorkspaceSegment(), nullptr);
     EXPECT_EQ(main().WorkspaceSegment()->Data->name, "Every Segment");
     EXPECT_EQ(main().GetSelectedHierarchyObject(), main().WorkspaceSegment()->tileInstances[3].get());
+    EXPECT_FLOAT_EQ(main().grid.step, 0.25f);
     EXPECT_FALSE(TempData::levelEditorTestRun);
 }
 
