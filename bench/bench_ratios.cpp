@@ -346,8 +346,22 @@ void Draw(int width, int height, bool window) {
             finish();
         },
         7, 0.1);
-    SDL_DestroyTexture(screen);
     Row(name + (window ? std::string(", window (") + info.name + ")" : ""), pair, "one full-screen blended copy");
+    if (window) {
+        // What a frame in the window costs: the draw and putting it on the screen.
+        Pair shown = Compare(
+            [&] {
+                run.app->RenderNow();
+                SDL_RenderPresent(sdl);
+            },
+            [&] {
+                SDL_RenderCopy(sdl, screen, nullptr, nullptr);
+                SDL_RenderPresent(sdl);
+            },
+            7, 0.1);
+        Row(name + ", window (" + info.name + "), shown", shown, "the copy, shown");
+    }
+    SDL_DestroyTexture(screen);
 }
 
 // ---- start-up ----

@@ -115,7 +115,25 @@ public:
     // destroyed, parents, sibling order, activity, components added, removed, enabled
     // or disabled. Lists built by walking the graph hold while it stays the same.
     static uint64_t structureVersion() { return structureVersion_; }
-    static void StructureChanged() { ++structureVersion_; }
+    // A change anywhere (or one whose place is not known).
+    static void StructureChanged() {
+        ++structureVersion_;
+        ++watchedStructureVersion_;
+    }
+    // A change at an object (its components, activity, parent, siblings, scene).
+    static void StructureChanged(const GameObject& at) {
+        ++structureVersion_;
+        if (IsWatched(at)) ++watchedStructureVersion_;
+    }
+
+    // The same for the subtrees of watched objects only (a canvas watches its tree,
+    // so its lists hold while only the world around it changes). What changes an
+    // ancestor of a watched object without changing its subtree does not count.
+    void WatchStructure() { watched_ = true; }
+    static uint64_t watchedStructureVersion() { return watchedStructureVersion_; }
+    static void WatchedStructureChanged() { ++watchedStructureVersion_; }
+    // The object is watched or below a watched object.
+    static bool IsWatched(const GameObject& object);
 
 private:
     friend class Scene;
@@ -149,10 +167,12 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
+    bool watched_ = false;
     Scene* scene_;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
     static inline uint64_t structureVersion_ = 1;
+    static inline uint64_t watchedStructureVersion_ = 1;
     static inline uint64_t layerChanges_ = 1;
 };
 

@@ -95,8 +95,9 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         std::erase(parent_->children_, this);
         if (watchedBelow_ != 0) parent_->AddWatchedBelow(-static_cast<int64_t>(watchedBelow_));
     }
-    GameObject::StructureChanged();
+    GameObject::StructureChanged(*owner_);  // under the old parent
     parent_ = parent;
+    if (parent_ && GameObject::IsWatched(*owner_)) GameObject::WatchedStructureChanged();  // the new
     Changed();
     if (parent_) {
         parent_->children_.push_back(this);
@@ -133,7 +134,7 @@ int Transform::GetSiblingIndex() const {
 void Transform::SetSiblingIndex(int index) {
     if (!parent_) return;
     auto& s = parent_->children_;
-    GameObject::StructureChanged();
+    GameObject::StructureChanged(*owner_);
     std::erase(s, this);
     index = std::clamp(index, 0, static_cast<int>(s.size()));
     s.insert(s.begin() + index, const_cast<Transform*>(this));
