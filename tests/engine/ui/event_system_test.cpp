@@ -246,7 +246,7 @@ TEST_F(PointerRoutingTest, HoverAtRestFollowsEveryChangeOfTheCanvasTrees) {
         int clicks = 0;
         auto& button = CreateButton("Under", root, {300, 120}, "Under");
         button.onClick.Subscribe([&clicks] { ++clicks; });
-        // The object, not its image: some cases take the image away.
+        // The object, not its image: a case removes the image.
         GameObject& cover = CreatePanel("Cover", root, {600, 400}, Color{0, 0, 0, 0.5f}).gameObject();
         c.prepare(root, cover);
         driver->MovePointer(PressPointOf(button.gameObject()));
