@@ -8,8 +8,10 @@
 #include <malloc.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -92,10 +94,13 @@ public:
 struct Run {
     std::unique_ptr<engine::App> app;
     TimedAutoPlayer* player = nullptr;
+    // The runs' saves and replays go to a folder of their own, not the user's.
+    std::string dataDir = TempFolder("run");
 
     Run(int width, int height, bool draw, bool window = false) {
         engine::Log::SetQuiet(true);
         engine::Files::SetContentDir(CRANKY_CONTENT_DIR);
+        engine::Files::SetUserDataDir(dataDir);
         engine::Settings::Use(std::make_unique<engine::MemorySettingsStore>());
         SaveData::ResetKWSaveClasses();
         engine::SceneManager::Instance().Reset();
@@ -122,6 +127,7 @@ struct Run {
     ~Run() {
         app.reset();
         engine::SceneManager::Instance().Reset();
+        std::filesystem::remove_all(dataDir);
     }
     engine::Scene& scene() const { return *engine::SceneManager::Instance().ActiveScene(); }
     engine::PhysicsWorld& physics() const { return scene().System<engine::PhysicsWorld>(); }
@@ -340,8 +346,22 @@ void Draw(int width, int height, bool window) {
             finish();
         },
         7, 0.1);
-    SDL_DestroyTexture(screen);
     Row(name + (window ? std::string(", window (") + info.name + ")" : ""), pair, "one full-screen blended copy");
+    if (window) {
+        // What a frame in the window costs: the draw and putting it on the screen.
+        Pair shown = Compare(
+            [&] {
+                run.app->RenderNow();
+                SDL_RenderPresent(sdl);
+            },
+            [&] {
+                SDL_RenderCopy(sdl, screen, nullptr, nullptr);
+                SDL_RenderPresent(sdl);
+            },
+            7, 0.1);
+        Row(name + ", window (" + info.name + "), shown", shown, "the copy, shown");
+    }
+    SDL_DestroyTexture(screen);
 }
 
 // ---- start-up ----
@@ -409,15 +429,26 @@ void StartUp() {
 
 // ---- ten minutes of play ----
 
+double ThreadMicros() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
 void TenMinutes() {
     Run run(1280, 720, false);
-    std::vector<double> micros;
+    // Wall time shows waits (files, a busy machine); the thread's own processor time
+    // shows the work done in the frame.
+    std::vector<double> micros, cpuMicros;
     micros.reserve(72000);
+    cpuMicros.reserve(72000);
     size_t objectsAtMinute = 0, objectsMax = 0, heapAtMinute = 0, heapMax = 0;
     for (int frame = 0; frame < 72000; ++frame) {
+        double cpuStart = ThreadMicros();
         auto start = bench::Clock::now();
         run.app->Frame();
         micros.push_back(std::chrono::duration<double, std::micro>(bench::Clock::now() - start).count());
+        cpuMicros.push_back(ThreadMicros() - cpuStart);
         if (frame % 1200 == 0) {
             size_t objects = run.scene().ObjectCount();
             size_t heap = mallinfo2().uordblks;
@@ -433,13 +464,18 @@ void TenMinutes() {
     }
     std::vector<double> sorted = micros;
     std::sort(sorted.begin(), sorted.end());
+    size_t worstFrame = static_cast<size_t>(std::max_element(micros.begin(), micros.end()) - micros.begin());
     struct rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     char text[160];
-    std::snprintf(text, sizeof text, "median %.1f us, p99 %.1f us, worst %.1f us", sorted[sorted.size() / 2],
-                  sorted[sorted.size() * 99 / 100], sorted.back());
+    std::snprintf(text, sizeof text, "median %.1f us, p99 %.1f us, worst %.1f us (frame %zu)",
+                  sorted[sorted.size() / 2], sorted[sorted.size() * 99 / 100], sorted.back(), worstFrame);
     bench::Figure("ten minutes of play (72,000 frames)", "");
     bench::Figure("  frame times", text);
+    auto worstCpu = std::max_element(cpuMicros.begin(), cpuMicros.end());
+    std::snprintf(text, sizeof text, "worst %.1f us (frame %zu)", *worstCpu,
+                  static_cast<size_t>(worstCpu - cpuMicros.begin()));
+    bench::Figure("  processor time of a frame", text);
     std::snprintf(text, sizeof text, "%zu at 1 min, at most %zu after", objectsAtMinute, objectsMax);
     bench::Figure("  live objects", text);
     std::snprintf(text, sizeof text, "%.0f KiB at 1 min, at most %.0f KiB after", heapAtMinute / 1024.0,

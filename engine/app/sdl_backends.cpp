@@ -2,7 +2,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstring>
+
 #include "engine/app/backend.hpp"
+#include "engine/app/renderer_choice.hpp"
 #include "engine/core/log.hpp"
 #include "engine/input/gamepads.hpp"
 #include "engine/input/input.hpp"
@@ -83,6 +86,16 @@ bool PumpEvents(Renderer& renderer) {
     return keepRunning;
 }
 
+// GL_RENDERER of an OpenGL renderer's context (SDL leaves it current), or empty.
+std::string GlRendererOf(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return {};
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : std::string();
+}
+
 bool SaveRendererPng(SDL_Renderer* renderer, const std::string& path) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer, &w, &h);
@@ -113,6 +126,7 @@ public:
             return false;
         }
         renderer_.Attach(r);
+        renderer_.SetFrameFormat(surface_->format->format);
         title_ = config.title;
         return true;
     }
@@ -148,13 +162,16 @@ public:
             Log::Error(std::string("Backend:: Cannot open a window: ") + SDL_GetError());
             return false;
         }
-        SDL_Renderer* r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (!r) r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        SDL_Renderer* r = CreateRenderer();
         if (!r) {
             Log::Error(std::string("Backend:: Cannot create a renderer: ") + SDL_GetError());
             return false;
         }
         renderer_.Attach(r);
+        SDL_RendererInfo info{};
+        if (SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) {
+            if (SDL_Surface* frame = SDL_GetWindowSurface(window_)) renderer_.SetFrameFormat(frame->format->format);
+        }
         title_ = config.title;
         SDL_StartTextInput();
         Gamepads::Start();  // pads are optional: the game goes on without
@@ -182,6 +199,34 @@ public:
     }
 
 private:
+    SDL_Renderer* CreateRenderer() {
+        const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+        SDL_Renderer* r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        std::string why;
+        if (r) {
+            SDL_RendererInfo info{};
+            SDL_GetRendererInfo(r, &info);
+            RendererChoice choice = ChooseWindowRenderer(asked ? asked : "", info.name, GlRendererOf(r));
+            why = choice.why;
+            if (choice.software) {
+                SDL_DestroyRenderer(r);
+                // The surface goes to the window as it is (X11's shared image), not
+                // through yet another OpenGL texture.
+                SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+                r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+                if (!r) {
+                    why = std::string(info.name) + ": the software renderer failed (" + SDL_GetError() + ")";
+                    r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+                }
+            }
+        } else {
+            why = std::string("software: no accelerated renderer (") + SDL_GetError() + ")";
+            r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        }
+        if (r) Log::Info("Backend:: drawing with " + why);
+        return r;
+    }
+
     SDL_Window* window_ = nullptr;
     bool fullscreen_ = false;
 };

@@ -42,6 +42,10 @@ void Collider::OnDisable() {
     if (runtime_.world) runtime_.world->Unregister(*this);
 }
 
+void Collider::PlacementChanged() {
+    if (runtime_.world) runtime_.world->Queue(*this);
+}
+
 Rigidbody* Collider::attachedRigidbody() const {
     Rigidbody* rb = gameObject().GetComponentInParent<Rigidbody>();
     return rb && rb->enabled() ? rb : nullptr;

@@ -11,6 +11,7 @@
 #include "engine/core/fixed_list.hpp"
 #include "engine/core/math.hpp"
 #include "engine/scene/component.hpp"
+#include "engine/scene/transform.hpp"
 
 class b2Body;
 class b2Fixture;
@@ -34,13 +35,70 @@ struct Collision {
     Vec2 relativeVelocity{0, 0};      // other's velocity minus this side's, at first touch
 };
 
-class Collider : public Component {
+// A collider setting. It reads like its value; an assignment that changes it is
+// counted, so the physics world knows when to look at the colliders' settings
+// again instead of comparing them all before every step and query.
+struct ColliderSettings {
+    static uint64_t changes() { return changes_; }
+
+protected:
+    static inline uint64_t changes_ = 1;
+};
+
+template <typename T>
+class ColliderField : public ColliderSettings {
 public:
-    bool isTrigger = false;
-    Vec2 offset{0, 0};
-    float density = 1;
-    float friction = 0.4f;
-    float bounciness = 0;
+    ColliderField(T v = T{}) : value_(v) {}
+    ColliderField(const ColliderField& o) : value_(o.value_) {}
+    ColliderField& operator=(const ColliderField& o) { return *this = o.value_; }
+    ColliderField& operator=(const T& v) {
+        if (!(v == value_)) {
+            value_ = v;
+            ++changes_;
+        }
+        return *this;
+    }
+    operator const T&() const { return value_; }
+    const T& get() const { return value_; }
+
+private:
+    T value_;
+};
+
+// A point or size: its x and y read in place (written only as a whole).
+template <>
+class ColliderField<Vec2> : public ColliderSettings {
+    Vec2 value_;
+
+public:
+    const float& x = value_.x;
+    const float& y = value_.y;
+    ColliderField(Vec2 v = {}) : value_(v) {}
+    ColliderField(const ColliderField& o) : value_(o.value_) {}
+    ColliderField& operator=(const ColliderField& o) { return *this = o.value_; }
+    ColliderField& operator=(Vec2 v) {
+        if (!(v == value_)) {
+            value_ = v;
+            ++changes_;
+        }
+        return *this;
+    }
+    operator Vec2() const { return value_; }
+    Vec2 get() const { return value_; }
+    Vec2 operator*(float s) const { return value_ * s; }
+    Vec2 operator/(float s) const { return value_ / s; }
+    Vec2 operator+(Vec2 o) const { return value_ + o; }
+    Vec2 operator-(Vec2 o) const { return value_ - o; }
+    bool operator==(Vec2 o) const { return value_ == o; }
+};
+
+class Collider : public Component, public Transform::Watcher {
+public:
+    ColliderField<bool> isTrigger = false;
+    ColliderField<Vec2> offset = Vec2{0, 0};
+    ColliderField<float> density = 1;
+    ColliderField<float> friction = 0.4f;
+    ColliderField<float> bounciness = 0;
 
     Collider() = default;
     Collider(const Collider& other);
@@ -53,6 +111,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void PlacementChanged() override;
 
     // Shape geometry in the collider's world frame, for the physics world.
     struct Circle {
@@ -97,6 +156,7 @@ private:
             filterLayer = -1;
             filterMask = 0;
             syncStamp = 0;
+            queued = false;
             return *this;
         }
         PhysicsWorld* world = nullptr;
@@ -110,6 +170,7 @@ private:
         uint32_t filterMask = 0;
         // What the last sync saw (placement, fields, layer, bodies); equal: nothing to do.
         uint64_t syncStamp = 0;
+        bool queued = false;  // in the world's list of colliders to sync
     } runtime_;
 };
 
@@ -118,8 +179,7 @@ protected:
     uint64_t ShapeDigest() const override;
 
 public:
-public:
-    Vec2 size{1, 1};
+    ColliderField<Vec2> size = Vec2{1, 1};
     BoxCollider() = default;
     explicit BoxCollider(Vec2 s) : size(s) {}
     std::unique_ptr<Component> Clone() const override { return std::make_unique<BoxCollider>(*this); }
@@ -131,8 +191,7 @@ protected:
     uint64_t ShapeDigest() const override;
 
 public:
-public:
-    float radius = 0.5f;
+    ColliderField<float> radius = 0.5f;
     CircleCollider() = default;
     explicit CircleCollider(float r) : radius(r) {}
     std::unique_ptr<Component> Clone() const override { return std::make_unique<CircleCollider>(*this); }
@@ -146,8 +205,7 @@ protected:
     uint64_t ShapeDigest() const override;
 
 public:
-public:
-    Vec2 size{0.5f, 1};
+    ColliderField<Vec2> size = Vec2{0.5f, 1};
     CapsuleCollider() = default;
     explicit CapsuleCollider(Vec2 s) : size(s) {}
     std::unique_ptr<Component> Clone() const override { return std::make_unique<CapsuleCollider>(*this); }

@@ -21,6 +21,7 @@ uint32_t* Matrix() {
 }
 
 bool ValidLayer(int l) { return l >= 0 && l < 32; }
+uint64_t matrixChanges = 1;
 
 constexpr uint64_t kFnvOffset = 14695981039346656037ull;
 constexpr uint64_t kFnvPrime = 1099511628211ull;
@@ -69,61 +70,83 @@ RaycastHit Physics::Raycast(Vec2 origin, Vec2 direction, float distance, uint32_
     return best;
 }
 
-std::vector<RaycastHit> Physics::RaycastAll(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask) {
-    std::vector<RaycastHit> all;
-    for (PhysicsWorld* w : Worlds()) {
-        auto hits = w->RaycastAll(origin, direction, distance, layerMask);
-        all.insert(all.end(), hits.begin(), hits.end());
+void Physics::RaycastAll(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask, std::vector<RaycastHit>& hits) {
+    hits.clear();
+    auto worlds = Worlds();
+    for (PhysicsWorld* w : worlds) w->RaycastAll(origin, direction, distance, layerMask, hits);
+    // Each world's hits come nearest first; only several worlds need a merge.
+    if (worlds.size() > 1) {
+        std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     }
-    std::stable_sort(all.begin(), all.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
-    return all;
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask) {
+    std::vector<RaycastHit> hits;
+    RaycastAll(origin, direction, distance, layerMask, hits);
+    return hits;
+}
+
+void Physics::OverlapPointAll(Vec2 p, uint32_t mask, std::vector<Collider*>& found) {
+    found.clear();
+    for (PhysicsWorld* w : Worlds()) w->OverlapPoint(p, mask, found);
+}
+
+void Physics::OverlapBoxAll(Vec2 c, Vec2 size, float angle, uint32_t mask, std::vector<Collider*>& found) {
+    found.clear();
+    for (PhysicsWorld* w : Worlds()) w->OverlapBox(c, size, angle, mask, found);
+}
+
+void Physics::OverlapCircleAll(Vec2 c, float r, uint32_t mask, std::vector<Collider*>& found) {
+    found.clear();
+    for (PhysicsWorld* w : Worlds()) w->OverlapCircle(c, r, mask, found);
 }
 
 std::vector<Collider*> Physics::OverlapPointAll(Vec2 p, uint32_t mask) {
-    std::vector<Collider*> out;
-    for (PhysicsWorld* w : Worlds()) {
-        auto found = w->OverlapPoint(p, mask);
-        out.insert(out.end(), found.begin(), found.end());
-    }
-    return out;
+    std::vector<Collider*> found;
+    OverlapPointAll(p, mask, found);
+    return found;
 }
 
 std::vector<Collider*> Physics::OverlapBoxAll(Vec2 c, Vec2 size, float angle, uint32_t mask) {
-    std::vector<Collider*> out;
-    for (PhysicsWorld* w : Worlds()) {
-        auto found = w->OverlapBox(c, size, angle, mask);
-        out.insert(out.end(), found.begin(), found.end());
-    }
-    return out;
+    std::vector<Collider*> found;
+    OverlapBoxAll(c, size, angle, mask, found);
+    return found;
 }
 
 std::vector<Collider*> Physics::OverlapCircleAll(Vec2 c, float r, uint32_t mask) {
-    std::vector<Collider*> out;
-    for (PhysicsWorld* w : Worlds()) {
-        auto found = w->OverlapCircle(c, r, mask);
-        out.insert(out.end(), found.begin(), found.end());
-    }
-    return out;
+    std::vector<Collider*> found;
+    OverlapCircleAll(c, r, mask, found);
+    return found;
 }
 
+namespace {
+// The single-answer queries' list, kept between calls (queries call no game code).
+std::vector<Collider*>& Scratch() {
+    static std::vector<Collider*> found;
+    return found;
+}
+Collider* First(const std::vector<Collider*>& found) { return found.empty() ? nullptr : found.front(); }
+}  // namespace
+
 Collider* Physics::OverlapPoint(Vec2 p, uint32_t mask) {
-    auto all = OverlapPointAll(p, mask);
-    return all.empty() ? nullptr : all.front();
+    OverlapPointAll(p, mask, Scratch());
+    return First(Scratch());
 }
 
 Collider* Physics::OverlapBox(Vec2 c, Vec2 size, float angle, uint32_t mask) {
-    auto all = OverlapBoxAll(c, size, angle, mask);
-    return all.empty() ? nullptr : all.front();
+    OverlapBoxAll(c, size, angle, mask, Scratch());
+    return First(Scratch());
 }
 
 Collider* Physics::OverlapCircle(Vec2 c, float r, uint32_t mask) {
-    auto all = OverlapCircleAll(c, r, mask);
-    return all.empty() ? nullptr : all.front();
+    OverlapCircleAll(c, r, mask, Scratch());
+    return First(Scratch());
 }
 
 void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
     if (!ValidLayer(a) || !ValidLayer(b)) return;
     uint32_t* m = Matrix();
+    ++matrixChanges;
     if (ignore) {
         m[a] &= ~(1u << b);
         m[b] &= ~(1u << a);
@@ -140,6 +163,11 @@ bool Physics::GetIgnoreLayerCollision(int a, int b) {
 
 uint32_t Physics::CollisionMaskOf(int layer) { return ValidLayer(layer) ? Matrix()[layer] : kAllLayers; }
 
-void Physics::ResetLayerCollisions() { std::fill(Matrix(), Matrix() + 32, kAllLayers); }
+void Physics::ResetLayerCollisions() {
+    ++matrixChanges;
+    std::fill(Matrix(), Matrix() + 32, kAllLayers);
+}
+
+uint64_t Physics::LayerCollisionChanges() { return matrixChanges; }
 
 }  // namespace engine

@@ -47,6 +47,15 @@ public:
                                                 uint32_t layerMask = kAllLayers);
     static std::vector<Collider*> OverlapCircleAll(Vec2 centre, float radius, uint32_t layerMask = kAllLayers);
 
+    // The same, into a list the caller keeps and reuses (emptied first): a query
+    // made every frame this way does not allocate once the list has grown.
+    static void RaycastAll(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask,
+                           std::vector<RaycastHit>& hits);
+    static void OverlapPointAll(Vec2 point, uint32_t layerMask, std::vector<Collider*>& found);
+    static void OverlapBoxAll(Vec2 centre, Vec2 size, float angleDegrees, uint32_t layerMask,
+                              std::vector<Collider*>& found);
+    static void OverlapCircleAll(Vec2 centre, float radius, uint32_t layerMask, std::vector<Collider*>& found);
+
     // Whether queries see trigger colliders (they do by default).
     static inline bool queriesHitTriggers = true;
 
@@ -55,6 +64,8 @@ public:
     static bool GetIgnoreLayerCollision(int layerA, int layerB);
     static uint32_t CollisionMaskOf(int layer);
     static void ResetLayerCollisions();
+    // Changes with every change of the matrix.
+    static uint64_t LayerCollisionChanges();
 
     // World gravity of new physics worlds, units per second squared.
     static inline Vec2 defaultGravity{0, -9.81f};

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 #include "engine/core/log.hpp"
 
@@ -76,8 +75,14 @@ PhysicsWorld::~PhysicsWorld() {
     world_->SetContactListener(nullptr);
     world_->SetContactFilter(nullptr);
     // The bodies go with the Box2D world; components that outlive it must not touch them.
-    for (Collider* c : colliders_) c->runtime_ = {};
-    for (Rigidbody* rb : bodies_) rb->runtime_ = {};
+    for (Collider* c : colliders_) {
+        c->transform().Unwatch(*c);
+        c->runtime_ = {};
+    }
+    for (Rigidbody* rb : bodies_) {
+        rb->transform().Unwatch(*rb);
+        rb->runtime_ = {};
+    }
 }
 
 Vec2 PhysicsWorld::gravity() const { return V(world_->GetGravity()); }
@@ -92,6 +97,14 @@ void PhysicsWorld::Register(Collider& c) {
     c.runtime_.id = nextColliderId++;
     colliders_.push_back(&c);
     byId_[c.runtime_.id] = &c;
+    c.transform().Watch(c);
+    Queue(c);
+}
+
+void PhysicsWorld::Queue(Collider& c) {
+    if (c.runtime_.queued) return;
+    c.runtime_.queued = true;
+    toSync_.push_back(&c);
 }
 
 void PhysicsWorld::Unregister(Collider& c) {
@@ -100,6 +113,8 @@ void PhysicsWorld::Unregister(Collider& c) {
     if (c.runtime_.ownBody) world_->DestroyBody(c.runtime_.ownBody);
     std::erase(colliders_, &c);
     byId_.erase(c.runtime_.id);
+    if (c.runtime_.queued) std::erase(toSync_, &c);
+    c.transform().Unwatch(c);
     c.runtime_ = {};
 }
 
@@ -109,6 +124,7 @@ void PhysicsWorld::Register(Rigidbody& rb) {
     rb.runtime_.world = this;
     bodies_.push_back(&rb);
     ++bodiesVersion_;
+    rb.transform().Watch(rb);
 }
 
 void PhysicsWorld::Unregister(Rigidbody& rb) {
@@ -127,6 +143,7 @@ void PhysicsWorld::Unregister(Rigidbody& rb) {
     }
     std::erase(bodies_, &rb);
     ++bodiesVersion_;
+    rb.transform().Unwatch(rb);
     rb.runtime_ = {};
 }
 
@@ -297,8 +314,29 @@ void PhysicsWorld::SyncCollider(Collider& c) {
 }
 
 void PhysicsWorld::Sync() {
-    for (size_t i = 0; i < bodies_.size(); ++i) SyncBody(*bodies_[i]);
-    for (size_t i = 0; i < colliders_.size(); ++i) SyncCollider(*colliders_[i]);
+    Transform::DeliverPlacementChanges();
+    uint64_t settings = ColliderSettings::changes(), layers = GameObject::layerChanges(),
+             matrix = Physics::LayerCollisionChanges();
+    if (settings != seenSettings_ || layers != seenLayers_ || matrix != seenMatrix_ || bodiesVersion_ != seenBodies_) {
+        seenSettings_ = settings, seenLayers_ = layers, seenMatrix_ = matrix, seenBodies_ = bodiesVersion_;
+        for (Collider* c : colliders_) Queue(*c);
+        bodiesToSync_ = true;
+    }
+    if (bodiesToSync_) {
+        bodiesToSync_ = false;
+        for (size_t i = 0; i < bodies_.size(); ++i) SyncBody(*bodies_[i]);
+    }
+    if (toSync_.empty()) return;
+    // In the order they joined, as a sync of every collider would meet them.
+    syncing_.swap(toSync_);
+    std::sort(syncing_.begin(), syncing_.end(), [](const Collider* a, const Collider* b) { return a->runtime_.id < b->runtime_.id; });
+    for (Collider* c : syncing_) c->runtime_.queued = false;
+    for (Collider* c : syncing_) {
+        SyncCollider(*c);
+        // On a rigid body, or without shapes: looked at in full every time.
+        if (!c->runtime_.ownBody || c->runtime_.fixtures.empty()) Queue(*c);
+    }
+    syncing_.clear();
 }
 
 void PhysicsWorld::FixedStep(float dt) {
@@ -319,6 +357,7 @@ void PhysicsWorld::FixedStep(float dt) {
         }
     }
     WriteBack();
+    bodiesToSync_ = true;
 
     // Shapes rebuilt before the step that touch no more: now that is an exit.
     for (auto& [pair, state] : rebuilt_) {
@@ -502,42 +541,45 @@ bool PhysicsWorld::Accepts(const Collider& c, uint32_t mask) const {
 namespace {
 class RayCollector final : public b2RayCastCallback {
 public:
-    RayCollector(const PhysicsWorld& w, uint32_t mask, bool all, std::function<bool(const Collider&)> accepts)
-        : all_(all), accepts_(std::move(accepts)) {
-        (void)w;
-        (void)mask;
-    }
+    using Accepts = bool (*)(const PhysicsWorld&, const Collider&, uint32_t);
+    RayCollector(const PhysicsWorld& w, uint32_t mask, bool all, Accepts accepts, std::vector<RaycastHit>& hits)
+        : world_(w), mask_(mask), all_(all), accepts_(accepts), hits_(hits) {}
     float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
         Collider* c = ColliderOf(f);
-        if (!c || !accepts_(*c)) return -1;  // ignore this fixture, go on
-        hits.push_back({c, V(point), V(normal), 0, fraction});
+        if (!c || !accepts_(world_, *c, mask_)) return -1;  // ignore this fixture, go on
+        hits_.push_back({c, V(point), V(normal), 0, fraction});
         return all_ ? 1.0f : fraction;  // clip to the nearest, or collect everything
     }
-    std::vector<RaycastHit> hits;
 
 private:
+    const PhysicsWorld& world_;
+    uint32_t mask_;
     bool all_;
-    std::function<bool(const Collider&)> accepts_;
+    Accepts accepts_;
+    std::vector<RaycastHit>& hits_;
 };
 }  // namespace
 
-std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec2 origin, Vec2 direction, float distance, uint32_t mask) {
+void PhysicsWorld::RaycastAll(Vec2 origin, Vec2 direction, float distance, uint32_t mask, std::vector<RaycastHit>& out) {
     float len = direction.Length();
-    if (len <= 0 || !(distance > 0)) return {};
+    if (len <= 0 || !(distance > 0)) return;
     distance = std::min(distance, Physics::kDefaultRayLength);
     Sync();
     Vec2 end = origin + direction / len * distance;
-    RayCollector cb(*this, mask, true, [this, mask](const Collider& c) { return Accepts(c, mask); });
+    rayHits_.clear();
+    RayCollector cb(*this, mask, true, [](const PhysicsWorld& w, const Collider& c, uint32_t m) { return w.Accepts(c, m); }, rayHits_);
     world_->RayCast(&cb, B2(origin), B2(end));
     // One hit per collider (a capsule has several shapes): its nearest.
-    std::sort(cb.hits.begin(), cb.hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.fraction < b.fraction; });
-    std::vector<RaycastHit> out;
-    for (auto& h : cb.hits) {
-        if (std::any_of(out.begin(), out.end(), [&](const RaycastHit& o) { return o.collider == h.collider; })) continue;
+    std::sort(rayHits_.begin(), rayHits_.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.fraction < b.fraction; });
+    size_t first = out.size();
+    for (auto& h : rayHits_) {
+        if (std::any_of(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
+                        [&](const RaycastHit& o) { return o.collider == h.collider; })) {
+            continue;
+        }
         h.distance = h.fraction * distance;
         out.push_back(h);
     }
-    return out;
 }
 
 RaycastHit PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t mask) {
@@ -546,10 +588,11 @@ RaycastHit PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, ui
     distance = std::min(distance, Physics::kDefaultRayLength);
     Sync();
     Vec2 end = origin + direction / len * distance;
-    RayCollector cb(*this, mask, false, [this, mask](const Collider& c) { return Accepts(c, mask); });
+    rayHits_.clear();
+    RayCollector cb(*this, mask, false, [](const PhysicsWorld& w, const Collider& c, uint32_t m) { return w.Accepts(c, m); }, rayHits_);
     world_->RayCast(&cb, B2(origin), B2(end));
     RaycastHit best;
-    for (auto& h : cb.hits) {
+    for (auto& h : rayHits_) {
         if (!best || h.fraction < best.fraction) best = h;
     }
     if (best) best.distance = best.fraction * distance;
@@ -558,55 +601,56 @@ RaycastHit PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, ui
 
 // The colliders on the mask's layers whose fixtures in the box pass the test, each once.
 template <typename Test>
-std::vector<Collider*> PhysicsWorld::CollidersIn(const b2AABB& box, uint32_t mask, Test test) const {
+void PhysicsWorld::CollidersIn(const b2AABB& box, uint32_t mask, Test test, std::vector<Collider*>& out) {
     struct Query final : b2QueryCallback {
-        std::vector<b2Fixture*> found;
+        explicit Query(std::vector<b2Fixture*>& f) : found(f) {}
+        std::vector<b2Fixture*>& found;
         bool ReportFixture(b2Fixture* f) override {
             found.push_back(f);
             return true;
         }
-    } q;
+    } q(queryFixtures_);
+    queryFixtures_.clear();
     world_->QueryAABB(&q, box);
-    std::vector<Collider*> out;
-    for (b2Fixture* f : q.found) {
+    auto first = static_cast<std::ptrdiff_t>(out.size());
+    for (b2Fixture* f : queryFixtures_) {
         Collider* c = ColliderOf(f);
-        if (!c || !Accepts(*c, mask) || std::find(out.begin(), out.end(), c) != out.end()) continue;
+        if (!c || !Accepts(*c, mask) || std::find(out.begin() + first, out.end(), c) != out.end()) continue;
         if (test(*f)) out.push_back(c);
     }
-    return out;
 }
 
-std::vector<Collider*> PhysicsWorld::Overlap(const void* shapePtr, const void* xfPtr, uint32_t mask) {
+void PhysicsWorld::Overlap(const void* shapePtr, const void* xfPtr, uint32_t mask, std::vector<Collider*>& out) {
     const b2Shape& shape = *static_cast<const b2Shape*>(shapePtr);
     const b2Transform& xf = *static_cast<const b2Transform*>(xfPtr);
     Sync();
     b2AABB box;
     shape.ComputeAABB(&box, xf, 0);
-    return CollidersIn(box, mask, [&](b2Fixture& f) {
-        return b2TestOverlap(&shape, 0, f.GetShape(), 0, xf, f.GetBody()->GetTransform());
-    });
+    CollidersIn(
+        box, mask, [&](b2Fixture& f) { return b2TestOverlap(&shape, 0, f.GetShape(), 0, xf, f.GetBody()->GetTransform()); },
+        out);
 }
 
-std::vector<Collider*> PhysicsWorld::OverlapPoint(Vec2 p, uint32_t mask) {
+void PhysicsWorld::OverlapPoint(Vec2 p, uint32_t mask, std::vector<Collider*>& out) {
     Sync();
     b2AABB box;
     box.lowerBound = B2(p - Vec2{1e-4f, 1e-4f});
     box.upperBound = B2(p + Vec2{1e-4f, 1e-4f});
-    return CollidersIn(box, mask, [&](b2Fixture& f) { return f.TestPoint(B2(p)); });
+    CollidersIn(box, mask, [&](b2Fixture& f) { return f.TestPoint(B2(p)); }, out);
 }
 
-std::vector<Collider*> PhysicsWorld::OverlapBox(Vec2 centre, Vec2 size, float angleDegrees, uint32_t mask) {
+void PhysicsWorld::OverlapBox(Vec2 centre, Vec2 size, float angleDegrees, uint32_t mask, std::vector<Collider*>& out) {
     b2PolygonShape box;
     box.SetAsBox(std::max(size.x / 2, 1e-4f), std::max(size.y / 2, 1e-4f));
     b2Transform xf(B2(centre), b2Rot(angleDegrees * kDegToRad));
-    return Overlap(&box, &xf, mask);
+    Overlap(&box, &xf, mask, out);
 }
 
-std::vector<Collider*> PhysicsWorld::OverlapCircle(Vec2 centre, float radius, uint32_t mask) {
+void PhysicsWorld::OverlapCircle(Vec2 centre, float radius, uint32_t mask, std::vector<Collider*>& out) {
     b2CircleShape circle;
     circle.m_radius = std::max(radius, 1e-4f);
     b2Transform xf(B2(centre), b2Rot(0));
-    return Overlap(&circle, &xf, mask);
+    Overlap(&circle, &xf, mask, out);
 }
 
 }  // namespace engine

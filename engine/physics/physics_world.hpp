@@ -18,6 +18,7 @@
 #include "engine/physics/rigidbody.hpp"
 #include "engine/scene/scene.hpp"
 
+class b2Fixture;
 class b2World;
 struct b2AABB;
 class b2Contact;
@@ -38,14 +39,19 @@ public:
     int positionIterations = 3;
 
     // Brings shapes and bodies up to date with components and transforms (every
-    // step and query does this first).
+    // step and query does this first). Only what may have changed is looked at:
+    // colliders whose transform (or one above) changed, all of them after a change
+    // of settings, layers, the layer matrix or the set of bodies, and those on a
+    // rigid body or without shapes every time.
     void Sync();
 
     RaycastHit Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask);
-    std::vector<RaycastHit> RaycastAll(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask);
-    std::vector<Collider*> OverlapPoint(Vec2 point, uint32_t layerMask);
-    std::vector<Collider*> OverlapBox(Vec2 centre, Vec2 size, float angleDegrees, uint32_t layerMask);
-    std::vector<Collider*> OverlapCircle(Vec2 centre, float radius, uint32_t layerMask);
+    // These add what they find to the end of the list (nearest hit first, each
+    // collider once).
+    void RaycastAll(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask, std::vector<RaycastHit>& hits);
+    void OverlapPoint(Vec2 point, uint32_t layerMask, std::vector<Collider*>& found);
+    void OverlapBox(Vec2 centre, Vec2 size, float angleDegrees, uint32_t layerMask, std::vector<Collider*>& found);
+    void OverlapCircle(Vec2 centre, float radius, uint32_t layerMask, std::vector<Collider*>& found);
 
     Scene& scene() const { return *scene_; }
     size_t BodyCount() const;
@@ -66,14 +72,15 @@ private:
     void Unregister(Rigidbody& rb);
     void DestroyFixtures(Collider& c, bool rebuilding);
     void SyncCollider(Collider& c);
+    void Queue(Collider& c);
     uint64_t SyncStampOf(const Collider& c) const;
     template <typename Test>
-    std::vector<Collider*> CollidersIn(const b2AABB& box, uint32_t mask, Test test) const;
+    void CollidersIn(const b2AABB& box, uint32_t mask, Test test, std::vector<Collider*>& found);
     void SyncBody(Rigidbody& rb);
     void ApplyMass(Rigidbody& rb);
     void WriteBack();
     void Deliver();
-    std::vector<Collider*> Overlap(const void* shape, const void* transform, uint32_t layerMask);
+    void Overlap(const void* shape, const void* transform, uint32_t layerMask, std::vector<Collider*>& found);
     bool Accepts(const Collider& c, uint32_t layerMask) const;
 
     enum class EventKind { CollisionEnter, CollisionExit, TriggerEnter, TriggerStay, TriggerExit };
@@ -100,6 +107,14 @@ private:
     std::vector<Collider*> colliders_;
     std::vector<Rigidbody*> bodies_;
     uint64_t bodiesVersion_ = 1;  // changes whenever a body joins or leaves
+    // Colliders to sync next time, and what the last sync saw of the changes that
+    // concern every collider.
+    std::vector<Collider*> toSync_, syncing_;
+    // What a Box2D query reported, kept between queries.
+    std::vector<b2Fixture*> queryFixtures_;
+    std::vector<RaycastHit> rayHits_;
+    bool bodiesToSync_ = true;
+    uint64_t seenSettings_ = 0, seenLayers_ = 0, seenMatrix_ = 0, seenBodies_ = 0;
     std::unordered_map<uint64_t, Collider*> byId_;
     std::map<Pair, PairState> pairs_;
     // Pairs that lost their touch only because a shape was rebuilt; a touch again

@@ -26,9 +26,14 @@ void Rigidbody::OnDisable() {
     if (runtime_.world) runtime_.world->Unregister(*this);
 }
 
+void Rigidbody::PlacementChanged() {
+    if (runtime_.world) runtime_.world->bodiesToSync_ = true;
+}
+
 void Rigidbody::SetBodyType(BodyType type) {
     if (type == type_) return;
     type_ = type;
+    if (runtime_.world) runtime_.world->bodiesToSync_ = true;
     if (b2Body* b = runtime_.body) {
         b->SetType(ToB2(type));
         if (type == BodyType::Static) velocity_ = {0, 0};

@@ -5,6 +5,7 @@
 // with their transform; static ones stay with their transform.
 #include "engine/core/math.hpp"
 #include "engine/scene/component.hpp"
+#include "engine/scene/transform.hpp"
 
 class b2Body;
 
@@ -14,7 +15,7 @@ class PhysicsWorld;
 
 enum class BodyType { Dynamic, Kinematic, Static };
 
-class Rigidbody : public Behaviour<Rigidbody> {
+class Rigidbody : public Behaviour<Rigidbody>, public Transform::Watcher {
 public:
     Rigidbody() = default;
     Rigidbody(const Rigidbody& other) = default;
@@ -54,6 +55,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void PlacementChanged() override;
 
 private:
     friend class PhysicsWorld;

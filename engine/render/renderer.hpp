@@ -2,6 +2,7 @@
 // Drawing on the frame: the window backend draws with SDL's renderer, the headless
 // backend with the same calls in software on a surface, so both draw the same.
 // Coordinates are screen pixels, origin at the top left, y down.
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -34,6 +35,10 @@ public:
     SDL_Renderer* sdl() const { return sdl_; }
     void Attach(SDL_Renderer* sdl) { sdl_ = sdl; }
     bool valid() const { return sdl_ != nullptr; }
+    // The pixel format of the frame when it is drawn in software (0 when unknown or
+    // drawn by a GPU): opaque pictures are kept in it, so they are copied as they are.
+    uint32_t frameFormat() const { return frameFormat_; }
+    void SetFrameFormat(uint32_t format) { frameFormat_ = format; }
 
     Vec2 OutputSize() const;
     void Clear(Color color);
@@ -65,6 +70,7 @@ public:
 
 private:
     SDL_Renderer* sdl_;
+    uint32_t frameFormat_ = 0;
     static inline Renderer* current_ = nullptr;
 };
 

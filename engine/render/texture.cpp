@@ -176,14 +176,23 @@ Texture::~Texture() {
 std::unique_ptr<Texture> Texture::FromSurface(SDL_Surface* surface, int padding) {
     Renderer* renderer = Renderer::Current();
     if (!surface || !renderer || !renderer->valid()) return nullptr;
-    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer->sdl(), surface);
+    bool opaque = Opaque(surface);
+    // An opaque picture in the software frame's own format (a window's is without
+    // alpha) is copied row by row, not converted pixel by pixel on every draw.
+    SDL_Surface* converted = nullptr;
+    uint32_t frame = renderer->frameFormat();
+    if (opaque && frame != 0 && frame != surface->format->format && SDL_BYTESPERPIXEL(frame) == 4) {
+        converted = SDL_ConvertSurfaceFormat(surface, frame, 0);
+    }
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer->sdl(), converted ? converted : surface);
+    if (converted) SDL_FreeSurface(converted);
     if (!t) {
         Log::Error(std::string("Texture:: Cannot create a texture: ") + SDL_GetError());
         return nullptr;
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    return std::make_unique<Texture>(t, surface->w, surface->h, padding, Opaque(surface));
+    return std::make_unique<Texture>(t, surface->w, surface->h, padding, opaque);
 }
 
 bool Sprite::exists() const { return !name.empty() && SpriteCache::Shared().GetInfo(name).exists; }

@@ -11,7 +11,7 @@ bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_
 void Component::SetEnabled(bool enabled) {
     if (enabled == enabled_) return;
     enabled_ = enabled;
-    GameObject::StructureChanged();
+    if (owner_) GameObject::StructureChanged(*owner_); else GameObject::StructureChanged();
     if (!owner_ || !owner_->activeInHierarchy()) return;
     if (enabled_ && !enabledCalled_) {
         enabledCalled_ = true;

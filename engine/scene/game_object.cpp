@@ -76,6 +76,13 @@ GameObject* GameObject::Find(std::string_view name) {
     return nullptr;
 }
 
+bool GameObject::IsWatched(const GameObject& object) {
+    for (const Transform* t = &object.transform(); t; t = t->parent()) {
+        if (t->gameObject().watched_) return true;
+    }
+    return false;
+}
+
 bool GameObject::ComputeActiveInHierarchy() const {
     if (!activeSelf_ || destroyPending_) return false;
     const Transform* parent = transform_.parent();
@@ -84,7 +91,7 @@ bool GameObject::ComputeActiveInHierarchy() const {
 
 void GameObject::SetActive(bool active) {
     if (active == activeSelf_) return;
-    StructureChanged();
+    StructureChanged(*this);
     bool was = activeInHierarchy();
     activeSelf_ = active;
     PropagateActivation(was);
@@ -135,7 +142,7 @@ void GameObject::DeactivateComponents() {
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
     component->owner_ = this;
-    StructureChanged();
+    StructureChanged(*this);
     Component* c = component.get();
     components_.push_back(std::move(component));
     if (activeInHierarchy()) {
@@ -151,7 +158,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
 void GameObject::RemoveComponent(Component* component) {
     for (auto it = components_.begin(); it != components_.end(); ++it) {
         if (it->get() != component) continue;
-        StructureChanged();
+        StructureChanged(*this);
         if (component->enabledCalled_) component->OnDisable();
         if (component->awoken_) component->OnDestroy();
         components_.erase(it);
@@ -173,7 +180,7 @@ void GameObject::StopAllRoutines() { RoutineScheduler::Instance().StopAll(id_); 
 void GameObject::MarkDestroyed() {
     destroyPending_ = true;
     activeInHierarchy_ = false;
-    StructureChanged();
+    StructureChanged(*this);
     // A destroyed object is gone for everyone at once, its routines included.
     RoutineScheduler::Instance().StopAll(id_);
     scene_->hasDestroyed_ = true;
@@ -207,7 +214,7 @@ void GameObject::MoveToSceneOf(const GameObject& other) { MoveToScene(*other.sce
 
 void GameObject::MoveToScene(Scene& target) {
     if (scene_ == &target) return;
-    StructureChanged();
+    StructureChanged(*this);
     target.Adopt(scene_->Release(*this));
     scene_ = &target;
     for (auto* child : transform_.children_) child->gameObject().MoveToScene(target);

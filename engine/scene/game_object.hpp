@@ -39,7 +39,12 @@ public:
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
-    void SetLayer(int layer) { layer_ = layer; }
+    void SetLayer(int layer) {
+        if (layer != layer_) ++layerChanges_;
+        layer_ = layer;
+    }
+    // Changes whenever an object's layer does.
+    static uint64_t layerChanges() { return layerChanges_; }
 
     bool activeSelf() const { return activeSelf_; }
     // Kept up to date by every change of activity, parent or destruction.
@@ -110,7 +115,25 @@ public:
     // destroyed, parents, sibling order, activity, components added, removed, enabled
     // or disabled. Lists built by walking the graph hold while it stays the same.
     static uint64_t structureVersion() { return structureVersion_; }
-    static void StructureChanged() { ++structureVersion_; }
+    // A change anywhere (or one whose place is not known).
+    static void StructureChanged() {
+        ++structureVersion_;
+        ++watchedStructureVersion_;
+    }
+    // A change at an object (its components, activity, parent, siblings, scene).
+    static void StructureChanged(const GameObject& at) {
+        ++structureVersion_;
+        if (IsWatched(at)) ++watchedStructureVersion_;
+    }
+
+    // The same for the subtrees of watched objects only (a canvas watches its tree,
+    // so its lists hold while only the world around it changes). What changes an
+    // ancestor of a watched object without changing its subtree does not count.
+    void WatchStructure() { watched_ = true; }
+    static uint64_t watchedStructureVersion() { return watchedStructureVersion_; }
+    static void WatchedStructureChanged() { ++watchedStructureVersion_; }
+    // The object is watched or below a watched object.
+    static bool IsWatched(const GameObject& object);
 
 private:
     friend class Scene;
@@ -144,10 +167,13 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
+    bool watched_ = false;
     Scene* scene_;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
     static inline uint64_t structureVersion_ = 1;
+    static inline uint64_t watchedStructureVersion_ = 1;
+    static inline uint64_t layerChanges_ = 1;
 };
 
 // A reference that notices when its object has been destroyed.

@@ -9,8 +9,8 @@ Scene::Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIn
 Scene::~Scene() { DestroyAll(); }
 
 GameObject& Scene::CreateObject(std::string name) {
-    GameObject::StructureChanged();
     objects_.push_back(std::unique_ptr<GameObject>(new GameObject(std::move(name), *this)));
+    GameObject::StructureChanged(*objects_.back());  // a new root, watched by no one
     return *objects_.back();
 }
 
@@ -134,7 +134,10 @@ void Scene::FlushDestroyed() {
             for (auto& s : systems_) s->BeforeDestroy(*o);
             o->RunDestroyHooks();
         }
-        GameObject::StructureChanged();
+        ++GameObject::structureVersion_;
+        for (auto* o : doomed) {
+            if (GameObject::IsWatched(*o)) GameObject::WatchedStructureChanged();
+        }
         for (auto* o : doomed) {
             Transform* parent = o->transform().parent();
             if (parent && !parent->gameObject().IsDestroyed()) std::erase(parent->children_, &o->transform());

@@ -9,7 +9,56 @@ namespace {
 Vec3 Mul(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
 float SafeDiv(float a, float b) { return b == 0 ? 0 : a / b; }
 Quat Inverse(Quat q) { return {-q.x, -q.y, -q.z, q.w}; }
+
+// Transforms with watchers at or below them that changed since the last delivery.
+std::vector<Transform*>& ChangedTransforms() {
+    static std::vector<Transform*> changed;
+    return changed;
+}
 }  // namespace
+
+Transform::~Transform() {
+    if (changeQueued_) std::erase(ChangedTransforms(), this);
+}
+
+void Transform::QueueChange() {
+    changeQueued_ = true;
+    ChangedTransforms().push_back(this);
+}
+
+void Transform::AddWatchedBelow(int64_t delta) {
+    for (Transform* t = this; t; t = t->parent_) t->watchedBelow_ = static_cast<uint32_t>(t->watchedBelow_ + delta);
+}
+
+void Transform::Watch(Watcher& w) {
+    if (std::find(watchers_.begin(), watchers_.end(), &w) != watchers_.end()) return;
+    watchers_.push_back(&w);
+    AddWatchedBelow(1);
+}
+
+void Transform::Unwatch(Watcher& w) {
+    auto it = std::find(watchers_.begin(), watchers_.end(), &w);
+    if (it == watchers_.end()) return;
+    watchers_.erase(it);
+    AddWatchedBelow(-1);
+}
+
+void Transform::NotifySubtree() {
+    for (Watcher* w : watchers_) w->PlacementChanged();
+    for (Transform* child : children_) {
+        if (child->watchedBelow_ != 0) child->NotifySubtree();
+    }
+}
+
+void Transform::DeliverPlacementChanges() {
+    auto& changed = ChangedTransforms();
+    // Watchers only take note; nothing is queued while this runs.
+    for (Transform* t : changed) {
+        t->changeQueued_ = false;
+        t->NotifySubtree();
+    }
+    changed.clear();
+}
 
 Vec3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
 
@@ -42,12 +91,17 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Vec3 worldPos = position();
     Quat worldRot = rotation();
     Vec3 worldScale = lossyScale();
-    if (parent_) std::erase(parent_->children_, this);
-    GameObject::StructureChanged();
+    if (parent_) {
+        std::erase(parent_->children_, this);
+        if (watchedBelow_ != 0) parent_->AddWatchedBelow(-static_cast<int64_t>(watchedBelow_));
+    }
+    GameObject::StructureChanged(*owner_);  // under the old parent
     parent_ = parent;
-    ++version_;
+    if (parent_ && GameObject::IsWatched(*owner_)) GameObject::WatchedStructureChanged();  // the new
+    Changed();
     if (parent_) {
         parent_->children_.push_back(this);
+        if (watchedBelow_ != 0) parent_->AddWatchedBelow(watchedBelow_);
         owner_->MoveToSceneOf(parent_->gameObject());
     }
     if (worldPositionStays) {
@@ -80,7 +134,7 @@ int Transform::GetSiblingIndex() const {
 void Transform::SetSiblingIndex(int index) {
     if (!parent_) return;
     auto& s = parent_->children_;
-    GameObject::StructureChanged();
+    GameObject::StructureChanged(*owner_);
     std::erase(s, this);
     index = std::clamp(index, 0, static_cast<int>(s.size()));
     s.insert(s.begin() + index, const_cast<Transform*>(this));

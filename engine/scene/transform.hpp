@@ -12,26 +12,37 @@ class GameObject;
 
 class Transform {
 public:
+    // Told when the world placement of a watched transform may have changed (the
+    // physics world keeps its bodies in step this way instead of checking them all).
+    class Watcher {
+    public:
+        virtual void PlacementChanged() = 0;
+
+    protected:
+        ~Watcher() = default;
+    };
+
     explicit Transform(GameObject& owner) : owner_(&owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
+    ~Transform();
 
     GameObject& gameObject() const { return *owner_; }
 
     Vec3 localPosition() const { return localPosition_; }
     void SetLocalPosition(Vec3 p) {
         localPosition_ = p;
-        ++version_;
+        Changed();
     }
     Quat localRotation() const { return localRotation_; }
     void SetLocalRotation(Quat q) {
         localRotation_ = q;
-        ++version_;
+        Changed();
     }
     Vec3 localScale() const { return localScale_; }
     void SetLocalScale(Vec3 s) {
         localScale_ = s;
-        ++version_;
+        Changed();
     }
     Vec3 localEulerAngles() const { return localRotation_.ToEulerDegrees(); }
     void SetLocalEulerAngles(Vec3 e) { SetLocalRotation(Quat::FromEulerDegrees(e)); }
@@ -65,6 +76,14 @@ public:
         return v;
     }
 
+    // A watcher hears of every change of this transform or of one above it, when
+    // DeliverPlacementChanges() runs. Unwatch before the watcher goes.
+    void Watch(Watcher& w);
+    void Unwatch(Watcher& w);
+    // Tells the watchers of every transform changed since the last call (the
+    // changed ones and everything under them).
+    static void DeliverPlacementChanges();
+
 private:
     friend class GameObject;
     friend class Scene;
@@ -75,6 +94,19 @@ private:
     Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};
     uint64_t version_ = 1;
+    std::vector<Watcher*> watchers_;
+    // Watchers here and under this transform: a change of a transform with none
+    // below costs nothing more than the version.
+    uint32_t watchedBelow_ = 0;
+    bool changeQueued_ = false;
+
+    void Changed() {
+        ++version_;
+        if (watchedBelow_ != 0 && !changeQueued_) QueueChange();
+    }
+    void QueueChange();
+    void AddWatchedBelow(int64_t delta);
+    void NotifySubtree();
 };
 
 }  // namespace engine

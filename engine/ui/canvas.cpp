@@ -73,7 +73,7 @@ void ApplyLayouts(GameObject& o) {
 }
 
 // A canvas runs its layouts every pointer pass and every draw; the walk that finds
-// its groups is kept until the scene graph changes shape.
+// its groups is kept until the canvas trees change shape.
 void ApplyCanvasLayouts(const Canvas& canvas) {
     struct Cached {
         const Canvas* canvas = nullptr;
@@ -81,7 +81,7 @@ void ApplyCanvasLayouts(const Canvas& canvas) {
         std::vector<GameObject*> objects;
     };
     static std::vector<Cached> cache;
-    uint64_t version = GameObject::structureVersion();
+    uint64_t version = GameObject::watchedStructureVersion();
     Cached* entry = nullptr;
     for (auto& c : cache) {
         if (c.canvas == &canvas) entry = &c;
@@ -186,18 +186,25 @@ RectMapping Canvas::RootMapping() const {
 }
 
 void Canvas::Awake() {
+    // The hit test and the layout lists hold while the canvas's tree keeps its shape.
+    gameObject().WatchStructure();
     RectOf(gameObject());
     EnsureOverlay();
 }
 
+// The set of canvases changes (also when an ancestor outside the tree goes on or off).
 void Canvas::OnEnable() {
     serial_ = nextSerial++;
     auto& reg = Registry();
     if (std::find(reg.begin(), reg.end(), this) == reg.end()) reg.push_back(this);
+    GameObject::WatchedStructureChanged();
     EnsureOverlay();
 }
 
-void Canvas::OnDisable() { std::erase(Registry(), this); }
+void Canvas::OnDisable() {
+    std::erase(Registry(), this);
+    GameObject::WatchedStructureChanged();
+}
 
 void Canvas::Update() { EventSystem::Current().TickOncePerFrame(); }
 

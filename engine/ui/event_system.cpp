@@ -142,7 +142,7 @@ void EventSystem::ProcessPointer(int id, PointerState& s, bool held, Vec2 positi
     if (downEdge || upEdge || held || s.held || scroll != 0 || moved) {
         hit = Raycast(position);
         s.hit = hit;
-        s.hitVersion = GameObject::structureVersion();
+        s.hitVersion = GameObject::watchedStructureVersion();
     }
     e.hitObject = hit;
 
@@ -269,9 +269,9 @@ bool EventSystem::IsPointerOverUI(int pointerId) const {
 }
 
 GameObject* EventSystem::HitOf(const PointerState& s) const {
-    if (s.hitVersion != GameObject::structureVersion()) {
+    if (s.hitVersion != GameObject::watchedStructureVersion()) {
         s.hit = Raycast(s.position);
-        s.hitVersion = GameObject::structureVersion();
+        s.hitVersion = GameObject::watchedStructureVersion();
     }
     return s.hit.Get();
 }

@@ -113,7 +113,7 @@ private:
         bool dragging = false;
         bool shift = false;
         // The top-most target under the pointer: tested again when the pointer moves,
-        // presses, releases or scrolls, or when asked after the scene graph changed
+        // presses, releases or scrolls, or when asked after a canvas tree changed
         // (a panel opened under a pointer at rest).
         mutable ObjectRef hit;
         mutable uint64_t hitVersion = 0;

@@ -444,7 +444,8 @@ void AutoPlayer::Update() {
     engine::Vec2 size{8.0f, 10.0f};
     // One query for both layers: a second one would find the world as the first left it.
     const uint32_t groundMask = catalog.LayerMask("Ground"), obstacleMask = catalog.LayerMask("Obstacle");
-    const auto nearby = engine::Physics::OverlapBoxAll(centre, size, 0, groundMask | obstacleMask);
+    static std::vector<engine::Collider*> nearby;  // kept between frames
+    engine::Physics::OverlapBoxAll(centre, size, 0, groundMask | obstacleMask, nearby);
     auto onLayers = [](const engine::Collider& c, uint32_t mask) {
         return (mask & (1u << std::clamp(c.gameObject().layer(), 0, 31))) != 0;
     };

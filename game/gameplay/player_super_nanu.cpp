@@ -142,7 +142,8 @@ bool PlayerSuperNanu::CheckLaserRaycast() {
     // Obstacles only: the pickups' triggers in front of one would fill the hit buffer.
     uint32_t obstacles = TemplateCatalog::Shared().LayerMask("Obstacle");
     if (obstacles == 0) obstacles = engine::Physics::kAllLayers;
-    auto hits = engine::Physics::RaycastAll({origin.x, origin.y}, {1, 0}, LaserLength, obstacles);
+    static std::vector<engine::RaycastHit> hits;  // kept between frames
+    engine::Physics::RaycastAll({origin.x, origin.y}, {1, 0}, LaserLength, obstacles, hits);
     size_t count = std::min(hits.size(), laserColliders.size());
     for (size_t i = 0; i < count; ++i) laserColliders[i] = hits[i];
     for (size_t i = 0; i < count; ++i) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <sstream>
 
 #include "engine/app/app.hpp"
@@ -12,6 +13,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
+#include "engine/platform/file_watch.hpp"
 #include "engine/platform/files.hpp"
 #include "engine/storage/settings.hpp"
 #include "game/core/temp_data.hpp"
@@ -277,13 +279,35 @@ std::string RunReplays::BestRunFile(EnvironmentType environment, int stageNumber
 }
 
 uint64_t RunReplays::ContentHash() {
+    // Reading and hashing the level files took longer than a frame at every run start:
+    // they are hashed again only when one's size or time changed, as the files watcher sees it.
+    static constexpr const char* kFiles[] = {"LevelData_Tiles.json", "LevelData_Segments.json", "catalogue.json",
+                                             "templates.json"};
+    struct Seen {
+        std::string path;
+        engine::FileWatch::Stamp stamp;
+        bool operator==(const Seen&) const = default;
+    };
+    static std::vector<Seen> seen;
+    static uint64_t hash = 0;
+    std::vector<Seen> now;
+    now.reserve(std::size(kFiles));
+    for (const char* file : kFiles) {
+        std::string path = engine::Files::ContentPath(file);
+        engine::FileWatch::Stamp stamp = engine::FileWatch::StampOf(path);
+        now.push_back({std::move(path), stamp});
+    }
+    if (!seen.empty() && now == seen) return hash;
     uint64_t h = 1469598103934665603ull;
-    for (const char* file : {"LevelData_Tiles.json", "LevelData_Segments.json", "catalogue.json", "templates.json"}) {
-        auto text = engine::Files::ReadText(engine::Files::ContentPath(file));
+    for (size_t i = 0; i < std::size(kFiles); ++i) {
+        const char* file = kFiles[i];
+        auto text = engine::Files::ReadText(now[i].path);
         std::string data = text ? *text : std::string("missing");
         h = engine::HashBytes(file, std::char_traits<char>::length(file), h);
         h = engine::HashBytes(data.data(), data.size(), h);
     }
+    seen = std::move(now);
+    hash = h;
     return h;
 }
 

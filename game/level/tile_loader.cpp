@@ -1,6 +1,8 @@
 #include "game/level/tile_loader.hpp"
 
+#include <future>
 #include <memory>
+#include <system_error>
 
 #include "engine/platform/files.hpp"
 #include "engine/routines/routine_scheduler.hpp"
@@ -22,17 +24,41 @@ void TileLoader::Load() {
 
 engine::Routine TileLoader::GetDataFromURL(std::string url) {
     std::shared_ptr<engine::FileRequest> request = engine::FileRequest::GetContent(url);
+    // Parsing the file took several milliseconds in one frame: what the request has read
+    // by now is parsed beside the frames until it reports, and used if it is what it reports.
+    struct Parsed {
+        std::string text;
+        TilesParseResult result;
+    };
+    std::future<Parsed> parsing;
+    try {
+        parsing = std::async(std::launch::async, [text = request->text()]() mutable {
+            Parsed parsed{std::move(text), {}};
+            parsed.result = ParseTilesText(parsed.text, LevelParseMode::Game);
+            return parsed;
+        });
+    } catch (const std::system_error&) {
+        // No thread to spare: the text is parsed when the request reports.
+    }
     co_await engine::WaitForRequest{request.get()};
+    const bool parsedEarly = parsing.valid();
+    Parsed early;
+    if (parsedEarly) early = parsing.get();
     if (!request->Succeeded()) {
         loadingProgress = TileLoadingProgress::Error;
         engine::Log::Error("TileLoader:: GetDataFromURL: An error occured. Error:\n" + request->error());
         co_return;
     }
-    GenerateData(request->text());
+    if (parsedEarly && early.text == request->text()) {
+        TakeParsed(std::move(early.result));
+    } else {
+        GenerateData(request->text());
+    }
 }
 
-void TileLoader::GenerateData(std::string_view text) {
-    TilesParseResult parsed = ParseTilesText(text, LevelParseMode::Game);
+void TileLoader::GenerateData(std::string_view text) { TakeParsed(ParseTilesText(text, LevelParseMode::Game)); }
+
+void TileLoader::TakeParsed(TilesParseResult parsed) {
     for (const LevelDataProblem& notice : parsed.notices) engine::Log::Warning("TileLoader:: GenerateData: " + notice.ToString());
     for (const LevelDataProblem& problem : parsed.problems) engine::Log::Error("TileLoader:: GenerateData: " + problem.ToString());
     if (!parsed.fileRead) {

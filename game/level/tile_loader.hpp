@@ -41,5 +41,6 @@ public:
 
 private:
     engine::Routine GetDataFromURL(std::string url);
+    void TakeParsed(TilesParseResult parsed);
     engine::RoutineHandle loadRoutine_;
 };

@@ -38,6 +38,7 @@
 #include "game/ui/menus_scene.hpp"
 #include "game/ui/progress_screens.hpp"
 #include "game/ui/menu_hud.hpp"
+#include "game/run/text_warmup.hpp"
 #include "game/run/tutorial_game_controller.hpp"
 #include "game/tutorial/tutorial_menus.hpp"
 
@@ -146,6 +147,7 @@ void BuildMainScene(Scene& scene) {
     MenusScene::BuildMenus(scene, menus);
     BuildProgressScreens(scene, menus);
     HudScreens::Build(scene, menus);
+    menus.gameObject().AddComponent<TextWarmup>();
 
     auto& game = world.runController->AddComponent<GameController>();
     static_cast<RunSceneControls&>(game) = world.controls;

@@ -184,6 +184,39 @@ TEST_F(PhysicsWorldTest, RaycastKeepsToTheLayerMask) {
     EXPECT_FALSE(Physics::Raycast({0, 5}, {0, -1}, 4.4f, Physics::LayerMask({8})));
 }
 
+TEST_F(PhysicsWorldTest, QueriesIntoAKeptListFindWhatTheReturnedListsFindAndNothingOlder) {
+    // Three posts along the x axis, a capsule (several shapes, one collider) last.
+    for (float x : {2.0f, 4.0f}) Ground({x, 0}, {0.5f, 2});
+    GameObject& capsule = GameObject::Create("Capsule");
+    capsule.transform().SetPosition({6, 0, 0});
+    capsule.AddComponent<CapsuleCollider>(Vec2{0.5f, 2});
+    GameObject& elsewhere = Ground({0, 50}, {1, 1});
+
+    std::vector<RaycastHit> hits{RaycastHit{elsewhere.GetComponent<Collider>(), {}, {}, 1, 1}};
+    Physics::RaycastAll({0, 0}, {1, 0}, 10, Physics::kAllLayers, hits);
+    auto returned = Physics::RaycastAll({0, 0}, {1, 0}, 10);
+    ASSERT_EQ(hits.size(), 3u);
+    ASSERT_EQ(returned.size(), 3u);
+    for (size_t i = 0; i < hits.size(); ++i) {
+        EXPECT_EQ(hits[i].collider, returned[i].collider);
+        EXPECT_EQ(hits[i].distance, returned[i].distance);
+    }
+    EXPECT_NEAR(hits[0].distance, 1.75f, 1e-3f);
+    EXPECT_EQ(hits[2].gameObject(), &capsule);
+
+    std::vector<Collider*> found{elsewhere.GetComponent<Collider>()};
+    Physics::OverlapBoxAll({4, 0}, {5, 1}, 0, Physics::kAllLayers, found);
+    EXPECT_EQ(found, Physics::OverlapBoxAll({4, 0}, {5, 1}));
+    EXPECT_EQ(found.size(), 3u);
+    Physics::OverlapCircleAll({4, 0}, 0.5f, Physics::kAllLayers, found);
+    EXPECT_EQ(found, Physics::OverlapCircleAll({4, 0}, 0.5f));
+    EXPECT_EQ(found.size(), 1u);
+    Physics::OverlapPointAll({0, 20}, Physics::kAllLayers, found);
+    EXPECT_TRUE(found.empty());
+    Physics::RaycastAll({0, 20}, {1, 0}, 10, Physics::kAllLayers, hits);
+    EXPECT_TRUE(hits.empty());
+}
+
 TEST_F(PhysicsWorldTest, MovedTransformsCarryTheirColliders) {
     struct Row {
         const char* label;

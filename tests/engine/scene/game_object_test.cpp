@@ -204,3 +204,84 @@ TEST_F(GameObjectTest, LoadingASceneReplacesItsObjectsButKeepsPersistentOnes) {
 }
 
 }  // namespace
+
+namespace {
+
+using engine::GameObject;
+
+class Marker : public engine::Behaviour<Marker> {};
+
+// A watched tree (root > panel > item, sibling), and a world object under a root
+// that holds nothing watched; both the item and the world object have a Marker.
+struct WatchedWorld {
+    GameObject& root = GameObject::Create("root");
+    GameObject& panel = GameObject::Create("panel");
+    GameObject& item = GameObject::Create("item");
+    GameObject& sibling = GameObject::Create("sibling");
+    GameObject& world = GameObject::Create("world");
+    GameObject& other = GameObject::Create("other");
+    WatchedWorld() {
+        root.WatchStructure();
+        panel.transform().SetParent(&root.transform());
+        item.transform().SetParent(&panel.transform());
+        sibling.transform().SetParent(&panel.transform());
+        world.transform().SetParent(&other.transform());
+        item.AddComponent<Marker>();
+        world.AddComponent<Marker>();
+    }
+};
+
+class WatchedStructureTest : public testing_support::HeadlessTest {};
+
+TEST_F(WatchedStructureTest, ChangesInsideAWatchedTreeCountAndChangesElsewhereDoNot) {
+    struct Case {
+        const char* what;
+        void (*change)(WatchedWorld&);
+        bool counts;
+    };
+    const Case cases[] = {
+        {"an object in the tree switched off", [](WatchedWorld& w) { w.item.SetActive(false); }, true},
+        {"the watched root switched off", [](WatchedWorld& w) { w.root.SetActive(false); }, true},
+        {"a component added in the tree", [](WatchedWorld& w) { w.sibling.AddComponent<Marker>(); }, true},
+        {"a component disabled in the tree", [](WatchedWorld& w) { w.item.GetComponent<Marker>()->SetEnabled(false); },
+         true},
+        {"a component removed in the tree",
+         [](WatchedWorld& w) { w.item.RemoveComponent(w.item.GetComponent<Marker>()); }, true},
+        {"siblings reordered in the tree", [](WatchedWorld& w) { w.item.transform().SetSiblingIndex(1); }, true},
+        {"an object destroyed in the tree", [](WatchedWorld& w) { GameObject::Destroy(&w.item); }, true},
+        {"an object moved out of the tree", [](WatchedWorld& w) { w.item.transform().SetParent(&w.other.transform()); },
+         true},
+        {"an object moved into the tree", [](WatchedWorld& w) { w.world.transform().SetParent(&w.panel.transform()); },
+         true},
+        {"the tree moved under a world object", [](WatchedWorld& w) { w.root.transform().SetParent(&w.world.transform()); },
+         true},
+        {"a world object created", [](WatchedWorld&) { GameObject::Create("new"); }, false},
+        {"a world object switched off", [](WatchedWorld& w) { w.world.SetActive(false); }, false},
+        {"a component added to a world object", [](WatchedWorld& w) { w.other.AddComponent<Marker>(); }, false},
+        {"a world component disabled", [](WatchedWorld& w) { w.world.GetComponent<Marker>()->SetEnabled(false); },
+         false},
+        {"a world object moved between world parents", [](WatchedWorld& w) { w.world.transform().SetParent(nullptr); },
+         false},
+        {"a world object destroyed", [](WatchedWorld& w) { GameObject::Destroy(&w.world); }, false},
+    };
+    for (const Case& c : cases) {
+        WatchedWorld w;
+        uint64_t all = GameObject::structureVersion(), watched = GameObject::watchedStructureVersion();
+        c.change(w);
+        EXPECT_NE(GameObject::structureVersion(), all) << c.what;
+        EXPECT_EQ(GameObject::watchedStructureVersion() != watched, c.counts) << c.what;
+    }
+}
+
+TEST_F(WatchedStructureTest, TakingOutDestroyedWorldObjectsAtTheEndOfTheFrameDoesNotCount) {
+    WatchedWorld w;
+    engine::ObjectId otherId = w.other.id();
+    GameObject::Destroy(&w.other);
+    uint64_t all = GameObject::structureVersion(), watched = GameObject::watchedStructureVersion();
+    Step();
+    EXPECT_EQ(GameObject::FromId(otherId), nullptr);
+    EXPECT_NE(GameObject::structureVersion(), all);
+    EXPECT_EQ(GameObject::watchedStructureVersion(), watched);
+}
+
+}  // namespace

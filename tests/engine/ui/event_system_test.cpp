@@ -200,6 +200,70 @@ TEST_F(PointerRoutingTest, ReportsWhetherThePointerIsOverTheUi) {
     driver->PointerUp({2, 2});
 }
 
+// A pointer at rest is not hit-tested again every frame, but what covers it or
+// uncovers it in a canvas tree (or a canvas itself, also through an ancestor
+// outside every canvas) is seen at once.
+TEST_F(PointerRoutingTest, HoverAtRestFollowsEveryChangeOfTheCanvasTrees) {
+    struct Case {
+        const char* what;
+        void (*prepare)(engine::GameObject& canvas, engine::GameObject& cover);  // cover leaves the button free
+        void (*change)(engine::GameObject& canvas, engine::GameObject& cover);   // cover covers it
+    };
+    using engine::GameObject;
+    const Case cases[] = {
+        {"a panel switched on", [](GameObject&, GameObject& c) { c.SetActive(false); },
+         [](GameObject&, GameObject& c) { c.SetActive(true); }},
+        {"a panel moved into the canvas", [](GameObject&, GameObject& c) { c.transform().SetParent(nullptr); },
+         [](GameObject& canvas, GameObject& c) { c.transform().SetParent(&canvas.transform()); }},
+        {"a panel's image enabled", [](GameObject&, GameObject& c) { c.GetComponent<Image>()->SetEnabled(false); },
+         [](GameObject&, GameObject& c) { c.GetComponent<Image>()->SetEnabled(true); }},
+        {"a panel's image added",
+         [](GameObject&, GameObject& c) { c.RemoveComponent(c.GetComponent<Image>()); },
+         [](GameObject&, GameObject& c) { c.AddComponent<Image>().color = Color{0, 0, 0, 0.5f}; }},
+        {"a group that lets the pointer through disabled",
+         [](GameObject&, GameObject& c) {
+             auto* g = c.GetComponent<CanvasGroup>();
+             if (!g) g = &c.AddComponent<CanvasGroup>();
+             g->blocksRaycasts = false;
+             g->SetEnabled(true);
+         },
+         [](GameObject&, GameObject& c) { c.GetComponent<CanvasGroup>()->SetEnabled(false); }},
+        {"a popup canvas switched on through a holder outside the canvases",
+         [](GameObject&, GameObject& c) {
+             auto& holder = GameObject::Create("Holder");
+             auto& popup = CreateCanvas("Popup", 10);
+             popup.transform().SetParent(&holder.transform());
+             c.transform().SetParent(&popup.transform());
+             holder.SetActive(false);
+         },
+         [](GameObject&, GameObject& c) {
+             c.transform().parent()->parent()->gameObject().SetActive(true);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto& root = CreateElement("Root", *canvas, {600, 400});
+        int clicks = 0;
+        auto& button = CreateButton("Under", root, {300, 120}, "Under");
+        button.onClick.Subscribe([&clicks] { ++clicks; });
+        auto& cover = CreatePanel("Cover", root, {600, 400}, Color{0, 0, 0, 0.5f});
+        c.prepare(root, cover.gameObject());
+        driver->MovePointer(PressPointOf(button.gameObject()));
+        Step(2);
+        EXPECT_TRUE(EventSystem::Current().IsPointerOver(button.gameObject()));
+        // The world changes meanwhile (as pickups do every frame).
+        GameObject::Create("World").SetActive(false);
+        c.change(root, cover.gameObject());
+        EXPECT_FALSE(EventSystem::Current().IsPointerOver(button.gameObject()));
+        Step(1);
+        EXPECT_FALSE(EventSystem::Current().IsPointerOver(button.gameObject()));
+        c.prepare(root, cover.gameObject());
+        EXPECT_TRUE(EventSystem::Current().IsPointerOver(button.gameObject())) << "uncovered again";
+        GameObject::Destroy(&root);
+        Step(1);
+    }
+}
+
 TEST_F(PointerRoutingTest, FindsByPathAndIgnoresInactive) {
     auto& menu = CreateElement("Menu", *canvas, {600, 600});
     auto& settings = CreateElement("Settings", *canvas, {600, 600});

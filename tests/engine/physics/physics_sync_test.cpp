@@ -1,0 +1,227 @@
+// Steps and queries see every change made since the last one, however it was made
+// (the world only looks again at what may have changed).
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/physics/physics.hpp"
+#include "engine/physics/physics_world.hpp"
+#include "engine/scene/game_object.hpp"
+#include "engine/scene/scene_manager.hpp"
+
+namespace engine {
+namespace {
+
+constexpr float kStep = 1.0f / 120.0f;
+
+// Root (0,0) > Mid (local 10,0) > Box (local 2,0): a 1x1 box at (12,0) on layer 0;
+// a ball of radius 0.5 at (0,10); Far, an empty object at (50,0).
+struct Stage {
+    GameObject* root;
+    GameObject* mid;
+    GameObject* box;
+    GameObject* ball;
+    GameObject* far;
+    BoxCollider* boxCollider;
+    CircleCollider* ballCollider;
+
+    Stage() {
+        root = &GameObject::Create("Root");
+        mid = &GameObject::Create("Mid");
+        mid->transform().SetParent(&root->transform());
+        mid->transform().SetLocalPosition({10, 0, 0});
+        box = &GameObject::Create("Box");
+        box->transform().SetParent(&mid->transform());
+        box->transform().SetLocalPosition({2, 0, 0});
+        boxCollider = &box->AddComponent<BoxCollider>(Vec2{1, 1});
+        ball = &GameObject::Create("Ball");
+        ball->transform().SetPosition({0, 10, 0});
+        ballCollider = &ball->AddComponent<CircleCollider>(0.5f);
+        far = &GameObject::Create("Far");
+        far->transform().SetPosition({50, 0, 0});
+    }
+};
+
+// What layer 0's queries find at a point.
+Collider* At(Vec2 p) { return Physics::OverlapPoint(p, Physics::LayerMask({0})); }
+
+class PhysicsSyncTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SceneManager::Instance().Reset();
+        Physics::ResetLayerCollisions();
+        Physics::queriesHitTriggers = true;
+    }
+    void TearDown() override {
+        SceneManager::Instance().Reset();
+        Physics::ResetLayerCollisions();
+        Physics::queriesHitTriggers = true;
+    }
+    Scene& scene() { return *SceneManager::Instance().ActiveScene(); }
+};
+
+TEST_F(PhysicsSyncTest, AQuerySeesEveryKindOfChangeMadeSinceTheLastQuery) {
+    struct Row {
+        const char* change;
+        std::function<void(Stage&)> make;
+        Vec2 found;     // where the changed collider is found afterwards
+        Vec2 notFound;  // where it is no more (or never was)
+    };
+    // A query in the middle of a change syncs what was changed until then.
+    auto query = [] { (void)At({-100, -100}); };
+    const Row rows[] = {
+        {"its own transform moved", [](Stage& s) { s.box->transform().SetPosition({20, 0, 0}); }, {20, 0}, {12, 0}},
+        {"its parent moved", [](Stage& s) { s.mid->transform().SetLocalPosition({10, 5, 0}); }, {12, 5}, {12, 0}},
+        {"the parent's parent moved", [](Stage& s) { s.root->transform().SetPosition({0, -5, 0}); }, {12, -5}, {12, 0}},
+        {"its parent turned", [](Stage& s) { s.mid->transform().SetLocalRotation(Quat::AboutZ(90)); }, {10, 2}, {12, 0}},
+        {"the top scaled", [](Stage& s) { s.root->transform().SetLocalScale({3, 3, 1}); }, {36, 0}, {12, 0}},
+        {"its own scale", [](Stage& s) { s.box->transform().SetLocalScale({4, 1, 1}); }, {13.8f, 0}, {12, 0.8f}},
+        {"box resized", [](Stage& s) { s.boxCollider->size = Vec2{6, 0.2f}; }, {14.5f, 0}, {12, 0.3f}},
+        {"box offset", [](Stage& s) { s.boxCollider->offset = Vec2{0, 3}; }, {12, 3}, {12, 0}},
+        {"circle radius", [](Stage& s) { s.ballCollider->radius = 2; }, {0, 11.8f}, {0, 13}},
+        {"trigger, queries ignoring triggers",
+         [](Stage& s) {
+             Physics::queriesHitTriggers = false;
+             s.boxCollider->isTrigger = true;
+         },
+         {0, 10}, {12, 0}},
+        {"collider disabled", [](Stage& s) { s.boxCollider->SetEnabled(false); }, {0, 10}, {12, 0}},
+        {"collider disabled and enabled elsewhere",
+         [&](Stage& s) {
+             s.boxCollider->SetEnabled(false);
+             query();
+             s.box->transform().SetPosition({30, 0, 0});
+             s.boxCollider->SetEnabled(true);
+         },
+         {30, 0}, {12, 0}},
+        {"parent deactivated", [](Stage& s) { s.mid->SetActive(false); }, {0, 10}, {12, 0}},
+        {"layer changed", [](Stage& s) { s.box->SetLayer(5); }, {0, 10}, {12, 0}},
+        {"layer changed and back",
+         [&](Stage& s) {
+             s.box->SetLayer(5);
+             query();
+             s.box->SetLayer(0);
+         },
+         {12, 0}, {11, 3}},
+        {"re-parented keeping its local place", [](Stage& s) { s.box->transform().SetParent(&s.far->transform(), false); },
+         {52, 0}, {12, 0}},
+        {"re-parented, then the new parent moved",
+         [&](Stage& s) {
+             s.box->transform().SetParent(&s.far->transform(), true);
+             query();
+             s.far->transform().SetPosition({60, 0, 0});
+         },
+         {22, 0}, {12, 0}},
+        {"its parent re-parented, then the new grandparent moved",
+         [&](Stage& s) {
+             s.mid->transform().SetParent(&s.far->transform(), true);
+             query();
+             s.far->transform().SetPosition({50, 7, 0});
+         },
+         {12, 7}, {12, 0}},
+        {"re-parented to the top, then the old parent moved",
+         [&](Stage& s) {
+             s.box->transform().SetParent(nullptr, true);
+             query();
+             s.mid->transform().SetPosition({0, 20, 0});
+         },
+         {12, 0}, {2, 20}},
+        {"a kinematic body added above, then moved",
+         [&](Stage& s) {
+             s.mid->AddComponent<Rigidbody>().SetKinematic(true);
+             query();
+             s.mid->transform().SetPosition({10, 4, 0});
+         },
+         {12, 4}, {12, 0}},
+        {"the body above disabled, then its object moved",
+         [&](Stage& s) {
+             auto& rb = s.mid->AddComponent<Rigidbody>();
+             rb.SetKinematic(true);
+             query();
+             rb.SetEnabled(false);
+             query();
+             s.mid->transform().SetPosition({10, -4, 0});
+         },
+         {12, -4}, {12, 0}},
+        {"a copy made under the parent",
+         [](Stage& s) {
+             GameObject& copy = GameObject::Instantiate(*s.box, &s.mid->transform());
+             copy.transform().SetLocalPosition({2, 6, 0});
+         },
+         {12, 6}, {12, 3}},
+        {"moved twice between queries",
+         [](Stage& s) {
+             s.box->transform().SetPosition({40, 0, 0});
+             s.box->transform().SetPosition({12, 9, 0});
+         },
+         {12, 9}, {40, 0}},
+        {"moved after a step", [&](Stage& s) {
+             scene().FixedUpdate(kStep);
+             s.box->transform().SetPosition({12, -9, 0});
+         },
+         {12, -9}, {12, 0}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.change);
+        SceneManager::Instance().Reset();
+        Physics::queriesHitTriggers = true;
+        Stage stage;
+        // Synced as it stands first, so that what follows is a change.
+        ASSERT_NE(At({12, 0}), nullptr);
+        ASSERT_NE(At({0, 10}), nullptr);
+        if (!(row.found == Vec2{12, 0}) && !(row.found == Vec2{0, 10})) {
+            ASSERT_EQ(At(row.found), nullptr);
+        }
+        row.make(stage);
+        EXPECT_NE(At(row.found), nullptr);
+        EXPECT_EQ(At(row.notFound), nullptr);
+        // A ray sees the same world.
+        RaycastHit hit = Physics::Raycast(row.found - Vec2{0, 30}, {0, 1}, 60, Physics::LayerMask({0}));
+        EXPECT_TRUE(hit);
+    }
+}
+
+// A crate at rest on a ground piece falls once the ground is no more under it,
+// whichever way that came about between two steps.
+TEST_F(PhysicsSyncTest, AStepSeesTheGroundChangedSinceTheLastStep) {
+    struct Row {
+        const char* change;
+        std::function<void(GameObject& ground, GameObject& holder)> make;
+    };
+    const Row rows[] = {
+        {"ground moved", [](GameObject& g, GameObject&) { g.transform().SetPosition({30, 0, 0}); }},
+        {"its holder moved", [](GameObject&, GameObject& h) { h.transform().SetPosition({0, -30, 0}); }},
+        {"ground narrowed away", [](GameObject& g, GameObject&) {
+             auto* box = g.GetComponent<BoxCollider>();
+             box->size = Vec2{1, 1};
+             box->offset = Vec2{8, 0};
+         }},
+        {"ground made a trigger", [](GameObject& g, GameObject&) { g.GetComponent<BoxCollider>()->isTrigger = true; }},
+        {"ground on a layer the crate ignores", [](GameObject& g, GameObject&) { g.SetLayer(3); }},
+        {"the crate's layer made to ignore the ground's", [](GameObject&, GameObject&) { Physics::IgnoreLayerCollision(1, 0); }},
+        {"ground disabled", [](GameObject& g, GameObject&) { g.GetComponent<BoxCollider>()->SetEnabled(false); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.change);
+        SceneManager::Instance().Reset();
+        Physics::ResetLayerCollisions();
+        Physics::IgnoreLayerCollision(1, 3);
+        GameObject& holder = GameObject::Create("Holder");
+        GameObject& ground = GameObject::Create("Ground");
+        ground.transform().SetParent(&holder.transform());
+        ground.AddComponent<BoxCollider>(Vec2{20, 1});
+        GameObject& crate = GameObject::Create("Crate");
+        crate.SetLayer(1);
+        crate.transform().SetPosition({0, 1.5f, 0});
+        crate.AddComponent<Rigidbody>();
+        crate.AddComponent<BoxCollider>(Vec2{1, 1});
+        for (int i = 0; i < 120; ++i) scene().FixedUpdate(kStep);
+        ASSERT_NEAR(crate.transform().position().y, 1.0f, 0.02f);
+        row.make(ground, holder);
+        for (int i = 0; i < 90; ++i) scene().FixedUpdate(kStep);
+        EXPECT_LT(crate.transform().position().y, -0.5f);
+    }
+}
+
+}  // namespace
+}  // namespace engine
