@@ -197,7 +197,11 @@ void App::RenderNow() {
 
 void App::Render(bool captureScreenshot) {
     Renderer& r = backend_->renderer();
-    r.Clear(Color::FromRGBA8(135, 206, 235));
+    // A full-frame clear costs about as much as an opaque full-screen copy; when the
+    // scenes' first camera clears, this one would only be drawn over.
+    auto* drawer = sceneRenderer_.target<void (*)(Renderer&)>();
+    bool camerasClear = drawer && *drawer == &SceneRendering::DrawScenes && SceneRendering::FirstCameraClears();
+    if (!camerasClear) r.Clear(Color::FromRGBA8(135, 206, 235));
     if (sceneRenderer_) sceneRenderer_(r);
     if (captureScreenshot) backend_->SaveScreenshot(config_.screenshotPath);
 }

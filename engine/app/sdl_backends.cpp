@@ -200,6 +200,9 @@ public:
 
 private:
     SDL_Renderer* CreateRenderer() {
+        // The game draws only through SDL's renderer, so its calls may always be
+        // queued and sent together (SDL stops batching when a driver is named).
+        SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
         const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
         SDL_Renderer* r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         std::string why;

@@ -157,6 +157,7 @@ private:
             filterMask = 0;
             syncStamp = 0;
             queued = false;
+            unsettled = false;
             return *this;
         }
         PhysicsWorld* world = nullptr;
@@ -170,7 +171,8 @@ private:
         uint32_t filterMask = 0;
         // What the last sync saw (placement, fields, layer, bodies); equal: nothing to do.
         uint64_t syncStamp = 0;
-        bool queued = false;  // in the world's list of colliders to sync
+        bool queued = false;     // in the world's list of colliders to sync
+        bool unsettled = false;  // in its list of those synced again after each step
     } runtime_;
 };
 

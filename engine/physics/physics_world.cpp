@@ -114,6 +114,7 @@ void PhysicsWorld::Unregister(Collider& c) {
     std::erase(colliders_, &c);
     byId_.erase(c.runtime_.id);
     if (c.runtime_.queued) std::erase(toSync_, &c);
+    if (c.runtime_.unsettled) std::erase(unsettled_, &c);
     c.transform().Unwatch(c);
     c.runtime_ = {};
 }
@@ -333,8 +334,12 @@ void PhysicsWorld::Sync() {
     for (Collider* c : syncing_) c->runtime_.queued = false;
     for (Collider* c : syncing_) {
         SyncCollider(*c);
-        // On a rigid body, or without shapes: looked at in full every time.
-        if (!c->runtime_.ownBody || c->runtime_.fixtures.empty()) Queue(*c);
+        // On a rigid body, or without shapes: looked at again after every step, as
+        // the body moves its shapes.
+        if (!c->runtime_.unsettled && (!c->runtime_.ownBody || c->runtime_.fixtures.empty())) {
+            c->runtime_.unsettled = true;
+            unsettled_.push_back(c);
+        }
     }
     syncing_.clear();
 }
@@ -358,6 +363,11 @@ void PhysicsWorld::FixedStep(float dt) {
     }
     WriteBack();
     bodiesToSync_ = true;
+    std::erase_if(unsettled_, [this](Collider* c) {
+        c->runtime_.unsettled = !c->runtime_.ownBody || c->runtime_.fixtures.empty();
+        if (c->runtime_.unsettled) Queue(*c);
+        return !c->runtime_.unsettled;
+    });
 
     // Shapes rebuilt before the step that touch no more: now that is an exit.
     for (auto& [pair, state] : rebuilt_) {

@@ -42,7 +42,7 @@ public:
     // step and query does this first). Only what may have changed is looked at:
     // colliders whose transform (or one above) changed, all of them after a change
     // of settings, layers, the layer matrix or the set of bodies, and those on a
-    // rigid body or without shapes every time.
+    // rigid body or without shapes after every step.
     void Sync();
 
     RaycastHit Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask);
@@ -110,6 +110,7 @@ private:
     // Colliders to sync next time, and what the last sync saw of the changes that
     // concern every collider.
     std::vector<Collider*> toSync_, syncing_;
+    std::vector<Collider*> unsettled_;  // on a rigid body or without shapes at their last sync
     // What a Box2D query reported, kept between queries.
     std::vector<b2Fixture*> queryFixtures_;
     std::vector<RaycastHit> rayHits_;

@@ -118,6 +118,11 @@ void SceneRendering::DrawWorld(Renderer& r, const Camera& cam) {
     }
 }
 
+bool SceneRendering::FirstCameraClears() {
+    auto cameras = Camera::AllActive();
+    return !cameras.empty() && cameras[0]->clearBackground;
+}
+
 void SceneRendering::DrawScenes(Renderer& r) {
     for (Camera* cam : Camera::AllActive()) {
         if (cam->clearBackground) r.Clear(cam->backgroundColor);

@@ -14,6 +14,9 @@ class SceneRendering {
 public:
     // The App's scene renderer.
     static void DrawScenes(Renderer& renderer);
+    // The first camera DrawScenes draws clears the whole frame (a clear ignores
+    // clips), so nothing drawn before it would show.
+    static bool FirstCameraClears();
     // One camera's view of the world (no clearing, no overlays).
     static void DrawWorld(Renderer& renderer, const Camera& camera);
 

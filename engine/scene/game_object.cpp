@@ -39,9 +39,9 @@ GameObject& GameObject::Instantiate(const GameObject& original, Transform* paren
     // Inactive until complete, so that no hook sees half an object.
     copy.activeSelf_ = false;
     copy.activeInHierarchy_ = false;
-    copy.transform_.localPosition_ = original.transform_.localPosition_;
-    copy.transform_.localRotation_ = original.transform_.localRotation_;
-    copy.transform_.localScale_ = original.transform_.localScale_;
+    copy.transform_.SetLocalPosition(original.transform_.localPosition_);
+    copy.transform_.SetLocalRotation(original.transform_.localRotation_);
+    copy.transform_.SetLocalScale(original.transform_.localScale_);
     if (parent) copy.transform_.SetParent(parent, false);
     for (auto& c : original.components_) {
         auto clone = c->Clone();

@@ -60,22 +60,41 @@ void Transform::DeliverPlacementChanges() {
     changed.clear();
 }
 
-Vec3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+const Transform::World& Transform::WorldPlacement() const {
+    bool fresh = world_.at != 0;
+    for (const Transform* t = this; fresh && t; t = t->parent_) fresh = t->changedAt_ <= world_.at;
+    if (fresh) return world_;
+    if (parent_) {
+        const World& p = parent_->WorldPlacement();
+        world_.position = p.position + p.rotation.Rotate(Mul(p.scale, localPosition_));
+        world_.rotation = p.rotation * localRotation_;
+        world_.scale = Mul(p.scale, localScale_);
+    } else {
+        world_.position = localPosition_;
+        world_.rotation = localRotation_;
+        world_.scale = localScale_;
+    }
+    world_.at = tick_;
+    return world_;
+}
+
+Vec3 Transform::position() const { return WorldPlacement().position; }
 
 void Transform::SetPosition(Vec3 world) {
     SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
 }
 
-Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+Quat Transform::rotation() const { return WorldPlacement().rotation; }
 
 void Transform::SetRotation(Quat world) {
     SetLocalRotation(parent_ ? Inverse(parent_->rotation()) * world : world);
 }
 
-Vec3 Transform::lossyScale() const { return parent_ ? Mul(parent_->lossyScale(), localScale_) : localScale_; }
+Vec3 Transform::lossyScale() const { return WorldPlacement().scale; }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
-    return position() + rotation().Rotate(Mul(lossyScale(), local));
+    const World& w = WorldPlacement();
+    return w.position + w.rotation.Rotate(Mul(w.scale, local));
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {

@@ -100,8 +100,22 @@ private:
     uint32_t watchedBelow_ = 0;
     bool changeQueued_ = false;
 
+    // The world placement, worked out when asked and kept until this transform
+    // or one above it changes (each change takes a new tick).
+    struct World {
+        uint64_t at = 0;  // the tick it was worked out at; 0: never
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale;
+    };
+    mutable World world_;
+    uint64_t changedAt_ = 1;
+    static inline uint64_t tick_ = 1;
+    const World& WorldPlacement() const;
+
     void Changed() {
         ++version_;
+        changedAt_ = ++tick_;
         if (watchedBelow_ != 0 && !changeQueued_) QueueChange();
     }
     void QueueChange();

@@ -1,6 +1,7 @@
 #include "game/demo/autoplay.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 
@@ -102,6 +103,17 @@ int FirstStep(Test holds) {
     return low;
 }
 
+// The same, looked for from about where the clock reads `seconds` (its float
+// sums stray from k * kStep by far less than a step).
+template <typename Test>
+int FirstStepFrom(float seconds, Test holds) {
+    constexpr int kLast = Lookahead::kSteps;
+    int k = !(seconds > 0) ? 0 : seconds >= kLast * kStep ? kLast : static_cast<int>(seconds / kStep);
+    while (k > 0 && holds(k - 1)) --k;
+    while (k < kLast && !holds(k)) ++k;
+    return k;
+}
+
 }  // namespace
 
 bool AutoPlayer::Survives(const World& world, Body body, const Plan& plan, float horizon) {
@@ -172,10 +184,10 @@ float AutoPlayer::SurvivedFor(const World& world, Body body, const Plan& plan, f
     return body.onGround ? horizon : horizon - kStep;
 }
 
-void Lookahead::AddChanges(Span span) {
-    if (span.from >= span.to) return;
-    changes_.push_back(span.from);
-    changes_.push_back(span.to);
+void Lookahead::AddSpan(int from, int to, Test test, int piece) {
+    if (from >= to) return;
+    changes_.push_back({from, test, piece});
+    if (to < kSteps) changes_.push_back({to, test, piece});
 }
 
 void Lookahead::Reset(const World& world, const Body& start) {
@@ -186,78 +198,45 @@ void Lookahead::Reset(const World& world, const Body& start) {
     changes_.clear();
     const float step = world.speed * kStep;
     // The spans below need her to move forward (or stand) with every step.
-    stepByStep_ = !(std::isfinite(start.x) && std::isfinite(step) && step >= 0);
+    stepByStep_ = !(std::isfinite(start.x) && std::isfinite(step) && step >= 0) ||
+                  world.floors.size() > 64 || world.obstacles.size() > 64;
     if (stepByStep_) return;
-    x_[0] = start.x;
-    for (int k = 1; k < kSteps; ++k) x_[k] = x_[k - 1] + step;
-    // Each side of a test in x is true from some step on, or false from some step
-    // on, since x only grows: a span is where both hold.
-    auto span = [](int from, int to) { return Span{from, std::max(from, to)}; };
+    std::array<float, kSteps> x;  // her left edge at each step, summed as SurvivedFor sums it
+    x[0] = start.x;
+    for (int k = 1; k < kSteps; ++k) x[k] = x[k - 1] + step;
+    // Each side of a test in x holds from some step on, or fails from some step on,
+    // since x only grows: she is beside the piece where both hold.
     for (const auto& f : world.floors) {
+        const int piece = static_cast<int>(floors_.size());
         const float margin = 0;  // what Hits allows at a floor's side
-        Floor floor;
-        floor.top = f.y + f.h;
-        floor.low = f.y - margin;
-        floor.high = f.y + f.h + margin;
-        floor.thin = f.h < kPlatformThickness;
-        floor.under = span(FirstStep([&](int k) { return !(x_[k] + kWidth <= f.x); }),
-                           FirstStep([&](int k) { return x_[k] >= f.x + f.w; }));
-        floor.side = span(FirstStep([&](int k) { return x_[k] + kWidth > f.x - margin; }),
-                          FirstStep([&](int k) { return !(x_[k] < f.x + f.w + margin); }));
-        floor.ahead = span(FirstStep([&](int k) { return x_[k] + kWidth + 0.3f > f.x; }),
-                           FirstStep([&](int k) { return !(x_[k] < f.x + f.w); }));
-        AddChanges(floor.under);
-        AddChanges(floor.side);
-        AddChanges(floor.ahead);
-        floors_.push_back(floor);
+        floors_.push_back({f.y + f.h, f.y - margin, f.y + f.h + margin, f.h < kPlatformThickness});
+        AddSpan(FirstStep([&](int k) { return !(x[k] + kWidth <= f.x); }),
+                FirstStep([&](int k) { return x[k] >= f.x + f.w; }), kUnder, piece);
+        AddSpan(FirstStep([&](int k) { return x[k] + kWidth > f.x - margin; }),
+                FirstStep([&](int k) { return !(x[k] < f.x + f.w + margin); }), kSide, piece);
+        AddSpan(FirstStep([&](int k) { return x[k] + kWidth + 0.3f > f.x; }),
+                FirstStep([&](int k) { return !(x[k] < f.x + f.w); }), kAhead, piece);
     }
     for (const auto& o : world.obstacles) {
-        Obstacle obstacle;
-        obstacle.low = o.y - kMargin;
-        obstacle.high = o.y + o.h + kMargin;
-        obstacle.beside = span(FirstStep([&](int k) { return x_[k] + kWidth > o.x - kMargin; }),
-                               FirstStep([&](int k) { return !(x_[k] < o.x + o.w + kMargin); }));
-        AddChanges(obstacle.beside);
-        obstacles_.push_back(obstacle);
+        const int piece = static_cast<int>(obstacles_.size());
+        obstacles_.push_back({o.y - kMargin, o.y + o.h + kMargin});
+        AddSpan(FirstStep([&](int k) { return x[k] + kWidth > o.x - kMargin; }),
+                FirstStep([&](int k) { return !(x[k] < o.x + o.w + kMargin); }), kObstacle, piece);
     }
-    std::sort(changes_.begin(), changes_.end());
+    std::sort(changes_.begin(), changes_.end(), [](const Change& a, const Change& b) { return a.step < b.step; });
 }
 
-int Lookahead::NextChangeAfter(int step) const {
-    for (int c : changes_) {
-        if (c > step) return c;
-    }
-    return kSteps;
-}
-
-bool Lookahead::Hits(int step, const Body& body) const {
+bool Lookahead::Hits(const Beside& beside, const Body& body) const {
     float height = body.sliding ? kSlidingHeight : kStandingHeight;
     float y0 = body.feet + 0.02f, y1 = body.feet + height;
-    for (const auto& o : obstacles_) {
-        if (o.beside.Has(step) && y1 > o.low && y0 < o.high) return true;
+    for (uint64_t m = beside[kObstacle]; m; m &= m - 1) {
+        const Obstacle& o = obstacles_[std::countr_zero(m)];
+        if (y1 > o.low && y0 < o.high) return true;
     }
     float y0Floor = y0 + kFloorTolerance;
-    for (const auto& f : floors_) {
-        if (f.side.Has(step) && y1 > f.low && y0Floor < f.high) return true;
-    }
-    return false;
-}
-
-bool Lookahead::FloorUnder(int step, float feet, float& top) const {
-    bool found = false;
-    for (const auto& f : floors_) {
-        if (!f.under.Has(step)) continue;
-        if (std::fabs(f.top - feet) <= kFloorTolerance && (!found || f.top > top)) {
-            top = f.top;
-            found = true;
-        }
-    }
-    return found;
-}
-
-bool Lookahead::FloorBelow(int step, float feet) const {
-    for (const auto& f : floors_) {
-        if (f.ahead.Has(step) && f.top < feet && f.top > feet - 1.6f) return true;
+    for (uint64_t m = beside[kSide]; m; m &= m - 1) {
+        const Floor& f = floors_[std::countr_zero(m)];
+        if (y1 > f.low && y0Floor < f.high) return true;
     }
     return false;
 }
@@ -267,53 +246,86 @@ float Lookahead::SurvivedFor(const Plan& plan, float horizon) const {
     const float limit = horizon + kLandingWait;
     // The tables must reach past the last step the look can take.
     if (stepByStep_ || !(time[kSteps - 2] >= limit)) return AutoPlayer::SurvivedFor(*world_, start_, plan, horizon);
-    // The steps at which a stretch on one floor ends, found when one begins.
-    int stretchEnd = -1, jumpStep = kSteps, slideEnd = kSteps;
+    // SurvivedFor's tests of its clock, as the steps from which (or at which) they hold.
+    const int horizonStep = FirstStepFrom(horizon, [&](int i) { return time[i] >= horizon; });
+    const int limitStep = FirstStepFrom(limit, [&](int i) { return !(time[i] < limit); });
+    auto stepOf = [&](float at) {  // the one step with t <= at < t + kStep
+        if (!(at >= 0)) return -1;
+        int k = FirstStepFrom(at, [&](int i) { return at < time[i] + kStep; });
+        return k < kSteps && time[k] <= at ? k : -1;
+    };
+    const int jumpStep = stepOf(plan.jumpAt), secondStep = stepOf(plan.secondJumpAt);
+    const int slideEnd = plan.jumpAt < 0 ? kSteps : FirstStepFrom(plan.jumpAt, [&](int i) { return !(time[i] < plan.jumpAt); });
+
+    Beside beside{};
+    size_t change = 0;
+    int nextChange = changes_.empty() ? kSteps : changes_[0].step;
+    auto reach = [&](int step) {
+        while (nextChange <= step) {
+            beside[changes_[change].test] ^= uint64_t{1} << changes_[change].piece;
+            nextChange = ++change < changes_.size() ? changes_[change].step : kSteps;
+        }
+    };
+    reach(0);
     bool jumped = false, landedOnPlatform = false;
     Body body = start_;
-    for (int k = 0; time[k] < limit; ++k) {
-        const float t = time[k];
-        if (t >= horizon && body.onGround) break;
-        bool jumpNow = (plan.jumpAt >= 0 && t <= plan.jumpAt && plan.jumpAt < t + kStep);
-        bool secondNow = (plan.secondJumpAt >= 0 && t <= plan.secondJumpAt && plan.secondJumpAt < t + kStep);
-        if (jumpNow && body.onGround) {
+    const float fall = world_->gravity * kStep;
+    // Lands her on the first floor under her whose top she came down through.
+    auto land = [&](float prevFeet) {
+        for (uint64_t m = beside[kUnder]; m; m &= m - 1) {
+            const Floor& f = floors_[std::countr_zero(m)];
+            if (prevFeet >= f.top - 0.02f && body.feet <= f.top) {
+                body.feet = f.top;
+                body.vy = 0;
+                body.onGround = true;
+                landedOnPlatform = jumped && f.thin;
+                return;
+            }
+        }
+    };
+    for (int k = 0; k < limitStep; ++k) {
+        if (k >= horizonStep && body.onGround) break;
+        if (k == jumpStep && body.onGround) {
             jumped = true;
             body.vy = world_->jumpSpeed;
             body.onGround = false;
             body.canDoubleJump = true;
             body.sliding = false;
-        } else if (secondNow && !body.onGround && body.canDoubleJump) {
+        } else if (k == secondStep && !body.onGround && body.canDoubleJump) {
             body.vy = world_->jumpSpeed;
             body.canDoubleJump = false;
         }
-        body.sliding = plan.slide && body.onGround && (plan.jumpAt < 0 || t < plan.jumpAt);
-        if (t == 0 && Hits(0, body)) return 0;
+        body.sliding = plan.slide && body.onGround && k < slideEnd;
+        if (k == 0 && Hits(beside, body)) return 0;
 
-        const int next = k + 1;
+        reach(k + 1);
         float prevFeet = body.feet;
         bool steady = false;  // on the floor she stood on, at its height
-        body.x = x_[next];
         if (!body.onGround) {
-            body.vy -= world_->gravity * kStep;
+            body.vy -= fall;
             body.feet += body.vy * kStep;
-            if (body.vy <= 0) {
-                for (const auto& f : floors_) {
-                    if (!f.under.Has(next)) continue;
-                    if (prevFeet >= f.top - 0.02f && body.feet <= f.top) {
-                        body.feet = f.top;
-                        body.vy = 0;
-                        body.onGround = true;
-                        landedOnPlatform = jumped && f.thin;
-                        break;
-                    }
+            if (body.vy <= 0) land(prevFeet);
+        } else {
+            bool found = false;
+            float top = 0;
+            for (uint64_t m = beside[kUnder]; m; m &= m - 1) {
+                const Floor& f = floors_[std::countr_zero(m)];
+                if (std::fabs(f.top - body.feet) <= kFloorTolerance && (!found || f.top > top)) {
+                    top = f.top;
+                    found = true;
                 }
             }
-        } else {
-            float top = 0;
-            if (FloorUnder(next, body.feet, top)) {
+            bool floorBelow = false;
+            if (!found && landedOnPlatform) {
+                for (uint64_t m = beside[kAhead]; m && !floorBelow; m &= m - 1) {
+                    const Floor& f = floors_[std::countr_zero(m)];
+                    floorBelow = f.top < body.feet && f.top > body.feet - 1.6f;
+                }
+            }
+            if (found) {
                 body.feet = top;
                 steady = top == prevFeet;
-            } else if (landedOnPlatform && !FloorBelow(next, body.feet)) {
+            } else if (landedOnPlatform && !floorBelow) {
                 body.onGround = false;
                 body.vy = world_->jumpSpeed;
                 body.canDoubleJump = true;
@@ -322,22 +334,32 @@ float Lookahead::SurvivedFor(const Plan& plan, float horizon) const {
                 body.vy = 0;
             }
         }
-        if (body.feet < -3 || Hits(next, body)) return t;
+        if (body.feet < -3 || Hits(beside, body)) return time[k];
+        if (!body.onGround) {
+            // In the air the steps only differ by the second jump and the pieces beside her.
+            body.sliding = false;
+            while (++k < limitStep) {
+                if (k == secondStep && body.canDoubleJump) {
+                    body.vy = world_->jumpSpeed;
+                    body.canDoubleJump = false;
+                }
+                reach(k + 1);
+                float feet = body.feet;
+                body.vy -= fall;
+                body.feet += body.vy * kStep;
+                if (body.vy <= 0) land(feet);
+                if (body.feet < -3 || Hits(beside, body)) return time[k];
+                if (body.onGround) break;
+            }
+            continue;
+        }
         if (!steady) continue;
         // The steps after this one do the same until a piece comes or goes, the
-        // plan jumps or stops a slide, or the look reaches its horizon or limit.
-        if (stretchEnd < 0) {
-            stretchEnd = std::min(FirstStep([&](int i) { return time[i] >= horizon; }),
-                                  FirstStep([&](int i) { return !(time[i] < limit); }));
-            if (plan.jumpAt >= 0) {
-                int at = FirstStep([&](int i) { return plan.jumpAt < time[i] + kStep; });
-                if (at < kSteps && time[at] <= plan.jumpAt) jumpStep = at;
-                if (plan.slide) slideEnd = FirstStep([&](int i) { return !(time[i] < plan.jumpAt); });
-            }
-        }
-        int until = std::min(stretchEnd, NextChangeAfter(next) - 1);
+        // plan jumps or ends a slide, or the look reaches its horizon or limit.
+        int until = std::min(horizonStep, limitStep);
+        if (change < changes_.size()) until = std::min(until, changes_[change].step - 1);
         if (jumpStep > k) until = std::min(until, jumpStep);
-        if (slideEnd > k) until = std::min(until, slideEnd);
+        if (plan.slide && slideEnd > k) until = std::min(until, slideEnd);
         k = until - 1;
     }
     return body.onGround ? horizon : horizon - kStep;

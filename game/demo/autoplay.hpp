@@ -3,6 +3,7 @@
 // gaps, obstacles) and presses jump and slide the way a person would. It plans
 // with the heroine's own jump physics, so what it clears a player can clear.
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/math.hpp"
@@ -58,32 +59,30 @@ public:
         bool Survives(const Plan& plan, float horizon) const { return SurvivedFor(plan, horizon) >= horizon; }
 
     private:
-        struct Span {  // the steps [from, to) at which she is beside a piece
-            int from = 0, to = 0;
-            bool Has(int step) const { return step >= from && step < to; }
-        };
+        // The pieces beside her at a step, one bit per piece, for each of the tests.
+        enum Test { kUnder, kSide, kAhead, kObstacle, kTests };
+        using Beside = std::array<uint64_t, kTests>;
         struct Floor {
             float top, low, high;  // its top; its side's bottom and top as Hits sees them
             bool thin;             // a platform
-            Span under, side, ahead;
         };
         struct Obstacle {
             float low, high;
-            Span beside;
         };
-        bool Hits(int step, const Body& body) const;
-        bool FloorUnder(int step, float feet, float& top) const;
-        bool FloorBelow(int step, float feet) const;
-        int NextChangeAfter(int step) const;
-        void AddChanges(Span span);
+        struct Change {  // at this step she comes beside the piece, or leaves it
+            int step;
+            Test test;
+            int piece;
+        };
+        bool Hits(const Beside& beside, const Body& body) const;
+        void AddSpan(int from, int to, Test test, int piece);
 
         const World* world_ = nullptr;
         Body start_;
         bool stepByStep_ = true;  // a start the tables cannot follow: SurvivedFor as it is
-        std::array<float, kSteps> x_{};  // her left edge at each step
         std::vector<Floor> floors_;
         std::vector<Obstacle> obstacles_;
-        std::vector<int> changes_;  // steps at which she comes beside a piece or leaves it, sorted
+        std::vector<Change> changes_;  // by step
     };
 
 private:
