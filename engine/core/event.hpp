@@ -1,11 +1,12 @@
 #pragma once
 // A multicast callback: subscribers are called in the order they subscribed.
 #include <algorithm>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
+
+#include "engine/core/scratch_lists.hpp"
 
 namespace engine {
 
@@ -46,20 +47,11 @@ public:
         // A copy, so that a handler may subscribe or unsubscribe (or end the event's
         // owner) while we call. The copies are kept for the next call, one per depth
         // of nested calls, so a call allocates nothing once they have grown.
-        thread_local std::deque<std::vector<std::shared_ptr<Handler>>> copies;
-        thread_local size_t depth = 0;
-        struct Depth {
-            size_t at = depth++;
-            ~Depth() { --depth; }
-        } level;
-        while (copies.size() <= level.at) copies.emplace_back();
-        auto& copy = copies[level.at];
-        struct Release {
-            std::vector<std::shared_ptr<Handler>>& list;
-            ~Release() { list.clear(); }
-        } release{copy};
-        for (auto& entry : handlers_) copy.push_back(entry.second);
-        for (auto& handler : copy) (*handler)(args...);
+        // Never destroyed: events may be raised late in the program's exit.
+        thread_local auto* copies = new ScratchLists<std::shared_ptr<Handler>>;
+        auto copy = copies->Take();
+        for (auto& entry : handlers_) copy.list.push_back(entry.second);
+        for (auto& handler : copy.list) (*handler)(args...);
     }
 
 private:

@@ -82,6 +82,11 @@ public:
         // A routine awaiting another routine hands it over to the scheduler here.
         std::unique_ptr<Routine> pendingChild;
 
+        // Frames of ended routines are kept for new ones of about the same size, so
+        // starting a routine in a steady frame allocates nothing.
+        static void* operator new(size_t size);
+        static void operator delete(void* frame, size_t size) noexcept;
+
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }

@@ -1,19 +1,83 @@
 #include "engine/routines/routine_scheduler.hpp"
 
 #include <algorithm>
+#include <new>
 
 #include "engine/core/time.hpp"
 
 namespace engine {
+
+namespace {
+// Routine frames by size, in steps of kFrameStep bytes up to kPooledFrameSize; a few
+// of each size are kept (a sanitizer build keeps none, so it sees every frame's end).
+constexpr size_t kFrameStep = 64;
+constexpr size_t kPooledFrameSize = 4096;
+constexpr size_t kKeptPerSize = 64;
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPoolFrames = false;
+#else
+constexpr bool kPoolFrames = true;
+#endif
+
+struct FramePool {
+    struct Free {
+        Free* next;
+    };
+    Free* lists[kPooledFrameSize / kFrameStep] = {};
+    size_t counts[kPooledFrameSize / kFrameStep] = {};
+};
+// Never destroyed: frames may end during static destruction, after thread-locals.
+FramePool& Frames() {
+    thread_local FramePool* pool = new FramePool;
+    return *pool;
+}
+size_t SizeClass(size_t size) { return (size + kFrameStep - 1) / kFrameStep - 1; }
+}  // namespace
+
+void* Routine::promise_type::operator new(size_t size) {
+    if (!kPoolFrames || size == 0 || size > kPooledFrameSize) return ::operator new(size);
+    size_t c = SizeClass(size);
+    FramePool& pool = Frames();
+    if (FramePool::Free* f = pool.lists[c]) {
+        pool.lists[c] = f->next;
+        --pool.counts[c];
+        return f;
+    }
+    return ::operator new((c + 1) * kFrameStep);
+}
+
+void Routine::promise_type::operator delete(void* frame, size_t size) noexcept {
+    if (!frame) return;
+    if (!kPoolFrames || size == 0 || size > kPooledFrameSize) {
+        ::operator delete(frame);
+        return;
+    }
+    size_t c = SizeClass(size);
+    FramePool& pool = Frames();
+    if (pool.counts[c] >= kKeptPerSize) {
+        ::operator delete(frame);
+        return;
+    }
+    pool.lists[c] = new (frame) FramePool::Free{pool.lists[c]};
+    ++pool.counts[c];
+}
 
 RoutineScheduler& RoutineScheduler::Instance() {
     static RoutineScheduler scheduler;
     return scheduler;
 }
 
+std::unique_ptr<RoutineScheduler::Entry> RoutineScheduler::NewEntry() {
+    if (spare_.empty()) return std::make_unique<Entry>();
+    auto entry = std::move(spare_.back());
+    spare_.pop_back();
+    *entry = Entry{};
+    return entry;
+}
+
 RoutineHandle RoutineScheduler::Start(OwnerId owner, Routine routine) {
     if (!routine.Valid()) return {};
-    auto entry = std::make_unique<Entry>();
+    auto entry = NewEntry();
     entry->id = nextId_++;
     entry->owner = owner;
     entry->handle = routine.Release();
@@ -60,7 +124,7 @@ void RoutineScheduler::Step(RoutineId id) {
     if (promise.pendingChild) {
         Routine child = std::move(*promise.pendingChild);
         promise.pendingChild.reset();
-        auto childEntry = std::make_unique<Entry>();
+        auto childEntry = NewEntry();
         childEntry->id = nextId_++;
         childEntry->owner = e->owner;
         childEntry->parent = id;
@@ -151,13 +215,28 @@ size_t RoutineScheduler::RunningCount(OwnerId owner) const {
 }
 
 void RoutineScheduler::Collect() {
+    // The ended entries leave the list in order; the lists keep their room, so a
+    // frame in which routines end allocates nothing.
     std::vector<std::unique_ptr<Entry>> dead;
-    auto it = std::stable_partition(entries_.begin(), entries_.end(),
-                                    [](const auto& e) { return !(e->stopped && !e->running); });
-    for (auto d = it; d != entries_.end(); ++d) dead.push_back(std::move(*d));
-    entries_.erase(it, entries_.end());
+    dead.swap(dead_);  // a Collect from a destructor below gets a list of its own
+    size_t kept = 0;
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        if (entries_[i]->stopped && !entries_[i]->running) {
+            dead.push_back(std::move(entries_[i]));
+        } else {
+            if (kept != i) entries_[kept] = std::move(entries_[i]);
+            ++kept;
+        }
+    }
+    entries_.resize(kept);
     // Destroying a frame runs destructors of its locals, which may stop routines.
     for (auto& d : dead) d->handle.destroy();
+    constexpr size_t kSpareEntries = 256;
+    for (auto& d : dead) {
+        if (spare_.size() < kSpareEntries) spare_.push_back(std::move(d));
+    }
+    dead.clear();
+    if (dead.capacity() > dead_.capacity()) dead.swap(dead_);
 }
 
 void RoutineScheduler::Clear() {

@@ -3,6 +3,7 @@
 // for the next frame, for time, for a condition or a request resume after the
 // per-frame updates; routines waiting for the end of the frame resume after drawing.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/routines/routine.hpp"
@@ -52,8 +53,11 @@ private:
     const Entry* Find(RoutineId id) const;
     void Resume(Phase phase);
     void StopTree(RoutineId id);
+    std::unique_ptr<Entry> NewEntry();
 
     std::vector<std::unique_ptr<Entry>> entries_;
+    std::vector<std::unique_ptr<Entry>> dead_;   // room for Collect
+    std::vector<std::unique_ptr<Entry>> spare_;  // entries of ended routines, for new ones
     RoutineId nextId_ = 1;
     bool inEndOfFramePhase_ = false;
 };

@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "engine/core/log.hpp"
+#include "engine/core/scratch_lists.hpp"
 #include "engine/routines/routine_scheduler.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/scene/scene_manager.hpp"
@@ -108,8 +109,11 @@ void GameObject::PropagateActivation(bool wasActive) {
         RoutineScheduler::Instance().StopAll(id_);
         DeactivateComponents();
     }
-    auto children = transform_.children_;
-    for (auto* child : children) {
+    // A copy: hooks may reparent children.
+    static auto& childCopies = *new ScratchLists<Transform*>;  // never destroyed: exits deactivate too
+    auto copy = childCopies.Take();
+    copy.list.assign(transform_.children_.begin(), transform_.children_.end());
+    for (auto* child : copy.list) {
         GameObject& c = child->gameObject();
         c.PropagateActivation(c.activeInHierarchy_);
     }

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 
+#include "engine/core/scratch_lists.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/scene_renderer.hpp"
 #include "engine/scene/game_object.hpp"
@@ -111,14 +111,9 @@ Rect MappingToScreen(const Canvas& canvas, const RectMapping& m) {
     return CanvasToScreen(canvas, r);
 }
 
-// Children lists copied during a walk, one per depth, kept for the next walk: a
-// handler run during the walk must not invalidate the list being walked.
-std::vector<Transform*>& ChildrenAtDepth(size_t depth) {
-    static std::deque<std::vector<Transform*>> lists;  // a deque keeps the lists in place as it grows
-    while (lists.size() <= depth) lists.emplace_back();
-    return lists[depth];
-}
-size_t walkDepth = 0;
+// Copies of children lists: a handler run during the walk must not invalidate the
+// list being walked. Never destroyed (a walk may come late in the program's exit).
+ScratchLists<Transform*>& childCopies = *new ScratchLists<Transform*>;
 
 void Visit(const Canvas& canvas, GameObject& o, const RectMapping& m, std::optional<Rect> clip, float alpha,
            bool blocks, NodeVisitor visit, void* context) {
@@ -136,12 +131,8 @@ void Visit(const Canvas& canvas, GameObject& o, const RectMapping& m, std::optio
     }
     const auto& live = o.transform().children();
     if (live.empty()) return;
-    // A nested walk (from a handler) takes the lists below this one.
-    struct Depth {
-        size_t at = walkDepth++;
-        ~Depth() { --walkDepth; }
-    } depth;
-    auto& children = ChildrenAtDepth(depth.at);
+    auto copy = childCopies.Take();
+    auto& children = copy.list;
     children.assign(live.begin(), live.end());
     for (size_t i = 0; i < children.size(); ++i) {
         GameObject& c = children[i]->gameObject();

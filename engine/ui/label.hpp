@@ -5,6 +5,7 @@
 // its canvas when the label has none. Labels are not raycast targets by default,
 // so a press on a button's caption reaches the button.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/render/text.hpp"
@@ -33,7 +34,10 @@ public:
         raycastTarget = false;
     }
 
-    void SetText(std::string t) { text = std::move(t); }
+    // An unchanged text is left alone; a changed one is copied into the label's room.
+    void SetText(std::string_view t) {
+        if (text != t) text.assign(t);
+    }
     void OnDraw(UiDrawContext& ctx, const Rect& screenRect, const RectMapping& mapping) override;
 
     // Size of the text in canvas units at fontSize, wrapped at maxWidth (<= 0: no wrap).

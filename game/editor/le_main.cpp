@@ -121,6 +121,8 @@ void LEMain::Start() {
 void LEMain::Update() {
     DispatchShortcuts();
     if (cameraController) cameraController->OnUpdate();
+    if (segmentTestListPanel) segmentTestListPanel->FollowRecords();
+    if (dataListWindow) dataListWindow->FollowRecords();
     // With no item selected the arrows pan the view (with items they nudge them).
     if (!cameraObject || KeyboardCapturedByText()) return;
     for (LEBaseInstance* instance : selection_) {

@@ -208,6 +208,7 @@ void LEDataListWindow::Build(GameObject& parent) {
 }
 
 void LEDataListWindow::Fill(const std::vector<std::string>& names) {
+    shownVersion_ = LEMain::Instance ? LEMain::Instance->history.Version() : 0;
     for (auto& row : itemObjectList) row.itemToggle->gameObject().SetActive(false);
     for (size_t i = 0; i < names.size(); ++i) {
         if (i >= itemObjectList.size()) {
@@ -244,6 +245,23 @@ void LEDataListWindow::OpenSegmentsList() {
     if (titleText) titleText->SetText("Segments List");
     Fill(LEMain::Instance->SegmentNames());
     if (panel) panel->SetActive(true);
+}
+
+void LEDataListWindow::FollowRecords() {
+    LEMain* main = LEMain::Instance;
+    if (!IsOpen() || !main || main->history.Version() == shownVersion_) return;
+    const int chosen = ChosenIndex();
+    const std::string name = chosen >= 0 && itemObjectList[static_cast<size_t>(chosen)].itemName
+                                 ? itemObjectList[static_cast<size_t>(chosen)].itemName->text
+                                 : std::string();
+    const std::vector<std::string> names = showingTileList ? main->TileNames() : main->SegmentNames();
+    Fill(names);
+    for (size_t i = 0; chosen >= 0 && i < names.size(); ++i) {
+        if (names[i] == name) {
+            Choose(static_cast<int>(i));
+            break;
+        }
+    }
 }
 
 int LEDataListWindow::ChosenIndex() const {
@@ -333,13 +351,23 @@ void LESegmentListPanel::Build(GameObject& parent, const std::string& title, con
 
 void LESegmentListPanel::OpenSegmentsList() {
     toggleAllOn = true;
+    FillRows();
+    SetCurrentTestSelections();
+    CountTicks();
+    if (panel) panel->SetActive(true);
+}
+
+void LESegmentListPanel::FillRows() {
     LEMain& main = *LEMain::Instance;
     const size_t count = main.masterSegmentsList.size();
     for (size_t i = 0; i < count; ++i) {
         const LESegmentData& segment = *main.masterSegmentsList[i];
         if (i >= itemObjectList.size()) {
             itemObjectList.push_back(LEWidgets::ListRow(*listContent, segment.name));
-            itemObjectList.back().itemToggle->onValueChanged.Subscribe([this](bool) { CountTicks(); });
+            itemObjectList.back().itemToggle->onValueChanged.Subscribe([this, i](bool on) {
+                RowTicked(i, on);
+                CountTicks();
+            });
         }
         if (itemObjectList[i].itemName) itemObjectList[i].itemName->SetText(segment.name);
         itemObjectList[i].itemToggle->SetIsOnWithoutNotify(segment.canTest);
@@ -349,9 +377,6 @@ void LESegmentListPanel::OpenSegmentsList() {
         GameObject::Destroy(&itemObjectList.back().itemToggle->gameObject());
         itemObjectList.pop_back();
     }
-    SetCurrentTestSelections();
-    CountTicks();
-    if (panel) panel->SetActive(true);
 }
 
 void LESegmentListPanel::CountTicks() {
@@ -370,6 +395,7 @@ void LESegmentListPanel::Tick(int row, bool on) {
 void LESegmentListPanel::ToggleAllOnClick() {
     for (auto& row : itemObjectList) row.itemToggle->SetIsOnWithoutNotify(toggleAllOn);
     toggleAllOn = !toggleAllOn;
+    AllTicked();
     CountTicks();
 }
 
@@ -381,18 +407,39 @@ void LESegmentListPanel::CloseOnClick() {
 bool LESegmentListPanel::IsOpen() const { return panel && panel->activeSelf(); }
 
 void LESegmentTestListPanel::SetCurrentTestSelections() {
-    LEMain& main = *LEMain::Instance;
+    // The ticks are the records' (each one written as it was made).
     amountSelected = 0;
-    // The ticks are part of the document (saved with it): changed ones are one step.
-    LEHistory::Group group(main.history, "Test Run Ticks");
-    for (size_t i = 0; i < itemObjectList.size() && i < main.masterSegmentsList.size(); ++i) {
-        bool on = itemObjectList[i].itemToggle->isOn();
-        LESegmentData& segment = *main.masterSegmentsList[i];
-        if (segment.canTest != on) {
+    for (const auto& segment : LEMain::Instance->masterSegmentsList) amountSelected += segment->canTest ? 1 : 0;
+    shownVersion_ = LEMain::Instance->history.Version();
+}
+
+void LESegmentTestListPanel::RowTicked(size_t row, bool on) {
+    LEMain& main = *LEMain::Instance;
+    if (row >= main.masterSegmentsList.size()) return;
+    // The ticks are part of the document (saved with it): each is an edit.
+    LESegmentData& segment = *main.masterSegmentsList[row];
+    main.history.ChangeSegment(segment, "Test Run Tick", [&segment, on] { segment.SetCanTest(on); });
+    shownVersion_ = main.history.Version();
+}
+
+void LESegmentTestListPanel::AllTicked() {
+    LEMain& main = *LEMain::Instance;
+    {
+        LEHistory::Group group(main.history, "Test Run Ticks");
+        for (size_t i = 0; i < itemObjectList.size() && i < main.masterSegmentsList.size(); ++i) {
+            LESegmentData& segment = *main.masterSegmentsList[i];
+            const bool on = itemObjectList[i].itemToggle->isOn();
             main.history.ChangeSegment(segment, "Test Run Tick", [&segment, on] { segment.SetCanTest(on); });
         }
-        amountSelected += on ? 1 : 0;
     }
+    shownVersion_ = main.history.Version();
+}
+
+void LESegmentTestListPanel::FollowRecords() {
+    if (!IsOpen() || !LEMain::Instance || LEMain::Instance->history.Version() == shownVersion_) return;
+    FillRows();
+    SetCurrentTestSelections();
+    CountTicks();
 }
 
 void LESegmentTestListPanel::ContinueOnClick() {

@@ -2,6 +2,7 @@
 // The editor's windows around the scene: the name prompt, the list of tiles or
 // segments, the test-run and export lists, the hierarchy of the workspace and the
 // log window. Each is a struct of its widgets with the actions its buttons run.
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <string>
@@ -81,12 +82,17 @@ public:
     void AddToWorkspaceOnClick();
     void CloseOnClick();
     bool IsOpen() const;
+    // While open, the rows are the master list again after an undo or redo (LEMain
+    // calls it once a frame); the chosen row stays on the name it had.
+    void FollowRecords();
 
 private:
     void Fill(const std::vector<std::string>& names);
+    uint64_t shownVersion_ = 0;
 };
 
-// The segments ticked for a test run (kept in the records) or for an export (not).
+// The segments ticked for a test run (kept in the records: each tick is an edit) or
+// for an export (not).
 class LESegmentListPanel {
 public:
     engine::GameObject* panel = nullptr;
@@ -107,7 +113,12 @@ public:
 protected:
     virtual void SetCurrentTestSelections() = 0;
     virtual void ContinueOnClick() = 0;
+    // A row's tick changed by the designer, or all of them by Toggle All.
+    virtual void RowTicked(size_t, bool) {}
+    virtual void AllTicked() {}
     virtual ~LESegmentListPanel() = default;
+    // One row per segment, ticked as the segment's test tick.
+    void FillRows();
     void CountTicks();
 };
 
@@ -115,6 +126,16 @@ class LESegmentTestListPanel : public LESegmentListPanel {
 public:
     void SetCurrentTestSelections() override;
     void ContinueOnClick() override;
+    // While open, the rows show the records again after an undo or redo (LEMain
+    // calls it once a frame).
+    void FollowRecords();
+
+protected:
+    void RowTicked(size_t row, bool on) override;
+    void AllTicked() override;
+
+private:
+    uint64_t shownVersion_ = 0;
 };
 
 class LEExportListPanel : public LESegmentListPanel {

@@ -107,13 +107,20 @@ struct Recording {
 
     void Flush() {
         if (repeats == 0) return;
-        body += "F " + std::to_string(repeats) + " " + last + "\n";
+        // Appended piece by piece: no temporary text each second.
+        body += "F ";
+        body += std::to_string(repeats);
+        body += ' ';
+        body += last;
+        body += '\n';
         repeats = 0;
     }
     void FlushGhost() {
         if (ghost.empty()) return;
         Flush();
-        body += "G" + ghost + "\n";
+        body += 'G';
+        body += ghost;
+        body += '\n';
         ghost.clear();
     }
 };
@@ -190,7 +197,10 @@ void OnRecordedFrameDone() {
             // Hundredths of a unit, each sample from the one before: a few bytes each.
             engine::Vec3 p = heroine->transform().position();
             long x = std::lround(p.x * 100), y = std::lround(p.y * 100);
-            r.ghost += " " + std::to_string(x - r.ghostX) + "," + std::to_string(y - r.ghostY);
+            r.ghost += ' ';
+            r.ghost += std::to_string(x - r.ghostX);
+            r.ghost += ',';
+            r.ghost += std::to_string(y - r.ghostY);
             r.ghostX = x;
             r.ghostY = y;
             ++r.ghostSamples;
@@ -200,7 +210,11 @@ void OnRecordedFrameDone() {
         r.nextCheck = std::floor(r.runTime) + 1;
         r.FlushGhost();
         r.Flush();
-        r.body += "H " + std::to_string(r.frame) + " " + std::to_string(RunReplays::RunHash()) + "\n";
+        r.body += "H ";
+        r.body += std::to_string(r.frame);
+        r.body += ' ';
+        r.body += std::to_string(RunReplays::RunHash());
+        r.body += '\n';
     }
     if (r.body.size() > RunReplays::kMaxBytes) {
         r.tooLong = true;

@@ -26,14 +26,10 @@ engine::Routine TileLoader::GetDataFromURL(std::string url) {
     std::shared_ptr<engine::FileRequest> request = engine::FileRequest::GetContent(url);
     // Parsing the file took several milliseconds in one frame: what the request has read
     // by now is parsed beside the frames until it reports, and used if it is what it reports.
-    struct Parsed {
-        std::string text;
-        TilesParseResult result;
-    };
-    std::future<Parsed> parsing;
+    std::future<ParsedText> parsing;
     try {
         parsing = std::async(std::launch::async, [text = request->text()]() mutable {
-            Parsed parsed{std::move(text), {}};
+            ParsedText parsed{std::move(text), {}};
             parsed.result = ParseTilesText(parsed.text, LevelParseMode::Game);
             return parsed;
         });
@@ -42,7 +38,7 @@ engine::Routine TileLoader::GetDataFromURL(std::string url) {
     }
     co_await engine::WaitForRequest{request.get()};
     const bool parsedEarly = parsing.valid();
-    Parsed early;
+    ParsedText early;
     if (parsedEarly) early = parsing.get();
     if (!request->Succeeded()) {
         loadingProgress = TileLoadingProgress::Error;

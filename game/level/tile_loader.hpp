@@ -40,6 +40,12 @@ public:
     }
 
 private:
+    // A text and what parsing it gave, made beside the frames while the file is read.
+    struct ParsedText {
+        std::string text;
+        TilesParseResult result;
+    };
+
     engine::Routine GetDataFromURL(std::string url);
     void TakeParsed(TilesParseResult parsed);
     engine::RoutineHandle loadRoutine_;

@@ -151,9 +151,11 @@ std::string ObjectivesManager::GetCurrentMedalSpriteIndex() const {
     return SpriteTag(static_cast<int>(currentGoal->medal) - 1);
 }
 
-std::string ObjectivesManager::GetNextMedalSpriteIndex() const {
-    if (CurrentCharacterCompletedGoals() || !currentGoal) return SpriteTag(static_cast<int>(Medals::Diamond));
-    return SpriteTag(static_cast<int>(currentGoal->medal));
+std::string ObjectivesManager::GetNextMedalSpriteIndex() const { return SpriteTag(NextMedalSpriteNumber()); }
+
+int ObjectivesManager::NextMedalSpriteNumber() const {
+    if (CurrentCharacterCompletedGoals() || !currentGoal) return static_cast<int>(Medals::Diamond);
+    return static_cast<int>(currentGoal->medal);
 }
 
 void ObjectivesManager::SetToNextStage() {

@@ -61,6 +61,8 @@ public:
     // Inline sprite tags ("<sprite index=N>") of the same medals.
     std::string GetCurrentMedalSpriteIndex() const;
     std::string GetNextMedalSpriteIndex() const;
+    // The N of GetNextMedalSpriteIndex's "<sprite index=N>".
+    int NextMedalSpriteNumber() const;
 
     // The stage after currentStage in currentStageArray; nothing past the last.
     void SetToNextStage();

@@ -1,8 +1,8 @@
 #pragma once
 // The first measure of a text at a new size opens that font and shapes with it for
 // the first time, a millisecond or more; a menu first shown in a run (the summary)
-// paid it within its frame. While the scene starts, the sizes its labels use are
-// measured one a frame, so later layouts find them ready. The results are the same
+// paid it within its frame. While the scene starts, the sizes of the labels that
+// layouts measure are measured one a frame, so the layouts find them ready. The results are the same
 // either way: only when the work is done changes.
 #include <utility>
 #include <vector>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 
 #include "engine/core/log.hpp"
 #include "engine/input/input.hpp"
@@ -48,16 +49,25 @@ std::string Lowercase(std::string text) {
 
 // The medal pictures by Medals value, as the "<sprite index=N>" tags count them; the
 // art's medal of each rank when the scene has set none.
-std::vector<std::string> MedalSpriteList(const ObjectivesManager& objectives) {
+void AppendNumber(std::string& out, int n) {
+    char digits[16];
+    auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    out.append(digits, end);
+}
+
+const std::vector<std::string>& MedalSpriteList(const ObjectivesManager& objectives) {
     if (!objectives.medalSpriteList.empty()) return objectives.medalSpriteList;
-    std::vector<std::string> list;
-    for (int i = 0; i < EnumCount<Medals>(); ++i) {
-        std::string rank = Lowercase(EnumName(static_cast<Medals>(i)));
-        rank.erase(std::remove_if(rank.begin(), rank.end(), [](unsigned char c) { return std::isdigit(c); }),
-                   rank.end());
-        list.push_back("medal_" + rank);
-    }
-    return list;
+    static const std::vector<std::string> art = [] {
+        std::vector<std::string> list;
+        for (int i = 0; i < EnumCount<Medals>(); ++i) {
+            std::string rank = Lowercase(EnumName(static_cast<Medals>(i)));
+            rank.erase(std::remove_if(rank.begin(), rank.end(), [](unsigned char c) { return std::isdigit(c); }),
+                       rank.end());
+            list.push_back("medal_" + rank);
+        }
+        return list;
+    }();
+    return art;
 }
 
 
@@ -263,9 +273,14 @@ void MenuHUD::UpdateScore() {
             bool allDone = !objectives || !character || character->CompletedGoals() || !objectives->currentGoal;
             scoreNeededForNextMedal->gameObject().SetActive(!allDone);
             if (!allDone) {
-                scoreNeededForNextMedal->spriteList = MedalSpriteList(*objectives);
-                scoreNeededForNextMedal->SetText(FormatN0(objectives->currentGoal->objective - score) + " Until " +
-                                                 objectives->GetNextMedalSpriteIndex());
+                // Written into kept room: the score changes with every sweet.
+                const auto& sprites = MedalSpriteList(*objectives);
+                if (scoreNeededForNextMedal->spriteList != sprites) scoreNeededForNextMedal->spriteList = sprites;
+                medalText_ = FormatN0(objectives->currentGoal->objective - score);
+                medalText_ += " Until <sprite index=";
+                AppendNumber(medalText_, objectives->NextMedalSpriteNumber());
+                medalText_ += '>';
+                scoreNeededForNextMedal->SetText(medalText_);
             }
         }
         UpdateMissionsPanel();

@@ -139,6 +139,7 @@ private:
     bool jumpOnLeft_ = false;
     engine::Event<>::Token scoreToken_ = 0;
     engine::Event<>::Token coinsToken_ = 0;
+    std::string medalText_;  // the medal line, rewritten in place
 };
 
 namespace HudScreens {

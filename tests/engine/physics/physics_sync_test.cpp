@@ -12,7 +12,7 @@
 namespace engine {
 namespace {
 
-constexpr float kStep = 1.0f / 120.0f;
+constexpr float kSyncStep = 1.0f / 120.0f;
 
 // Root (0,0) > Mid (local 10,0) > Box (local 2,0): a 1x1 box at (12,0) on layer 0;
 // a ball of radius 0.5 at (0,10); Far, an empty object at (50,0).
@@ -156,7 +156,7 @@ TEST_F(PhysicsSyncTest, AQuerySeesEveryKindOfChangeMadeSinceTheLastQuery) {
          },
          {12, 9}, {40, 0}},
         {"moved after a step", [&](Stage& s) {
-             scene().FixedUpdate(kStep);
+             scene().FixedUpdate(kSyncStep);
              s.box->transform().SetPosition({12, -9, 0});
          },
          {12, -9}, {12, 0}},
@@ -215,10 +215,10 @@ TEST_F(PhysicsSyncTest, AStepSeesTheGroundChangedSinceTheLastStep) {
         crate.transform().SetPosition({0, 1.5f, 0});
         crate.AddComponent<Rigidbody>();
         crate.AddComponent<BoxCollider>(Vec2{1, 1});
-        for (int i = 0; i < 120; ++i) scene().FixedUpdate(kStep);
+        for (int i = 0; i < 120; ++i) scene().FixedUpdate(kSyncStep);
         ASSERT_NEAR(crate.transform().position().y, 1.0f, 0.02f);
         row.make(ground, holder);
-        for (int i = 0; i < 90; ++i) scene().FixedUpdate(kStep);
+        for (int i = 0; i < 90; ++i) scene().FixedUpdate(kSyncStep);
         EXPECT_LT(crate.transform().position().y, -0.5f);
     }
 }

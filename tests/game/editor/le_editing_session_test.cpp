@@ -173,7 +173,7 @@ protected:
 };
 
 // One item of each kind, as typed into its inspector.
-struct Typed {
+struct SessionItem {
     const char* addButton;
     const char* inspector;
     const char* x;
@@ -199,7 +199,7 @@ TEST_F(LEEditingSessionTest, BuildThroughTheInspectorsDragSelectCopyThenUndoToTh
 
     // Each kind added by the tile inspector's button, then its fields typed and its
     // type picked from the drop-down (last: four kinds give up the selection then).
-    const std::vector<Typed> items = {
+    const std::vector<SessionItem> items = {
         {"TileAddGround", "GroundInspector", "2.5", "-0.6", {{"GroundRotation", "0"}}, "GroundFull"},
         {"TileAddDecal", "DecalInspector", "1", "1.5", {{"DecalRotation", "15"}}, "CheckpointFlag"},
         {"TileAddSweetRun", "GummyInspector", "0.5", "1",
@@ -208,7 +208,7 @@ TEST_F(LEEditingSessionTest, BuildThroughTheInspectorsDragSelectCopyThenUndoToTh
         {"TileAddPowerup", "PowerupInspector", "4.5", "2.5", {}, "Magnet"},
         {"TileAddLetter", "LetterInspector", "3", "2.8", {}, "N"},
     };
-    for (const Typed& item : items) {
+    for (const SessionItem& item : items) {
         SCOPED_TRACE(item.inspector);
         SelectInHierarchy(shown);
         ASSERT_TRUE(inspectors().tileInspector.IsShown());

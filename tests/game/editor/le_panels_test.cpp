@@ -70,12 +70,25 @@ TEST_F(LEPanelsTest, TestTicksAreKeptAndUndoneExportTicksChangeNoRecord) {
     ASSERT_TRUE(ui->Click(tests.closeButton->gameObject()));
     EXPECT_FALSE(main().masterSegmentsList[1]->canTest);
     EXPECT_FALSE(main().masterSegmentsList[2]->canTest);
-    EXPECT_EQ(main().history.UndoCount(), steps + 1);
+    EXPECT_EQ(main().history.UndoCount(), steps + 2) << "a step per tick";
     ASSERT_TRUE(main().SaveData());
     EXPECT_NE(Segments().find("\"CanTestSegment\": false"), std::string::npos);
     ASSERT_TRUE(main().history.Undo());
-    EXPECT_TRUE(main().masterSegmentsList[1]->canTest);
+    EXPECT_FALSE(main().masterSegmentsList[1]->canTest);
     EXPECT_TRUE(main().masterSegmentsList[2]->canTest);
+    ASSERT_TRUE(main().history.Undo());
+    EXPECT_TRUE(main().masterSegmentsList[1]->canTest);
+    // Toggle All is one step; ticking all when all are ticked is none.
+    main().TestOnClick();
+    const size_t all = main().history.UndoCount();
+    tests.ToggleAllOnClick();
+    EXPECT_EQ(main().history.UndoCount(), all);
+    tests.ToggleAllOnClick();
+    EXPECT_EQ(main().history.UndoCount(), all + 1);
+    EXPECT_FALSE(main().masterSegmentsList[0]->canTest);
+    tests.CloseOnClick();
+    ASSERT_TRUE(main().history.Undo());
+    EXPECT_TRUE(main().masterSegmentsList[0]->canTest);
 
     // Two segments of one name (a hand-edited file) both export as the first.
     LEExportListPanel& exports = *main().exportlistPanel;
@@ -94,6 +107,70 @@ TEST_F(LEPanelsTest, TestTicksAreKeptAndUndoneExportTicksChangeNoRecord) {
     exports.CloseOnClick();
     EXPECT_TRUE(main().masterSegmentsList[3]->canTest);
     EXPECT_EQ(main().history.UndoCount(), before);
+}
+
+// Undo and redo while the test list is open: its ticks show the records, and closing
+// it writes back nothing the undo took away (nor ends the redo).
+TEST_F(LEPanelsTest, TheTestListFollowsUndoAndRedoWhileOpen) {
+    LESegmentListPanel& tests = *main().segmentTestListPanel;
+    LESegmentData& segment = *main().masterSegmentsList[1];
+    main().TestOnClick();
+    tests.Tick(1, !segment.canTest);
+    tests.CloseOnClick();
+    const bool ticked = segment.canTest;
+    main().TestOnClick();
+    ASSERT_EQ(tests.itemObjectList[1].itemToggle->isOn(), ticked);
+    ui->Press(Key::Z, {Key::LeftControl});
+    EXPECT_EQ(segment.canTest, !ticked);
+    EXPECT_EQ(tests.itemObjectList[1].itemToggle->isOn(), !ticked) << "the row shows the undone tick";
+    ASSERT_TRUE(ui->Click(tests.closeButton->gameObject()));
+    EXPECT_EQ(segment.canTest, !ticked) << "closing keeps the undo";
+    EXPECT_TRUE(main().history.CanRedo());
+    main().TestOnClick();
+    ui->Press(Key::Y, {Key::LeftControl});
+    EXPECT_EQ(tests.itemObjectList[1].itemToggle->isOn(), ticked);
+    ASSERT_TRUE(ui->Click(tests.closeButton->gameObject()));
+    EXPECT_EQ(segment.canTest, ticked);
+}
+
+// Undo and redo while the tiles list is open: its rows are the master list again,
+// so a row chosen after an undo deletes or opens the tile it names.
+TEST_F(LEPanelsTest, TheTilesListFollowsUndoAndRedoWhileOpen) {
+    LEDataListWindow& list = *main().dataListWindow;
+    auto rowNames = [&] {
+        std::vector<std::string> names;
+        for (const auto& row : list.itemObjectList) {
+            if (row.itemToggle->gameObject().activeSelf()) names.push_back(row.itemName->text);
+        }
+        return names;
+    };
+    main().ViewTilesListOnClick(false);
+    ASSERT_EQ(rowNames(), main().TileNames());
+    const std::string gone = main().masterTilesList[2]->name, next = main().masterTilesList[3]->name;
+    list.Choose(2);
+    ASSERT_TRUE(ui->Click("DataListDelete"));
+    ASSERT_EQ(main().GetTileByName(gone), nullptr);
+    ASSERT_EQ(rowNames()[2], next);
+    ui->Press(Key::Z, {Key::LeftControl});
+    ASSERT_NE(main().GetTileByName(gone), nullptr);
+    EXPECT_EQ(rowNames(), main().TileNames()) << "the tile is back in its row";
+    // The row naming `next` deletes `next`.
+    ASSERT_TRUE(ui->Click(list.itemObjectList[3].itemToggle->gameObject()));
+    ASSERT_EQ(list.itemObjectList[3].itemName->text, next);
+    ASSERT_TRUE(ui->Click("DataListDelete"));
+    EXPECT_EQ(main().GetTileByName(next), nullptr);
+    EXPECT_NE(main().GetTileByName(gone), nullptr);
+    ui->Press(Key::Z, {Key::LeftControl});
+    ui->Press(Key::Y, {Key::LeftControl});
+    EXPECT_EQ(rowNames(), main().TileNames());
+    // The segments list as well.
+    list.CloseOnClick();
+    const size_t segments = main().masterSegmentsList.size();
+    main().DeleteSegmentFromMasterList(main().masterSegmentsList[0].get());
+    main().ViewSegmentsListOnClick();
+    ASSERT_EQ(rowNames().size(), segments - 1);
+    ui->Press(Key::Z, {Key::LeftControl});
+    EXPECT_EQ(rowNames(), main().SegmentNames());
 }
 
 TEST_F(LEPanelsTest, TheHierarchyIndentsEachLevelAndARowClickedTwiceSelectsThenDeselects) {

@@ -4,6 +4,7 @@
 // summary. A stage keeps its best run only, and a replay the game cannot play says so.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -222,6 +223,40 @@ TEST_F(RunReplaysTest, AReplayOfOtherContentOrADamagedOneIsRefusedWithALineForTh
         EXPECT_FALSE(RunReplays::watching());
         EXPECT_FALSE(Alive());
     }
+}
+
+// The levels' hash is kept between runs: it must follow every edit of the files,
+// one that keeps the file's size included, and come back when the edit is undone.
+TEST_F(RunReplaysTest, TheLevelsHashFollowsEveryEditOfTheLevelFiles) {
+    namespace fs = std::filesystem;
+    const uint64_t shipped = RunReplays::ContentHash();
+    const std::string content = UseEditableContentCopy();
+    const uint64_t original = RunReplays::ContentHash();
+    EXPECT_EQ(original, shipped) << "copies of the same files hash the same";
+    const std::string file = content + "/LevelData_Segments.json";
+    const auto text = engine::Files::ReadText(file);
+    ASSERT_TRUE(text && text->size() > 2);
+
+    ASSERT_TRUE(engine::Files::WriteTextAtomic(file, *text + " "));
+    const uint64_t longer = RunReplays::ContentHash();
+    EXPECT_NE(longer, original);
+
+    // Same size: the first blank of the file becomes a tab, stamped a second later.
+    std::string sameSize = *text;
+    const size_t blank = sameSize.find(' ');
+    ASSERT_NE(blank, std::string::npos);
+    sameSize[blank] = '\t';
+    const auto stamp = fs::last_write_time(file);
+    ASSERT_TRUE(engine::Files::WriteTextAtomic(file, sameSize));
+    fs::last_write_time(file, stamp + std::chrono::seconds(1));
+    const uint64_t edited = RunReplays::ContentHash();
+    EXPECT_NE(edited, original);
+    EXPECT_NE(edited, longer);
+
+    ASSERT_TRUE(engine::Files::WriteTextAtomic(file, *text));
+    EXPECT_EQ(RunReplays::ContentHash(), original);
+    engine::Files::SetContentDir(CRANKY_CONTENT_DIR);
+    EXPECT_EQ(RunReplays::ContentHash(), shipped);
 }
 
 TEST_F(RunReplaysTest, ATemporaryFileLeftByACrashGoesAndADamagedBestRunIsReplaced) {
