@@ -11,9 +11,10 @@ float SafeDiv(float a, float b) { return b == 0 ? 0 : a / b; }
 Quat Inverse(Quat q) { return {-q.x, -q.y, -q.z, q.w}; }
 
 // Transforms with watchers at or below them that changed since the last delivery.
+// Never freed: transforms of objects that outlive main's statics still look into it.
 std::vector<Transform*>& ChangedTransforms() {
-    static std::vector<Transform*> changed;
-    return changed;
+    static auto* changed = new std::vector<Transform*>();
+    return *changed;
 }
 }  // namespace
 

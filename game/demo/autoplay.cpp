@@ -466,15 +466,14 @@ void AutoPlayer::Update() {
     engine::Vec2 size{8.0f, 10.0f};
     // One query for both layers: a second one would find the world as the first left it.
     const uint32_t groundMask = catalog.LayerMask("Ground"), obstacleMask = catalog.LayerMask("Obstacle");
-    static std::vector<engine::Collider*> nearby;  // kept between frames
-    engine::Physics::OverlapBoxAll(centre, size, 0, groundMask | obstacleMask, nearby);
+    engine::Physics::OverlapBoxAll(centre, size, 0, groundMask | obstacleMask, nearby_);
     auto onLayers = [](const engine::Collider& c, uint32_t mask) {
         return (mask & (1u << std::clamp(c.gameObject().layer(), 0, 31))) != 0;
     };
-    for (auto* c : nearby) {
+    for (auto* c : nearby_) {
         if (onLayers(*c, groundMask) && !c->isTrigger) world.floors.push_back(c->bounds());
     }
-    for (auto* c : nearby) {
+    for (auto* c : nearby_) {
         if (onLayers(*c, obstacleMask)) world.obstacles.push_back(c->bounds());
     }
 

@@ -9,6 +9,10 @@
 #include "engine/core/math.hpp"
 #include "engine/scene/component.hpp"
 
+namespace engine {
+class Collider;
+}
+
 class AutoPlayer : public engine::Behaviour<AutoPlayer> {
 public:
     // Seconds after an endless run ends before the next one starts (a retry press).
@@ -95,6 +99,8 @@ private:
     float plannedSecondDelay_ = -1; // seconds from the planned take-off to the second jump
     float deadFor_ = 0;
     float traceTimer_ = 0;
-    World world_;           // kept, so that a frame does not allocate
+    // Kept, so that a frame does not allocate.
+    std::vector<engine::Collider*> nearby_;
+    World world_;
     Lookahead lookahead_;
 };

@@ -246,18 +246,19 @@ TEST_F(PointerRoutingTest, HoverAtRestFollowsEveryChangeOfTheCanvasTrees) {
         int clicks = 0;
         auto& button = CreateButton("Under", root, {300, 120}, "Under");
         button.onClick.Subscribe([&clicks] { ++clicks; });
-        auto& cover = CreatePanel("Cover", root, {600, 400}, Color{0, 0, 0, 0.5f});
-        c.prepare(root, cover.gameObject());
+        // The object, not its image: a case removes the image.
+        GameObject& cover = CreatePanel("Cover", root, {600, 400}, Color{0, 0, 0, 0.5f}).gameObject();
+        c.prepare(root, cover);
         driver->MovePointer(PressPointOf(button.gameObject()));
         Step(2);
         EXPECT_TRUE(EventSystem::Current().IsPointerOver(button.gameObject()));
         // The world changes meanwhile (as pickups do every frame).
         GameObject::Create("World").SetActive(false);
-        c.change(root, cover.gameObject());
+        c.change(root, cover);
         EXPECT_FALSE(EventSystem::Current().IsPointerOver(button.gameObject()));
         Step(1);
         EXPECT_FALSE(EventSystem::Current().IsPointerOver(button.gameObject()));
-        c.prepare(root, cover.gameObject());
+        c.prepare(root, cover);
         EXPECT_TRUE(EventSystem::Current().IsPointerOver(button.gameObject())) << "uncovered again";
         GameObject::Destroy(&root);
         Step(1);
