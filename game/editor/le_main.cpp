@@ -472,10 +472,11 @@ bool LEMain::DispatchShortcuts() {
     if (KeyboardCapturedByText()) return false;
     using engine::Input;
     using engine::Key;
-    // A modifier that went down this frame counts as held, even if it is up again:
-    // a quick Ctrl+Z can come and go between two frames.
+    // A modifier that went down or up this frame counts as held: a quick Ctrl+Z can
+    // come and go between two frames, or let go of Ctrl in the frame Z went down.
     auto held = [](Key a, Key b) {
-        return Input::GetKey(a) || Input::GetKey(b) || Input::GetKeyDown(a) || Input::GetKeyDown(b);
+        return Input::GetKey(a) || Input::GetKey(b) || Input::GetKeyDown(a) || Input::GetKeyDown(b) ||
+               Input::GetKeyUp(a) || Input::GetKeyUp(b);
     };
     const bool ctrl = held(Key::LeftControl, Key::RightControl);
     const bool shift = held(Key::LeftShift, Key::RightShift);

@@ -292,6 +292,17 @@ TEST_F(LEHistoryTest, UndoAndRedoKeysWaitWhileATextFieldHasTheKeyboard) {
     Step();
     EXPECT_EQ(tile.thisTileGround.size(), 0u);
     PressKey(Key::Y, true);
+    EXPECT_EQ(tile.thisTileGround.size(), 1u);
+    // Ctrl down one frame, and Z down and up with Ctrl's release the next (a quick
+    // Ctrl+Z from a fast hand or a script): still an undo.
+    engine::Input::SetKey(Key::LeftControl, true);
+    Step();
+    engine::Input::SetKey(Key::Z, true);
+    engine::Input::SetKey(Key::Z, false);
+    engine::Input::SetKey(Key::LeftControl, false);
+    Step();
+    EXPECT_EQ(tile.thisTileGround.size(), 0u);
+    PressKey(Key::Y, true);
 
     // While the renamer's name field has the keyboard, Ctrl+Z is the field's.
     main().renamerPanel->Open("Rename", "Name", {}, [](const std::string&) {});
