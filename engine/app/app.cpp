@@ -11,6 +11,7 @@
 #include "engine/core/time.hpp"
 #include "engine/input/gamepads.hpp"
 #include "engine/input/input.hpp"
+#include "engine/platform/background_writes.hpp"
 #include "engine/render/immediate_draw.hpp"
 #include "engine/render/scene_renderer.hpp"
 #include "engine/render/texture.hpp"
@@ -41,6 +42,8 @@ App::App(AppConfig config) : config_(std::move(config)) { current_ = this; }
 
 App::~App() {
     SceneManager::Instance().Reset();
+    // Files asked to be written reach the disk before the program or its data folder goes.
+    BackgroundWrites::Finish();
     RoutineScheduler::Instance().Clear();
     ReleaseRenderResources();  // textures die with the renderer
     if (backend_ && Renderer::Current() == &backend_->renderer()) Renderer::SetCurrent(nullptr);

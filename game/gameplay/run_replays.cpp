@@ -1,5 +1,6 @@
 #include "game/gameplay/run_replays.hpp"
 
+#include <atomic>
 #include <bit>
 #include <cinttypes>
 #include <cmath>
@@ -13,6 +14,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
+#include "engine/platform/background_writes.hpp"
 #include "engine/platform/file_watch.hpp"
 #include "engine/platform/files.hpp"
 #include "engine/storage/settings.hpp"
@@ -155,8 +157,9 @@ std::optional<long long>& Mismatch() {
     static std::optional<long long> m;
     return m;
 }
-bool& LastKept() {
-    static bool kept = false;
+// Cleared by the writer's thread when the last run's file could not be written.
+std::atomic<bool>& LastKept() {
+    static std::atomic<bool> kept = false;
     return kept;
 }
 long long& Watched() {
@@ -222,14 +225,15 @@ void OnRecordedFrameDone() {
     }
 }
 
-bool KeepFile(const std::string& relative, const std::string& text) {
-    std::string path = engine::Files::UserDataPath(relative);
-    if (!engine::Files::EnsureDirectory(std::filesystem::path(path).parent_path().string()) ||
-        !engine::Files::WriteTextAtomic(path, text)) {
-        engine::Log::Warning("RunReplays:: cannot write " + path);
-        return false;
-    }
-    return true;
+// Written beside the frames: the death frame would otherwise wait on the disk.
+void KeepFile(const std::string& relative, std::string text, bool lastRun) {
+    if (lastRun) LastKept() = true;
+    engine::BackgroundWrites::WriteAtomic(engine::Files::UserDataPath(relative), std::move(text),
+                                          [relative, lastRun](bool ok) {
+                                              if (ok) return;
+                                              engine::Log::Warning("RunReplays:: cannot write " + relative);
+                                              if (lastRun) LastKept() = false;
+                                          });
 }
 
 // A crash between writing and renaming leaves a temporary file: it is never read,
@@ -388,12 +392,18 @@ void RunReplays::RunEnded() {
     // The heroine and her pet as the run had them (the run's start chooses the pet).
     std::string text = std::string(kMagic) + "\n" + r.header + " character=" + Word(CharacterName()) +
                        " pet=" + Word(PetName()) + " score=" + std::to_string(score) + "\n" + r.body;
+    // The last run's writes are long done by now; the leftovers and the kept best are
+    // looked at before this run's are asked for.
+    engine::BackgroundWrites::Finish();
     RemoveLeftovers();
-    LastKept() = KeepFile(LastRunFile(), text);
-    if (TempData::CurrentGameMode != GameMode::Stages) return;
-    std::string best = BestRunFile(TempData::currentEnvironment, TempData::currentStageNumber);
-    auto kept = Read(engine::Files::UserDataPath(best));
-    if (!kept || score > kept->score) KeepFile(best, text);
+    std::optional<std::string> best;
+    if (TempData::CurrentGameMode == GameMode::Stages) {
+        best = BestRunFile(TempData::currentEnvironment, TempData::currentStageNumber);
+        auto kept = Read(engine::Files::UserDataPath(*best));
+        if (kept && score <= kept->score) best.reset();
+    }
+    if (best) KeepFile(*best, text, false);
+    KeepFile(LastRunFile(), std::move(text), true);
 }
 
 std::optional<RunReplays::Replay> RunReplays::Read(const std::string& path, std::string* why) {
@@ -401,6 +411,7 @@ std::optional<RunReplays::Replay> RunReplays::Read(const std::string& path, std:
         if (why) *why = text;
         return std::nullopt;
     };
+    engine::BackgroundWrites::Finish();
     auto text = engine::Files::ReadText(path);
     if (!text) return fail("there is no replay " + path);
     if (text->size() > 2 * kMaxBytes) return fail(path + " is too large to be a replay");

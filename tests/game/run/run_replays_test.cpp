@@ -17,6 +17,7 @@
 #include "engine/input/gamepads.hpp"
 #include "engine/input/input.hpp"
 #include "engine/core/time.hpp"
+#include "engine/platform/background_writes.hpp"
 #include "engine/platform/files.hpp"
 #include "game/gameplay/player.hpp"
 #include "game/gameplay/player_controller.hpp"
@@ -47,8 +48,15 @@ protected:
     Player* Heroine() { return PlayerController::Instance()->currentCharacter; }
     Frame Now() { return {Heroine()->transform().position(), TempData::ScoreThisRun()}; }
     bool Alive() { return TempData::CurrentPlayerState == PlayerState::Alive; }
-    std::string Last() { return engine::Files::UserDataPath(RunReplays::LastRunFile()); }
-    std::string Best() { return engine::Files::UserDataPath(RunReplays::BestRunFile(EnvironmentType::Park, 0)); }
+    // The replays are written beside the frames: a test looking at them waits for that.
+    std::string Last() {
+        engine::BackgroundWrites::Finish();
+        return engine::Files::UserDataPath(RunReplays::LastRunFile());
+    }
+    std::string Best() {
+        engine::BackgroundWrites::Finish();
+        return engine::Files::UserDataPath(RunReplays::BestRunFile(EnvironmentType::Park, 0));
+    }
 
     // Frames of 1/50 to 1/70 s, as a window's vary; the same for the same frame count.
     void VaryFrameTimes() {
