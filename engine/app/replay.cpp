@@ -1,5 +1,6 @@
 #include "engine/app/replay.hpp"
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <sstream>
@@ -13,22 +14,36 @@
 
 namespace engine {
 
-std::string InputText() {
-    std::ostringstream s;
+void AppendInputText(std::string& out) {
+    // Written every frame of every run: no stream, nothing allocated once the text has room.
+    auto put = [&out](char tag, long value) {
+        char digits[24];
+        auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        out += tag;
+        out.append(digits, end);
+    };
     for (int k = 1; k < static_cast<int>(Key::Count); ++k) {
         auto key = static_cast<Key>(k);
-        if (Input::GetKey(key)) s << 'k' << k;
-        else if (Input::GetKeyDown(key)) s << 't' << k;
+        if (Input::GetKey(key)) put('k', k);
+        else if (Input::GetKeyDown(key)) put('t', k);
     }
     Vec2 m = Input::mousePosition();
     for (int b = 0; b < 3; ++b) {
-        if (Input::GetMouseButton(static_cast<MouseButton>(b))) s << 'm' << b;
+        if (Input::GetMouseButton(static_cast<MouseButton>(b))) put('m', b);
     }
-    if (m.x != 0 || m.y != 0) s << '@' << std::lround(m.x) << ',' << std::lround(m.y);
+    if (m.x != 0 || m.y != 0) {
+        put('@', std::lround(m.x));
+        put(',', std::lround(m.y));
+    }
     for (int b = 0; b < static_cast<int>(PadButton::Count); ++b) {
-        if (Input::GetPadButton(static_cast<PadButton>(b))) s << 'p' << b;
+        if (Input::GetPadButton(static_cast<PadButton>(b))) put('p', b);
     }
-    return s.str();
+}
+
+std::string InputText() {
+    std::string text;
+    AppendInputText(text);
+    return text;
 }
 
 void ApplyInput(const std::string& text) {

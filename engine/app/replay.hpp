@@ -24,6 +24,7 @@ uint64_t HashBytes(const void* data, size_t size, uint64_t seed = 14695981039346
 // The input of this frame as one short text (held keys, keys tapped within the
 // frame, the mouse, the pad's held buttons), and setting it as the frame's input.
 std::string InputText();
+void AppendInputText(std::string& out);
 void ApplyInput(const std::string& text);
 
 class ReplayRecorder {

@@ -29,9 +29,15 @@ namespace {
 constexpr const char* kMagic = "cranky-run-replay 1";
 constexpr size_t kMaxFrames = 50'000'000;
 
-std::string Hex(uint32_t v) {
+void AppendHex(std::string& out, uint32_t v) {
     char text[16];
     std::snprintf(text, sizeof text, "%08" PRIx32, v);
+    out += text;
+}
+
+std::string Hex(uint32_t v) {
+    std::string text;
+    AppendHex(text, v);
     return text;
 }
 
@@ -177,7 +183,10 @@ void Unsubscribe(engine::App* app, engine::Event<>::Token input, engine::Event<>
 void OnRecordedInput() {
     auto& r = *Rec();
     r.started = true;
-    r.pending = Hex(std::bit_cast<uint32_t>(engine::Time::unscaledDeltaTime())) + " " + engine::InputText();
+    r.pending.clear();
+    AppendHex(r.pending, std::bit_cast<uint32_t>(engine::Time::unscaledDeltaTime()));
+    r.pending += ' ';
+    engine::AppendInputText(r.pending);
     if (r.pending == r.last) {
         ++r.repeats;
     } else {
