@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <bit>
+#include <charconv>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
@@ -225,7 +226,10 @@ void OnRecordedFrameDone() {
         r.body += "H ";
         r.body += std::to_string(r.frame);
         r.body += ' ';
-        r.body += std::to_string(RunReplays::RunHash());
+        // Twenty digits may not fit a short string's room: written in place.
+        char hash[24];
+        auto written = std::to_chars(hash, hash + sizeof hash, RunReplays::RunHash());
+        r.body.append(hash, written.ptr);
         r.body += '\n';
     }
     if (r.body.size() > RunReplays::kMaxBytes) {
