@@ -1,5 +1,6 @@
 // The mixer of a machine without sound: voices keep their timing, nothing is heard.
-#include <unordered_map>
+#include <algorithm>
+#include <vector>
 
 #include "engine/audio/audio_clip.hpp"
 #include "engine/audio/audio_mixer.hpp"
@@ -16,26 +17,30 @@ public:
     VoiceId Start(const AudioClip& clip, bool loop, float) override {
         Prune();
         VoiceId id = Audio::NextVoiceSerial();
-        voices_[id] = Voice{Time::realtimeSinceStartup() + clip.length(), loop};
+        voices_.push_back(Voice{id, Time::realtimeSinceStartup() + clip.length(), loop});
         return id;
     }
-    void Stop(VoiceId voice) override { voices_.erase(voice); }
+    void Stop(VoiceId voice) override {
+        std::erase_if(voices_, [voice](const Voice& v) { return v.id == voice; });
+    }
     void SetVolume(VoiceId, float) override {}
     bool IsPlaying(VoiceId voice) const override {
-        auto it = voices_.find(voice);
-        return it != voices_.end() && Alive(it->second);
+        auto it = std::find_if(voices_.begin(), voices_.end(), [voice](const Voice& v) { return v.id == voice; });
+        return it != voices_.end() && Alive(*it);
     }
 
 private:
     struct Voice {
+        VoiceId id;
         double endsAt;
         bool loop;
     };
     static bool Alive(const Voice& v) { return v.loop || Time::realtimeSinceStartup() < v.endsAt; }
     void Prune() {
-        for (auto it = voices_.begin(); it != voices_.end();) it = Alive(it->second) ? std::next(it) : voices_.erase(it);
+        std::erase_if(voices_, [](const Voice& v) { return !Alive(v); });
     }
-    std::unordered_map<VoiceId, Voice> voices_;
+    // A few voices at a time; a list that keeps its room starts one without allocating.
+    std::vector<Voice> voices_;
 };
 
 }  // namespace

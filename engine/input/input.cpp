@@ -11,7 +11,7 @@ constexpr size_t kPad = static_cast<size_t>(PadButton::Count);
 constexpr float kStickPress = 0.5f;
 constexpr float kStickRelease = 0.35f;
 struct InputState {
-    std::array<bool, kKeys> held{}, down{}, up{};
+    std::array<bool, kKeys> up{};
     std::array<bool, kPad> padButton{}, padHeld{}, padDown{}, padUp{};
     std::array<bool, 4> stickDir{};  // up, down, left, right
     Vec2 stick;
@@ -69,11 +69,9 @@ std::optional<PadButton> PadButtonFromName(std::string_view name) {
     return std::nullopt;
 }
 
-bool Input::GetKey(Key key) { return S().held[K(key)]; }
-bool Input::GetKeyDown(Key key) { return S().down[K(key)]; }
 bool Input::GetKeyUp(Key key) { return S().up[K(key)]; }
 bool Input::AnyKeyDown() {
-    for (bool d : S().down) {
+    for (bool d : keyDown_) {
         if (d) return true;
     }
     return false;
@@ -105,7 +103,7 @@ void Input::BeginFrame() {
     auto& s = S();
     s.padDown.fill(false);
     s.padUp.fill(false);
-    s.down.fill(false);
+    keyDown_.fill(false);
     s.up.fill(false);
     s.mouseDown.fill(false);
     s.mouseUp.fill(false);
@@ -118,9 +116,9 @@ void Input::BeginFrame() {
 void Input::SetKey(Key key, bool down) {
     auto& s = S();
     size_t k = K(key);
-    if (s.held[k] == down) return;
-    s.held[k] = down;
-    (down ? s.down : s.up)[k] = true;
+    if (keyHeld_[k] == down) return;
+    keyHeld_[k] = down;
+    (down ? keyDown_[k] : s.up[k]) = true;
     if (down) s.device = InputDevice::Keyboard;
 }
 
@@ -177,7 +175,7 @@ void Input::SetTouches(std::vector<Touch> touches) {
 Input::Held Input::HeldNow() {
     const auto& s = S();
     Held held;
-    held.keys.assign(s.held.begin(), s.held.end());
+    held.keys.assign(keyHeld_.begin(), keyHeld_.end());
     held.mouse.assign(s.mouseHeld.begin(), s.mouseHeld.end());
     held.pad.assign(s.padHeld.begin(), s.padHeld.end());
     held.mousePosition = s.mouse;
@@ -187,7 +185,7 @@ Input::Held Input::HeldNow() {
 void Input::RestoreHeld(const Held& held) {
     BeginFrame();
     auto& s = S();
-    for (size_t k = 0; k < kKeys; ++k) s.held[k] = k < held.keys.size() && held.keys[k];
+    for (size_t k = 0; k < kKeys; ++k) keyHeld_[k] = k < held.keys.size() && held.keys[k];
     for (size_t b = 0; b < 3; ++b) s.mouseHeld[b] = b < held.mouse.size() && held.mouse[b];
     for (size_t b = 0; b < kPad; ++b) s.padButton[b] = s.padHeld[b] = b < held.pad.size() && held.pad[b];
     s.stickDir.fill(false);
@@ -200,6 +198,8 @@ void Input::Reset() {
     std::string clipboard = s.clipboard;
     int pads = s.pads;
     s = InputState{};
+    keyHeld_.fill(false);
+    keyDown_.fill(false);
     s.clipboard = clipboard;
     s.pads = pads;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Keys, mouse and touch for this frame. Backends feed it; tests script it through
 // the same calls, so a scripted press behaves like a real one.
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,8 +50,9 @@ struct Touch {
 
 class Input {
 public:
-    static bool GetKey(Key key);
-    static bool GetKeyDown(Key key);  // went down this frame
+    // Inline: the text input and the UI read every key every frame.
+    static bool GetKey(Key key) { return keyHeld_[static_cast<size_t>(key)]; }
+    static bool GetKeyDown(Key key) { return keyDown_[static_cast<size_t>(key)]; }  // went down this frame
     static bool GetKeyUp(Key key);    // went up this frame
     static bool AnyKeyDown();
 
@@ -98,6 +100,9 @@ public:
     };
     static Held HeldNow();
     static void RestoreHeld(const Held& held);
+
+private:
+    static inline std::array<bool, static_cast<size_t>(Key::Count)> keyHeld_{}, keyDown_{};
 };
 
 }  // namespace engine

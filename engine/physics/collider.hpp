@@ -100,9 +100,15 @@ public:
     ColliderField<float> friction = 0.4f;
     ColliderField<float> bounciness = 0;
 
-    Collider() = default;
+    Collider() { callbacks_ = 0; }
     Collider(const Collider& other);
     ~Collider() override;
+
+    // No per-frame hooks, so the scene leaves colliders out of its phase lists
+    // (a shape that wants one would be a Behaviour beside it).
+    void Update() final {}
+    void LateUpdate() final {}
+    void FixedUpdate() final {}
 
     // World-space box around the shape as the transform places it now (x, y: lower-left).
     Rect bounds() const;

@@ -95,8 +95,7 @@ void PhysicsWorld::Register(Collider& c) {
     c.runtime_ = {};
     c.runtime_.world = this;
     c.runtime_.id = nextColliderId++;
-    colliders_.push_back(&c);
-    byId_[c.runtime_.id] = &c;
+    colliders_.push_back(&c);  // ids only grow, so the list stays in id order
     c.transform().Watch(c);
     Queue(c);
 }
@@ -112,7 +111,6 @@ void PhysicsWorld::Unregister(Collider& c) {
     DestroyFixtures(c, false);
     if (c.runtime_.ownBody) world_->DestroyBody(c.runtime_.ownBody);
     std::erase(colliders_, &c);
-    byId_.erase(c.runtime_.id);
     if (c.runtime_.queued) std::erase(toSync_, &c);
     if (c.runtime_.unsettled) std::erase(unsettled_, &c);
     c.transform().Unwatch(c);
@@ -370,19 +368,21 @@ void PhysicsWorld::FixedStep(float dt) {
     });
 
     // Shapes rebuilt before the step that touch no more: now that is an exit.
-    for (auto& [pair, state] : rebuilt_) {
-        auto a = byId_.find(pair.first), b = byId_.find(pair.second);
-        if (a == byId_.end() || b == byId_.end()) continue;
-        events_.push_back(MakeEvent(state.trigger ? EventKind::TriggerExit : EventKind::CollisionExit, *a->second, *b->second));
+    for (auto& [pair, state] : rebuilt_.entries) {
+        Collider* a = ColliderWithId(pair.first);
+        Collider* b = ColliderWithId(pair.second);
+        if (!a || !b) continue;
+        events_.push_back(MakeEvent(state.trigger ? EventKind::TriggerExit : EventKind::CollisionExit, *a, *b));
     }
-    rebuilt_.clear();
-    for (auto& [pair, state] : pairs_) {
-        if (!state.trigger || state.touching <= 0 || enteredThisStep_.contains(pair)) continue;
-        auto a = byId_.find(pair.first), b = byId_.find(pair.second);
-        if (a == byId_.end() || b == byId_.end()) continue;
-        events_.push_back(MakeEvent(EventKind::TriggerStay, *a->second, *b->second));
+    rebuilt_.entries.clear();
+    for (auto& [pair, state] : pairs_.entries) {
+        if (!state.trigger || state.touching <= 0 || enteredThisStep_.Contains(pair)) continue;
+        Collider* a = ColliderWithId(pair.first);
+        Collider* b = ColliderWithId(pair.second);
+        if (!a || !b) continue;
+        events_.push_back(MakeEvent(EventKind::TriggerStay, *a, *b));
     }
-    enteredThisStep_.clear();
+    enteredThisStep_.entries.clear();
     Deliver();
 }
 
@@ -420,14 +420,15 @@ void PhysicsWorld::OnBeginContact(b2Contact* contact) {
     PairState& st = pairs_[key];
     st.trigger = trigger;
     if (++st.touching != 1) return;
-    if (rebuilt_.erase(key) > 0) return;  // the same touch, through a rebuilt shape
-    enteredThisStep_.insert(key);
+    if (rebuilt_.Erase(key)) return;  // the same touch, through a rebuilt shape
+    enteredThisStep_.Insert(key);
     Event e = MakeEvent(trigger ? EventKind::TriggerEnter : EventKind::CollisionEnter, *ca, *cb);
     if (!trigger) {
         b2WorldManifold wm;
         contact->GetWorldManifold(&wm);
         int n = contact->GetManifold()->pointCount;
-        for (int i = 0; i < n; ++i) e.points.push_back(V(wm.points[i]));
+        e.pointCount = std::min(n, 2);
+        for (int i = 0; i < e.pointCount; ++i) e.points[i] = V(wm.points[i]);
         e.normal = swap ? V(-wm.normal) : V(wm.normal);
     }
     b2Body* ba = (swap ? contact->GetFixtureB() : contact->GetFixtureA())->GetBody();
@@ -442,16 +443,46 @@ void PhysicsWorld::OnEndContact(b2Contact* contact) {
     Collider* cb = ColliderOf(contact->GetFixtureB());
     if (!ca || !cb || ca == cb) return;
     Pair key{std::min(ca->runtime_.id, cb->runtime_.id), std::max(ca->runtime_.id, cb->runtime_.id)};
-    auto it = pairs_.find(key);
-    if (it == pairs_.end()) return;
-    if (--it->second.touching > 0) return;
-    PairState st = it->second;
-    pairs_.erase(it);
+    PairState* found = pairs_.Find(key);
+    if (!found) return;
+    if (--found->touching > 0) return;
+    PairState st = *found;
+    pairs_.Erase(key);
     if (rebuildingId != 0 && (key.first == rebuildingId || key.second == rebuildingId)) {
         rebuilt_[key] = st;
         return;
     }
     events_.push_back(MakeEvent(st.trigger ? EventKind::TriggerExit : EventKind::CollisionExit, *ca, *cb));
+}
+
+PhysicsWorld::PairState* PhysicsWorld::PairTable::Find(const Pair& key) {
+    auto it = std::lower_bound(entries.begin(), entries.end(), key, [](const auto& e, const Pair& k) { return e.first < k; });
+    return it != entries.end() && it->first == key ? &it->second : nullptr;
+}
+
+PhysicsWorld::PairState& PhysicsWorld::PairTable::operator[](const Pair& key) {
+    auto it = std::lower_bound(entries.begin(), entries.end(), key, [](const auto& e, const Pair& k) { return e.first < k; });
+    if (it == entries.end() || it->first != key) it = entries.insert(it, {key, PairState{}});
+    return it->second;
+}
+
+bool PhysicsWorld::PairTable::Erase(const Pair& key) {
+    auto it = std::lower_bound(entries.begin(), entries.end(), key, [](const auto& e, const Pair& k) { return e.first < k; });
+    if (it == entries.end() || it->first != key) return false;
+    entries.erase(it);
+    return true;
+}
+
+bool PhysicsWorld::PairSet::Contains(const Pair& key) const { return std::binary_search(entries.begin(), entries.end(), key); }
+
+void PhysicsWorld::PairSet::Insert(const Pair& key) {
+    auto it = std::lower_bound(entries.begin(), entries.end(), key);
+    if (it == entries.end() || *it != key) entries.insert(it, key);
+}
+
+Collider* PhysicsWorld::ColliderWithId(uint64_t id) const {
+    auto it = std::lower_bound(colliders_.begin(), colliders_.end(), id, [](const Collider* c, uint64_t k) { return c->runtime_.id < k; });
+    return it != colliders_.end() && (*it)->runtime_.id == id ? *it : nullptr;
 }
 
 PhysicsWorld::Event PhysicsWorld::MakeEvent(EventKind kind, Collider& a, Collider& b) const {
@@ -500,8 +531,14 @@ void ForEachReceiver(Collider& own, F&& call) {
 void PhysicsWorld::Deliver() {
     // Handlers may cause further contacts to end (disabling an object); those are
     // delivered in the next round.
+    // The two lists swap their room each round and it is kept for the next step;
+    // a Deliver run from a handler finds no spare room and makes its own.
+    std::vector<Event> batch;
+    batch.swap(spareBatch_);
+    std::vector<Vec2> contacts;
+    contacts.swap(spareContacts_);
     for (int round = 0; round < 8 && !events_.empty(); ++round) {
-        std::vector<Event> batch;
+        batch.clear();
         batch.swap(events_);
         for (Event& e : batch) {
             for (int side = 0; side < 2; ++side) {
@@ -513,7 +550,8 @@ void PhysicsWorld::Deliver() {
                 col.ownCollider = own;
                 col.gameObject = &other->gameObject();
                 col.rigidbody = other->attachedRigidbody();
-                col.contacts = e.points;
+                contacts.assign(e.points, e.points + e.pointCount);
+                col.contacts.swap(contacts);
                 // The normal points from the other collider towards this one.
                 col.normal = side == 0 ? e.normal * -1.0f : e.normal;
                 col.relativeVelocity = side == 0 ? e.velocityB - e.velocityA : e.velocityA - e.velocityB;
@@ -534,6 +572,7 @@ void PhysicsWorld::Deliver() {
                         ForEachReceiver(*own, [&](Component& c) { c.OnTriggerExit(*other); });
                         break;
                 }
+                contacts.swap(col.contacts);
             }
         }
     }
@@ -541,6 +580,9 @@ void PhysicsWorld::Deliver() {
         Log::Warning("PhysicsWorld:: Contact handlers kept ending contacts; some events were dropped");
         events_.clear();
     }
+    batch.clear();
+    spareBatch_.swap(batch);
+    spareContacts_.swap(contacts);
 }
 
 bool PhysicsWorld::Accepts(const Collider& c, uint32_t mask) const {

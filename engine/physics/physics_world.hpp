@@ -7,10 +7,7 @@
 // delivered inside the Box2D step, so a handler may disable or destroy objects.
 // Contacts need at least one dynamic body, as in Box2D. Bodies never sleep.
 #include <cstdint>
-#include <map>
 #include <memory>
-#include <set>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/physics/collider.hpp"
@@ -90,7 +87,8 @@ private:
         ObjectRef objA, objB;
         Collider* colliderA = nullptr;
         Collider* colliderB = nullptr;
-        std::vector<Vec2> points;
+        Vec2 points[2]{};  // a Box2D manifold has at most two
+        int pointCount = 0;
         Vec2 normal{};  // from a towards b
         Vec2 velocityA{}, velocityB{};
     };
@@ -100,6 +98,20 @@ private:
         int touching = 0;
         bool trigger = false;
     };
+    // Pairs in id order in a sorted vector: contacts begin and end every few steps,
+    // and a vector that keeps its room does not allocate for them as map nodes did.
+    struct PairTable {
+        std::vector<std::pair<Pair, PairState>> entries;
+        PairState* Find(const Pair& key);
+        PairState& operator[](const Pair& key);  // adds an empty state if missing
+        bool Erase(const Pair& key);
+    };
+    struct PairSet {
+        std::vector<Pair> entries;
+        bool Contains(const Pair& key) const;
+        void Insert(const Pair& key);
+    };
+    Collider* ColliderWithId(uint64_t id) const;
 
     Scene* scene_;
     std::unique_ptr<b2World> world_;
@@ -116,13 +128,15 @@ private:
     std::vector<RaycastHit> rayHits_;
     bool bodiesToSync_ = true;
     uint64_t seenSettings_ = 0, seenLayers_ = 0, seenMatrix_ = 0, seenBodies_ = 0;
-    std::unordered_map<uint64_t, Collider*> byId_;
-    std::map<Pair, PairState> pairs_;
+    PairTable pairs_;
     // Pairs that lost their touch only because a shape was rebuilt; a touch again
     // in the next step is not a new contact.
-    std::map<Pair, PairState> rebuilt_;
+    PairTable rebuilt_;
     std::vector<Event> events_;
-    std::set<Pair> enteredThisStep_;
+    // Room kept for Deliver's batches and for the contact points it hands out.
+    std::vector<Event> spareBatch_;
+    std::vector<Vec2> spareContacts_;
+    PairSet enteredThisStep_;
     float lastDt_ = 1.0f / 120.0f;
 };
 

@@ -6,7 +6,9 @@ namespace engine {
 
 namespace fs = std::filesystem;
 
-FileWatch::Stamp FileWatch::StampOf(const std::string& path) {
+FileWatch::Stamp FileWatch::StampOf(const std::string& path) { return StampOf(fs::path(path)); }
+
+FileWatch::Stamp FileWatch::StampOf(const fs::path& path) {
     Stamp stamp;
     std::error_code ec;
     const fs::file_status status = fs::status(path, ec);
@@ -22,18 +24,20 @@ FileWatch::Stamp FileWatch::StampOf(const std::string& path) {
     return stamp;
 }
 
-FileWatch::FileWatch(std::vector<std::string> paths) : paths_(std::move(paths)) { MarkSeen(); }
+FileWatch::FileWatch(std::vector<std::string> paths) : paths_(std::move(paths)), fsPaths_(paths_.begin(), paths_.end()) {
+    MarkSeen();
+}
 
 bool FileWatch::Changed() const {
-    for (size_t i = 0; i < paths_.size(); ++i) {
-        if (!(StampOf(paths_[i]) == seen_[i])) return true;
+    for (size_t i = 0; i < fsPaths_.size(); ++i) {
+        if (!(StampOf(fsPaths_[i]) == seen_[i])) return true;
     }
     return false;
 }
 
 void FileWatch::MarkSeen() {
     seen_.clear();
-    for (const std::string& path : paths_) seen_.push_back(StampOf(path));
+    for (const fs::path& path : fsPaths_) seen_.push_back(StampOf(path));
 }
 
 }  // namespace engine

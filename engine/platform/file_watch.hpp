@@ -3,6 +3,7 @@
 // time with what was last seen: polling, so it works the same on every system
 // and needs no notification service. A file that appears or goes is a change.
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@ public:
         bool operator==(const Stamp&) const = default;
     };
     static Stamp StampOf(const std::string& path);
+    static Stamp StampOf(const std::filesystem::path& path);
 
     FileWatch() = default;
     // Watches paths; their state now counts as seen.
@@ -30,6 +32,8 @@ public:
 
 private:
     std::vector<std::string> paths_;
+    // The same as filesystem paths, made once: a look every second then builds none.
+    std::vector<std::filesystem::path> fsPaths_;
     std::vector<Stamp> seen_;
 };
 

@@ -45,7 +45,7 @@ void Scene::BuildPhaseLists(size_t objectLimit) {
         auto& comps = o->components();
         for (size_t j = 0; j < comps.size(); ++j) {
             Component* c = comps[j].get();
-            if (!c->isActiveAndEnabled()) continue;
+            if (!c->enabled_) continue;  // its object is active: checked above
             Entry e{c, o, static_cast<uint32_t>(i), static_cast<uint32_t>(j)};
             if (c->callbacks_ & Component::kFixedUpdate) phaseLists_[kFixedPhase].push_back(e);
             if (!c->started_ || (c->callbacks_ & Component::kUpdate)) phaseLists_[kUpdatePhase].push_back(e);
@@ -92,7 +92,8 @@ void Scene::RunPhase(Phase phase, F&& call) {
         lastObject = e.objectIndex;
         lastComponent = e.componentIndex;
         if (e.componentIndex >= currentComponents) continue;
-        if (e.object->IsDestroyed() || !e.component->isActiveAndEnabled()) continue;
+        // The component's own object is e.object: isActiveAndEnabled() without the call.
+        if (e.object->IsDestroyed() || !e.component->enabled_ || !e.object->activeInHierarchy()) continue;
         call(*e.component);
     }
 }

@@ -39,8 +39,11 @@ void Gummy::OnUpdate() {
         x < TempData::playerCurrentPosition.x + MagnetReach) {
         isMagnetized = true;
     }
-    if (isMagnetized) Magnetize();
-    if (TempData::playerCurrentPosition.x > transform().position().x + PassByDistance) DestroyGummy();
+    if (isMagnetized) {
+        Magnetize();
+        x = transform().position().x;
+    }
+    if (TempData::playerCurrentPosition.x > x + PassByDistance) DestroyGummy();
 }
 
 void Gummy::Magnetize() {

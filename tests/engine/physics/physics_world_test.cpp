@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/physics/physics.hpp"
 #include "engine/scene/game_object.hpp"
@@ -357,6 +361,74 @@ TEST_F(PhysicsWorldTest, DisabledBodyLeavesTheWorldAndComesBack) {
     EXPECT_NE(Physics::OverlapBox({0, 0}, {0.2f, 0.2f}), nullptr);
     crate.GetComponent<Rigidbody>()->SetSimulated(false);
     EXPECT_EQ(Physics::OverlapPoint({0, 0}), nullptr);
+}
+
+// Writes every contact its object is told of into one shared list, and may change
+// the world from inside a handler.
+struct ContactOrderLog : Behaviour<ContactOrderLog> {
+    std::vector<std::string>* log = nullptr;
+    std::function<void(const char* kind, Collider& other)> onEvent;
+    void Note(const char* kind, Collider& other) {
+        log->push_back(gameObject().name() + " " + kind + " " + other.gameObject().name());
+        if (onEvent) onEvent(kind, other);
+    }
+    void OnTriggerEnter(Collider& other) override { Note("enter", other); }
+    void OnTriggerStay(Collider& other) override { Note("stay", other); }
+    void OnTriggerExit(Collider& other) override { Note("exit", other); }
+};
+
+TEST_F(PhysicsWorldTest, HandlersThatSwitchZonesOffAndOnOrMakeNewOnesKeepTheOrderOfEvents) {
+    std::vector<std::string> log;
+    auto zone = [&](const char* name) -> GameObject& {
+        GameObject& z = GameObject::Create(name);
+        z.AddComponent<BoxCollider>(Vec2{2, 2}).isTrigger = true;
+        z.AddComponent<ContactOrderLog>().log = &log;
+        return z;
+    };
+    GameObject& a = zone("A");
+    GameObject& b = zone("B");
+    zone("C");
+    GameObject& crate = Crate({0, 0});
+    crate.GetComponent<Rigidbody>()->SetGravityScale(0);
+    auto& crateLog = crate.AddComponent<ContactOrderLog>();
+    crateLog.log = &log;
+    auto stepLog = [&] {
+        log.clear();
+        Step(1);
+        return log;
+    };
+    using Lines = std::vector<std::string>;
+
+    Lines entered = stepLog();
+    std::sort(entered.begin(), entered.end());
+    EXPECT_EQ(entered, (Lines{"A enter Crate", "B enter Crate", "C enter Crate", "Crate enter A", "Crate enter B", "Crate enter C"}));
+    // Stays come pair by pair in the order the colliders joined the world, each to
+    // the older collider first.
+    EXPECT_EQ(stepLog(), (Lines{"A stay Crate", "Crate stay A", "B stay Crate", "Crate stay B", "C stay Crate", "Crate stay C"}));
+
+    // A switches B off and makes a zone D while the step's events are delivered:
+    // the rest of the step's events still arrive (B's to the crate only, B being
+    // off), B's exit follows them, D begins to touch in the next step.
+    bool armed = true;
+    a.GetComponent<ContactOrderLog>()->onEvent = [&](const char*, Collider&) {
+        if (!armed) return;
+        armed = false;
+        b.SetActive(false);
+        zone("D");
+    };
+    EXPECT_EQ(stepLog(), (Lines{"A stay Crate", "Crate stay A", "Crate stay B", "C stay Crate", "Crate stay C", "Crate exit B"}));
+
+    // The crate switches B on again when D's touch begins: B rejoins the world
+    // after D, so from then on its stay comes after D's; both are now younger than
+    // the crate, which is told first.
+    crateLog.onEvent = [&](const char* kind, Collider& other) {
+        if (std::string(kind) == "enter" && other.gameObject().name() == "D") b.SetActive(true);
+    };
+    EXPECT_EQ(stepLog(), (Lines{"Crate enter D", "D enter Crate", "A stay Crate", "Crate stay A", "C stay Crate", "Crate stay C"}));
+    EXPECT_EQ(stepLog(), (Lines{"Crate enter B", "B enter Crate", "A stay Crate", "Crate stay A", "C stay Crate", "Crate stay C",
+                                "Crate stay D", "D stay Crate"}));
+    EXPECT_EQ(stepLog(), (Lines{"A stay Crate", "Crate stay A", "C stay Crate", "Crate stay C", "Crate stay D", "D stay Crate",
+                                "Crate stay B", "B stay Crate"}));
 }
 
 TEST_F(PhysicsWorldTest, StepDigestRepeatsARunAndTellsALastBitApart) {
