@@ -65,6 +65,15 @@ protected:
     // Which per-frame hooks the component has, so that the scene calls only those.
     enum Callbacks : uint8_t { kUpdate = 1, kLateUpdate = 2, kFixedUpdate = 4, kAll = 7 };
     uint8_t callbacks_ = kAll;
+    // The hooks T overrides: one it does not override still has Component's type.
+    template <typename T>
+    static constexpr uint8_t HooksOf() {
+        uint8_t mask = 0;
+        if (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) mask |= kUpdate;
+        if (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) mask |= kLateUpdate;
+        if (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) mask |= kFixedUpdate;
+        return mask;
+    }
 
 private:
     friend class GameObject;
@@ -79,18 +88,8 @@ private:
 template <typename T>
 class Behaviour : public Component {
 public:
-    Behaviour() { callbacks_ = OverriddenCallbacks(); }
+    Behaviour() { callbacks_ = HooksOf<T>(); }
     std::unique_ptr<Component> Clone() const override { return std::make_unique<T>(static_cast<const T&>(*this)); }
-
-private:
-    // A hook that T does not override still has Component's type.
-    static constexpr uint8_t OverriddenCallbacks() {
-        uint8_t mask = 0;
-        if (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) mask |= kUpdate;
-        if (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) mask |= kLateUpdate;
-        if (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) mask |= kFixedUpdate;
-        return mask;
-    }
 };
 
 // A component seen as T (a class or an interface it implements), or null. The

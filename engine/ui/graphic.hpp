@@ -61,6 +61,8 @@ public:
 template <typename T, typename Base>
 class UiBehaviour : public Base {
 public:
+    // Only the hooks T has (Base's count as T's), so the scene calls no empty one.
+    UiBehaviour() { this->callbacks_ = Component::HooksOf<T>(); }
     std::unique_ptr<Component> Clone() const override { return std::make_unique<T>(static_cast<const T&>(*this)); }
 };
 
