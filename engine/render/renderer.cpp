@@ -168,6 +168,11 @@ void Renderer::DrawTexture(const Texture& t, const Rect& r, const DrawOptions& o
             // A raster of the rect's own size (rounded up) is copied 1:1, centred: a
             // scaled copy costs several times more. Pieces that meet overlap by at most a pixel.
             fr = {std::round(dst.x + (dst.w - tw) / 2), std::round(dst.y + (dst.h - th) / 2), tw, th};
+            if (!t.bands().empty() && frameFormat_ != 0 && o.tint.R8() == 255 && o.tint.G8() == 255 &&
+                o.tint.B8() == 255 && o.tint.A8() == 255) {
+                CopyInBands(t, fr);
+                return;
+            }
         } else {
             // Each edge to its nearest pixel: SDL would cut the position and the size apart,
             // and pieces that meet at a fraction of a pixel would leave a one-pixel gap.
@@ -197,6 +202,24 @@ void Renderer::DrawTexture(const Texture& t, const Rect& r, const DrawOptions& o
     }
     const int indices[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(sdl_, t.sdl(), v, 4, indices, 6);
+}
+
+void Renderer::CopyInBands(const Texture& t, const SDL_FRect& at) {
+    // The software renderer blends pixel by pixel; rows that are all opaque are the
+    // same copied straight, and rows that are all clear change nothing.
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(sdl_, &sx, &sy);
+    if (sx != 1 || sy != 1) {
+        SDL_RenderCopyF(sdl_, t.sdl(), nullptr, &at);
+        return;
+    }
+    for (const Texture::Band& b : t.bands()) {
+        if (b.kind == Texture::Band::kClear) continue;
+        SDL_SetTextureBlendMode(t.sdl(), b.kind == Texture::Band::kOpaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_Rect from{0, b.y0, t.width(), b.y1 - b.y0};
+        SDL_FRect to{at.x, at.y + static_cast<float>(b.y0), at.w, static_cast<float>(b.y1 - b.y0)};
+        SDL_RenderCopyF(sdl_, t.sdl(), &from, &to);
+    }
 }
 
 void Renderer::DrawSprite(std::string_view name, const Rect& r, const DrawOptions& o) {

@@ -9,6 +9,7 @@
 #include "engine/core/math.hpp"
 
 struct SDL_Renderer;
+struct SDL_FRect;
 
 namespace engine {
 
@@ -69,6 +70,9 @@ public:
     Color ReadPixel(int x, int y) const;
 
 private:
+    // A 1:1 untinted copy of a texture with bands, band by band.
+    void CopyInBands(const Texture& texture, const SDL_FRect& at);
+
     SDL_Renderer* sdl_;
     uint32_t frameFormat_ = 0;
     static inline Renderer* current_ = nullptr;

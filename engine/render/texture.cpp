@@ -164,10 +164,54 @@ bool Opaque(SDL_Surface* s) {
     return opaque;
 }
 
+// Bands shorter than this are drawn with their neighbours: each band is a copy of its own.
+constexpr int kMinBandRows = 4;
+constexpr size_t kMaxBands = 12;
+
+// The surface's rows grouped into clear, opaque and mixed bands; empty when it would
+// be a single band (nothing to gain) or the surface has no alpha.
+std::vector<Texture::Band> Bands(SDL_Surface* s) {
+    std::vector<Texture::Band> bands;
+    if (s->format->BytesPerPixel != 4 || s->format->Amask == 0 || s->h == 0) return bands;
+    const uint32_t amask = s->format->Amask;
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y) {
+        auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+        bool allClear = true, allOpaque = true;
+        for (int x = 0; x < s->w && (allClear || allOpaque); ++x) {
+            uint32_t a = row[x] & amask;
+            allClear = allClear && a == 0;
+            allOpaque = allOpaque && a == amask;
+        }
+        auto kind = allOpaque ? Texture::Band::kOpaque : allClear ? Texture::Band::kClear : Texture::Band::kMixed;
+        if (!bands.empty() && bands.back().kind == kind) {
+            bands.back().y1 = y + 1;
+        } else {
+            bands.push_back({y, y + 1, kind});
+        }
+    }
+    SDL_UnlockSurface(s);
+    // Short clear or opaque bands go with the mixed ones; then neighbours of a kind join.
+    for (auto& b : bands) {
+        if (b.y1 - b.y0 < kMinBandRows) b.kind = Texture::Band::kMixed;
+    }
+    std::vector<Texture::Band> joined;
+    for (const auto& b : bands) {
+        if (!joined.empty() && joined.back().kind == b.kind) {
+            joined.back().y1 = b.y1;
+        } else {
+            joined.push_back(b);
+        }
+    }
+    if (joined.size() < 2 || joined.size() > kMaxBands) joined.clear();
+    joined.shrink_to_fit();
+    return joined;
+}
+
 }  // namespace
 
-Texture::Texture(SDL_Texture* sdl, int width, int height, int padding, bool opaque)
-    : sdl_(sdl), width_(width), height_(height), padding_(padding), opaque_(opaque) {}
+Texture::Texture(SDL_Texture* sdl, int width, int height, int padding, bool opaque, std::vector<Band> bands)
+    : sdl_(sdl), width_(width), height_(height), padding_(padding), opaque_(opaque), bands_(std::move(bands)) {}
 
 Texture::~Texture() {
     if (sdl_) SDL_DestroyTexture(sdl_);
@@ -192,7 +236,8 @@ std::unique_ptr<Texture> Texture::FromSurface(SDL_Surface* surface, int padding)
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    return std::make_unique<Texture>(t, surface->w, surface->h, padding, opaque);
+    return std::make_unique<Texture>(t, surface->w, surface->h, padding, opaque,
+                                     opaque ? std::vector<Band>{} : Bands(surface));
 }
 
 bool Sprite::exists() const { return !name.empty() && SpriteCache::Shared().GetInfo(name).exists; }

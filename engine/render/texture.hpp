@@ -12,6 +12,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/core/math.hpp"
 
@@ -23,7 +24,15 @@ namespace engine {
 // A picture on the renderer. Owned by a cache; borrowed by everyone else.
 class Texture {
 public:
-    Texture(SDL_Texture* sdl, int width, int height, int padding = 0, bool opaque = false);
+    // Rows of a picture alike in alpha: all clear, all opaque, or mixed.
+    struct Band {
+        enum Kind : uint8_t { kClear, kOpaque, kMixed };
+        int y0, y1;  // rows [y0, y1)
+        Kind kind;
+    };
+
+    Texture(SDL_Texture* sdl, int width, int height, int padding = 0, bool opaque = false,
+            std::vector<Band> bands = {});
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
@@ -35,6 +44,9 @@ public:
     int padding() const { return padding_; }
     // Every pixel fully opaque: drawn untinted, it is copied without blending.
     bool opaque() const { return opaque_; }
+    // A translucent picture cut into bands of whole rows, top to bottom, when it has
+    // clear or opaque bands worth drawing apart; empty otherwise.
+    const std::vector<Band>& bands() const { return bands_; }
 
     // A texture from a surface on the running app's renderer; null without one.
     static std::unique_ptr<Texture> FromSurface(SDL_Surface* surface, int padding = 0);
@@ -43,6 +55,7 @@ private:
     SDL_Texture* sdl_;
     int width_, height_, padding_;
     bool opaque_;
+    std::vector<Band> bands_;
 };
 
 // A named picture; cheap to copy, resolved through the cache when drawn.

@@ -1,6 +1,8 @@
 // Camera mapping and what the headless backend actually draws.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 
 #include "engine/app/app.hpp"
@@ -322,6 +324,93 @@ TEST_F(HeadlessRenderTest, AKeptPanelCoversTheSamePixelsWithTheSameColoursAsAFil
         for (size_t i = 0; i < filled.size(); ++i) different += filled[i] == kept[i] ? 0 : 1;
         EXPECT_EQ(different, 0);
         SceneRendering::RemoveOverlay(id);
+    }
+}
+
+// A translucent picture whose rows are clear, mixed, opaque, mixed, clear, a thin
+// opaque stripe inside mixed rows, and mixed again; colours and alphas vary by pixel.
+SDL_Surface* BandedPicture(int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < w; ++x) {
+            const uint32_t alphas[] = {0, 1, 77, 128, 200, 254, 255};
+            uint32_t a = 255;
+            if (y < 9 || (y >= 50 && y < 56)) {
+                a = 0;
+            } else if ((y >= 9 && y < 20) || (y >= 44 && y < 50) || y >= 56) {
+                a = alphas[(x * 3 + y) % 7];
+                if (y >= 60 && y < 62) a = 255;  // too thin to be a band of its own
+            }
+            uint32_t r = (x * 37 + y * 11) & 255, g = (x * 5 + y * 29) & 255, b = (x * y + 13) & 255;
+            row[x] = a << 24 | r << 16 | g << 8 | b;
+        }
+    }
+    return s;
+}
+
+TEST_F(HeadlessRenderTest, APictureCopiedInBandsGivesTheSamePixelsAsOneBlendedCopy) {
+    const int w = 97, h = 71;
+    SDL_Surface* surface = BandedPicture(w, h);
+    std::unique_ptr<Texture> banded = Texture::FromSurface(surface);
+    ASSERT_TRUE(banded);
+    // The same picture as one texture without bands: always one blended copy.
+    SDL_Texture* whole = SDL_CreateTextureFromSurface(app->renderer().sdl(), surface);
+    SDL_SetTextureBlendMode(whole, SDL_BLENDMODE_BLEND);
+    Texture plain(whole, w, h);
+    SDL_FreeSurface(surface);
+
+    using B = Texture::Band;
+    const std::vector<std::pair<int, B::Kind>> expected = {
+        {0, B::kClear}, {9, B::kMixed}, {20, B::kOpaque}, {44, B::kMixed}, {50, B::kClear}, {56, B::kMixed}};
+    ASSERT_EQ(banded->bands().size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(banded->bands()[i].y0, expected[i].first) << i;
+        EXPECT_EQ(banded->bands()[i].kind, expected[i].second) << i;
+        EXPECT_EQ(banded->bands()[i].y1, i + 1 < expected.size() ? expected[i + 1].first : h) << i;
+    }
+    EXPECT_TRUE(plain.bands().empty());
+
+    struct Row {
+        const char* what;
+        Rect rect;
+        bool clip;
+    };
+    const Row rows[] = {
+        {"on whole pixels", {30, 40, w, h}, false},
+        {"at fractions of a pixel", {112.6f, 20.3f, w - 0.4f, h + 0.3f}, false},
+        {"half off the top left", {-40.5f, -30.2f, w, h}, false},
+        {"half off the bottom right", {260, 140, w, h}, false},
+        {"clipped", {150, 60, w, h}, true},
+    };
+    auto frameWith = [&](const Texture& t, const Row& row) {
+        int id = SceneRendering::AddOverlay(0, [&](Renderer& r) {
+            // A patterned background, partly translucent, so any change of blending shows.
+            for (int x = 0; x < 320; x += 6) r.FillRect({static_cast<float>(x), 0, 3, 180}, {0.1f, 0.8f, 0.3f, 0.6f});
+            for (int y = 0; y < 180; y += 10) r.FillRect({0, static_cast<float>(y), 320, 4}, {0.9f, 0.2f, 0.7f});
+            if (row.clip) r.SetClip({160.5f, 70.2f, 50, 38});
+            r.DrawTexture(t, row.rect);
+            r.ClearClip();
+        });
+        app->Frame();
+        SceneRendering::RemoveOverlay(id);
+        std::vector<uint32_t> pixels(320 * 180);
+        EXPECT_EQ(SDL_RenderReadPixels(app->renderer().sdl(), nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), 320 * 4), 0);
+        return pixels;
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::vector<uint32_t> once = frameWith(plain, row);
+        std::vector<uint32_t> inBands = frameWith(*banded, row);
+        int different = 0, covered = 0;
+        for (size_t i = 0; i < once.size(); ++i) {
+            different += once[i] == inBands[i] ? 0 : 1;
+        }
+        // The picture was drawn at all: the frame differs from one without it.
+        std::vector<uint32_t> without = frameWith(plain, {row.what, {-500, -500, w, h}, row.clip});
+        for (size_t i = 0; i < once.size(); ++i) covered += once[i] == without[i] ? 0 : 1;
+        EXPECT_EQ(different, 0);
+        EXPECT_GT(covered, 300);
     }
 }
 
