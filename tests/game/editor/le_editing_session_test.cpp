@@ -32,17 +32,8 @@ using engine::MouseButton;
 using engine::Vec2;
 using engine::ui::UiDriver;
 
-class LEEditingSessionTest : public le_test::EditorTest {
+class LEEditingSessionTest : public le_test::EditorUiTest {
 protected:
-    void SetUp() override {
-        EditorTest::SetUp();
-        OpenEditor();
-        ui = std::make_unique<UiDriver>(*app);
-    }
-    void TearDown() override {
-        ui.reset();
-        EditorTest::TearDown();
-    }
     LEInspectors& inspectors() { return *LEInspectors::Instance; }
     engine::Camera& camera() { return *main().cameraController->mainCamera; }
 
@@ -169,7 +160,6 @@ protected:
         return n;
     }
 
-    std::unique_ptr<UiDriver> ui;
 };
 
 // One item of each kind, as typed into its inspector.

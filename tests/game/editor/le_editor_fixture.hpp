@@ -5,11 +5,13 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/input/input.hpp"
 #include "engine/platform/files.hpp"
+#include "engine/ui/ui_driver.hpp"
 #include "game/editor/le_main.hpp"
 #include "game/run/game_scenes.hpp"
 #include "test_support.hpp"
@@ -80,6 +82,22 @@ protected:
     std::string content;
     bool answer = true;  // to every question the editor asks
     std::vector<std::string> questions, told;
+};
+
+// The editor open, with a driver that clicks and types through its widgets.
+class EditorUiTest : public EditorTest {
+protected:
+    void SetUp() override {
+        EditorTest::SetUp();
+        OpenEditor();
+        ui = std::make_unique<engine::ui::UiDriver>(*app);
+    }
+    void TearDown() override {
+        ui.reset();
+        EditorTest::TearDown();
+    }
+
+    std::unique_ptr<engine::ui::UiDriver> ui;
 };
 
 }  // namespace le_test

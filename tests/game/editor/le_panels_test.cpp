@@ -13,23 +13,13 @@ namespace {
 using engine::Key;
 using engine::ui::UiDriver;
 
-class LEPanelsTest : public le_test::EditorTest {
+class LEPanelsTest : public le_test::EditorUiTest {
 protected:
-    void SetUp() override {
-        EditorTest::SetUp();
-        OpenEditor();
-        ui = std::make_unique<UiDriver>(*app);
-    }
-    void TearDown() override {
-        ui.reset();
-        EditorTest::TearDown();
-    }
     static size_t ActiveRows(const std::vector<LEDataListObject>& rows) {
         size_t n = 0;
         for (const auto& row : rows) n += row.itemToggle->gameObject().activeSelf() ? 1 : 0;
         return n;
     }
-    std::unique_ptr<UiDriver> ui;
 };
 
 TEST_F(LEPanelsTest, TheDataListHidesSurplusRowsAndTheSegmentListsDropThem) {
