@@ -58,6 +58,12 @@ ui::Button& BarButton(const std::string& name, GameObject& parent, const std::st
     return button;
 }
 
+ui::Button& BarButtonAt(const std::string& name, GameObject& parent, const std::string& text, float width, Vec2 at) {
+    auto& button = BarButton(name, parent, text, width);
+    ui::RectOf(button.gameObject()).Place({0.5f, 1}, at, {width, 52});
+    return button;
+}
+
 ui::ScrollView& List(const std::string& name, GameObject& parent, Vec2 size) {
     auto& view = ui::CreateScrollView(name, parent, size);
     if (auto* image = view.gameObject().GetComponent<ui::Image>()) image->color = {0.09f, 0.10f, 0.12f, 1};

@@ -28,6 +28,9 @@ engine::ui::Image& Window(const std::string& name, engine::GameObject& parent, e
                           const std::string& title, engine::ui::Label** titleOut = nullptr);
 engine::ui::Button& BarButton(const std::string& name, engine::GameObject& parent, const std::string& text,
                               float width = 170);
+// A bar button whose top middle stands at `at` from the top middle of its parent.
+engine::ui::Button& BarButtonAt(const std::string& name, engine::GameObject& parent, const std::string& text,
+                                float width, engine::Vec2 at);
 engine::ui::ScrollView& List(const std::string& name, engine::GameObject& parent, engine::Vec2 size);
 LEDataListObject ListRow(engine::GameObject& content, const std::string& text);
 // A field's caption: plain text, left-aligned, one line.

@@ -42,14 +42,10 @@ void LESegmentInspector::Build(GameObject& parent) {
     row("Stage Number", -240);
     stageNumberInput = &LEWidgets::NumberInput("SegmentStageNumber", *inspectorPanel, {kField, 52}, true);
     ui::RectOf(stageNumberInput->gameObject()).Place({1, 1}, {-16, -240}, {kField, 52});
-    addTileButton = &LEWidgets::BarButton("SegmentAddTile", *inspectorPanel, "New Tile", kButton);
-    ui::RectOf(addTileButton->gameObject()).Place({0.5f, 1}, {-kColumn, -316}, {kButton, 52});
-    addExistingTileButton = &LEWidgets::BarButton("SegmentAddExistingTile", *inspectorPanel, "Existing Tile", kButton);
-    ui::RectOf(addExistingTileButton->gameObject()).Place({0.5f, 1}, {kColumn, -316}, {kButton, 52});
-    renameButton = &LEWidgets::BarButton("SegmentRename", *inspectorPanel, "Rename", kWidth - 32);
-    ui::RectOf(renameButton->gameObject()).Place({0.5f, 1}, {0, -376}, {kWidth - 32, 52});
-    removeSegmentButton = &LEWidgets::BarButton("SegmentRemove", *inspectorPanel, "Remove From Workspace", kWidth - 32);
-    ui::RectOf(removeSegmentButton->gameObject()).Place({0.5f, 1}, {0, -436}, {kWidth - 32, 52});
+    addTileButton = &LEWidgets::BarButtonAt("SegmentAddTile", *inspectorPanel, "New Tile", kButton, {-kColumn, -316});
+    addExistingTileButton = &LEWidgets::BarButtonAt("SegmentAddExistingTile", *inspectorPanel, "Existing Tile", kButton, {kColumn, -316});
+    renameButton = &LEWidgets::BarButtonAt("SegmentRename", *inspectorPanel, "Rename", kWidth - 32, {0, -376});
+    removeSegmentButton = &LEWidgets::BarButtonAt("SegmentRemove", *inspectorPanel, "Remove From Workspace", kWidth - 32, {0, -436});
 
     stageNumberInput->onValueChanged.Subscribe([this](const std::string& text) { StageNumberUpdated(text); });
     stageNumberInput->onEndEdit.Subscribe([this](const std::string& text) { StageNumberEditEnded(text); });

@@ -30,20 +30,15 @@ void LETileInspector::Build(GameObject& parent) {
     for (size_t i = 0; i < 6; ++i) {
         std::string name = std::string("TileAdd") + kinds[i];
         std::erase(name, ' ');
-        *adds[i] = &LEWidgets::BarButton(name, *inspectorPanel, kinds[i], kButton);
         const float x = i % 2 == 0 ? -kColumn : kColumn;
         const float y = -158.0f - static_cast<float>(i / 2) * 60.0f;
-        ui::RectOf((*adds[i])->gameObject()).Place({0.5f, 1}, {x, y}, {kButton, 52});
+        *adds[i] = &LEWidgets::BarButtonAt(name, *inspectorPanel, kinds[i], kButton, {x, y});
         (*adds[i])->onClick.Subscribe([this, i] { AddItemOnClick(i); });
     }
-    moveUpButton = &LEWidgets::BarButton("TileMoveUp", *inspectorPanel, "Move Up", kButton);
-    ui::RectOf(moveUpButton->gameObject()).Place({0.5f, 1}, {-kColumn, -354}, {kButton, 52});
-    moveDownButton = &LEWidgets::BarButton("TileMoveDown", *inspectorPanel, "Move Down", kButton);
-    ui::RectOf(moveDownButton->gameObject()).Place({0.5f, 1}, {kColumn, -354}, {kButton, 52});
-    renameButton = &LEWidgets::BarButton("TileRename", *inspectorPanel, "Rename", kButton);
-    ui::RectOf(renameButton->gameObject()).Place({0.5f, 1}, {0, -414}, {kWidth - 32, 52});
-    removeTileButton = &LEWidgets::BarButton("TileRemove", *inspectorPanel, "Remove From Workspace", kWidth - 32);
-    ui::RectOf(removeTileButton->gameObject()).Place({0.5f, 1}, {0, -474}, {kWidth - 32, 52});
+    moveUpButton = &LEWidgets::BarButtonAt("TileMoveUp", *inspectorPanel, "Move Up", kButton, {-kColumn, -354});
+    moveDownButton = &LEWidgets::BarButtonAt("TileMoveDown", *inspectorPanel, "Move Down", kButton, {kColumn, -354});
+    renameButton = &LEWidgets::BarButtonAt("TileRename", *inspectorPanel, "Rename", kWidth - 32, {0, -414});
+    removeTileButton = &LEWidgets::BarButtonAt("TileRemove", *inspectorPanel, "Remove From Workspace", kWidth - 32, {0, -474});
     removeTileButtonText = removeTileButton->gameObject().GetComponentInChildren<ui::Label>(true);
     moveUpButton->onClick.Subscribe([this] { MoveUpOnClick(); });
     moveDownButton->onClick.Subscribe([this] { MoveDownOnClick(); });
