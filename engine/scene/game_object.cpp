@@ -24,6 +24,9 @@ GameObject::GameObject(std::string name, Scene& scene)
 
 GameObject::~GameObject() {
     Registry().erase(id_);
+    for (auto& c : components_) {
+        if (c->inPhases_) scene_->LeavePhases(*c);  // not expected: destroyed objects have left
+    }
     components_.clear();
 }
 
@@ -48,6 +51,7 @@ GameObject& GameObject::Instantiate(const GameObject& original, Transform* paren
         auto clone = c->Clone();
         clone->owner_ = &copy;
         clone->awoken_ = clone->started_ = clone->enabledCalled_ = false;
+        clone->order_ = copy.nextComponentOrder_++;  // inactive: in no phase list yet
         copy.components_.push_back(std::move(clone));
     }
     for (auto* child : original.transform_.children_) {
@@ -100,7 +104,10 @@ void GameObject::SetActive(bool active) {
 
 void GameObject::PropagateActivation(bool wasActive) {
     bool now = ComputeActiveInHierarchy();
-    activeInHierarchy_ = now;
+    if (now != activeInHierarchy_) {
+        activeInHierarchy_ = now;
+        scene_->SyncPhases(*this);
+    }
     if (wasActive == now) return;
     if (now) {
         ActivateComponents();
@@ -146,9 +153,11 @@ void GameObject::DeactivateComponents() {
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
     component->owner_ = this;
+    component->order_ = nextComponentOrder_++;
     StructureChanged(*this);
     Component* c = component.get();
     components_.push_back(std::move(component));
+    scene_->SyncPhases(*c);
     if (activeInHierarchy()) {
         c->awoken_ = true;
         c->Awake();
@@ -165,6 +174,7 @@ void GameObject::RemoveComponent(Component* component) {
         StructureChanged(*this);
         if (component->enabledCalled_) component->OnDisable();
         if (component->awoken_) component->OnDestroy();
+        scene_->LeavePhases(*component);
         components_.erase(it);
         return;
     }
@@ -184,6 +194,7 @@ void GameObject::StopAllRoutines() { RoutineScheduler::Instance().StopAll(id_); 
 void GameObject::MarkDestroyed() {
     destroyPending_ = true;
     activeInHierarchy_ = false;
+    scene_->SyncPhases(*this);
     StructureChanged(*this);
     // A destroyed object is gone for everyone at once, its routines included.
     RoutineScheduler::Instance().StopAll(id_);
@@ -219,8 +230,10 @@ void GameObject::MoveToSceneOf(const GameObject& other) { MoveToScene(*other.sce
 void GameObject::MoveToScene(Scene& target) {
     if (scene_ == &target) return;
     StructureChanged(*this);
+    scene_->LeavePhases(*this);
     target.Adopt(scene_->Release(*this));
     scene_ = &target;
+    target.SyncPhases(*this);
     for (auto* child : transform_.children_) child->gameObject().MoveToScene(target);
 }
 
