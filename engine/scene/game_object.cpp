@@ -46,7 +46,6 @@ GameObject& GameObject::Instantiate(const GameObject& original, Transform* paren
     copy.transform_.SetLocalPosition(original.transform_.localPosition_);
     copy.transform_.SetLocalRotation(original.transform_.localRotation_);
     copy.transform_.SetLocalScale(original.transform_.localScale_);
-    if (parent) copy.transform_.SetParent(parent, false);
     for (auto& c : original.components_) {
         auto clone = c->Clone();
         clone->owner_ = &copy;
@@ -57,6 +56,9 @@ GameObject& GameObject::Instantiate(const GameObject& original, Transform* paren
     for (auto* child : original.transform_.children_) {
         Instantiate(child->gameObject(), &copy.transform_);
     }
+    // Placed once complete: a parent inside the original's tree would otherwise
+    // have the copy copy itself without end.
+    if (parent) copy.transform_.SetParent(parent, false);
     copy.SetActive(original.activeSelf_);
     return copy;
 }
