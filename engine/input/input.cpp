@@ -89,6 +89,12 @@ void Input::SetClipboardText(const std::string& text) { S().clipboard = text; }
 bool Input::GetPadButton(PadButton b) { return b < PadButton::Count && S().padHeld[P(b)]; }
 bool Input::GetPadButtonDown(PadButton b) { return b < PadButton::Count && S().padDown[P(b)]; }
 bool Input::GetPadButtonUp(PadButton b) { return b < PadButton::Count && S().padUp[P(b)]; }
+bool Input::AnyPadButton() {
+    for (bool held : S().padHeld) {
+        if (held) return true;
+    }
+    return false;
+}
 bool Input::AnyPadButtonDown() {
     for (bool d : S().padDown) {
         if (d) return true;

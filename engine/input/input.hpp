@@ -73,6 +73,7 @@ public:
     static bool GetPadButtonDown(PadButton button);
     static bool GetPadButtonUp(PadButton button);
     static bool AnyPadButtonDown();
+    static bool AnyPadButton();  // any held
     static Vec2 padStick();  // the left stick, -1..1 each way, y down
     static int padsConnected();
     static InputDevice lastDevice();
