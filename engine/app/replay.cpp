@@ -22,12 +22,8 @@ void AppendInputText(std::string& out) {
         out += tag;
         out.append(digits, end);
     };
-    // Most frames hold no key and no pad button: one sweep without branches finds that.
-    bool anyKey = false;
-    for (int k = 1; k < static_cast<int>(Key::Count); ++k) {
-        anyKey |= Input::GetKey(static_cast<Key>(k)) | Input::GetKeyDown(static_cast<Key>(k));
-    }
-    if (anyKey) {
+    // Most frames hold no key and no pad button: asked first, without a sweep.
+    if (Input::AnyKeyHeldOrDown()) {
         for (int k = 1; k < static_cast<int>(Key::Count); ++k) {
             auto key = static_cast<Key>(k);
             if (Input::GetKey(key)) put('k', k);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 namespace {
@@ -70,6 +71,10 @@ std::optional<PadButton> PadButtonFromName(std::string_view name) {
 }
 
 bool Input::GetKeyUp(Key key) { return S().up[K(key)]; }
+bool Input::AnyKeyHeldOrDown() {
+    // A replay writes the keys every frame; most frames hold none.
+    return std::memchr(keyHeld_.data(), true, keyHeld_.size()) || std::memchr(keyDown_.data(), true, keyDown_.size());
+}
 bool Input::AnyKeyDown() {
     for (bool d : keyDown_) {
         if (d) return true;

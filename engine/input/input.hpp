@@ -55,6 +55,7 @@ public:
     static bool GetKeyDown(Key key) { return keyDown_[static_cast<size_t>(key)]; }  // went down this frame
     static bool GetKeyUp(Key key);    // went up this frame
     static bool AnyKeyDown();
+    static bool AnyKeyHeldOrDown();  // held, or went down this frame
 
     // Screen pixels, origin at the top left of the window.
     static Vec2 mousePosition();
