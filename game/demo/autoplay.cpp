@@ -103,6 +103,18 @@ int FirstStep(Test holds) {
     return low;
 }
 
+// The same, looked for from about the step `guess` (her x sums stray from
+// start + k * step by far less than a step).
+template <typename Test>
+int FirstStepNear(float guess, Test holds) {
+    constexpr int kLast = Lookahead::kSteps;
+    if (!(guess > -1e6f && guess < 1e6f)) return FirstStep(holds);
+    int k = guess <= 0 ? 0 : guess >= kLast ? kLast : static_cast<int>(guess);
+    while (k > 0 && holds(k - 1)) --k;
+    while (k < kLast && !holds(k)) ++k;
+    return k;
+}
+
 // The same, looked for from about where the clock reads `seconds` (its float
 // sums stray from k * kStep by far less than a step).
 template <typename Test>
@@ -203,25 +215,31 @@ void Lookahead::Reset(const World& world, const Body& start) {
     if (stepByStep_) return;
     std::array<float, kSteps> x;  // her left edge at each step, summed as SurvivedFor sums it
     x[0] = start.x;
+#pragma GCC unroll 8
     for (int k = 1; k < kSteps; ++k) x[k] = x[k - 1] + step;
     // Each side of a test in x holds from some step on, or fails from some step on,
-    // since x only grows: she is beside the piece where both hold.
+    // since x only grows: she is beside the piece where both hold. Each is looked
+    // for from the step at which her left edge would pass `edge`.
+    const float perStep = 1 / step;
+    auto near = [&](float edge) { return (edge - start.x) * perStep; };
     for (const auto& f : world.floors) {
         const int piece = static_cast<int>(floors_.size());
         const float margin = 0;  // what Hits allows at a floor's side
         floors_.push_back({f.y + f.h, f.y - margin, f.y + f.h + margin, f.h < kPlatformThickness});
-        AddSpan(FirstStep([&](int k) { return !(x[k] + kWidth <= f.x); }),
-                FirstStep([&](int k) { return x[k] >= f.x + f.w; }), kUnder, piece);
-        AddSpan(FirstStep([&](int k) { return x[k] + kWidth > f.x - margin; }),
-                FirstStep([&](int k) { return !(x[k] < f.x + f.w + margin); }), kSide, piece);
-        AddSpan(FirstStep([&](int k) { return x[k] + kWidth + 0.3f > f.x; }),
-                FirstStep([&](int k) { return !(x[k] < f.x + f.w); }), kAhead, piece);
+        const float left = near(f.x - kWidth), right = near(f.x + f.w);
+        AddSpan(FirstStepNear(left, [&](int k) { return !(x[k] + kWidth <= f.x); }),
+                FirstStepNear(right, [&](int k) { return x[k] >= f.x + f.w; }), kUnder, piece);
+        AddSpan(FirstStepNear(left, [&](int k) { return x[k] + kWidth > f.x - margin; }),
+                FirstStepNear(right, [&](int k) { return !(x[k] < f.x + f.w + margin); }), kSide, piece);
+        AddSpan(FirstStepNear(left - 0.3f * perStep, [&](int k) { return x[k] + kWidth + 0.3f > f.x; }),
+                FirstStepNear(right, [&](int k) { return !(x[k] < f.x + f.w); }), kAhead, piece);
     }
     for (const auto& o : world.obstacles) {
         const int piece = static_cast<int>(obstacles_.size());
         obstacles_.push_back({o.y - kMargin, o.y + o.h + kMargin});
-        AddSpan(FirstStep([&](int k) { return x[k] + kWidth > o.x - kMargin; }),
-                FirstStep([&](int k) { return !(x[k] < o.x + o.w + kMargin); }), kObstacle, piece);
+        AddSpan(FirstStepNear(near(o.x - kMargin - kWidth), [&](int k) { return x[k] + kWidth > o.x - kMargin; }),
+                FirstStepNear(near(o.x + o.w + kMargin), [&](int k) { return !(x[k] < o.x + o.w + kMargin); }),
+                kObstacle, piece);
     }
     std::sort(changes_.begin(), changes_.end(), [](const Change& a, const Change& b) { return a.step < b.step; });
 }
@@ -230,8 +248,13 @@ const Lookahead::Arc* Lookahead::ArcFrom(float feet, float vy, float fall) const
     constexpr size_t kArcs = 32;
     if (!(std::isfinite(feet) && std::isfinite(vy) && std::isfinite(fall) && fall > 0)) return nullptr;
     const uint32_t f0 = std::bit_cast<uint32_t>(feet), v0 = std::bit_cast<uint32_t>(vy), g = std::bit_cast<uint32_t>(fall);
-    for (const Arc& a : arcs_) {
-        if (a.feet0 == f0 && a.vy0 == v0 && a.fall == g) return &a;
+    auto same = [&](const Arc& a) { return a.feet0 == f0 && a.vy0 == v0 && a.fall == g; };
+    if (lastArc_ < arcs_.size() && same(arcs_[lastArc_])) return &arcs_[lastArc_];
+    for (size_t i = 0; i < arcs_.size(); ++i) {
+        if (same(arcs_[i])) {
+            lastArc_ = i;
+            return &arcs_[i];
+        }
     }
     if (arcs_.empty()) arcs_.reserve(kArcs);  // once: the arcs stay where they are
     size_t slot = arcs_.size();
@@ -256,6 +279,7 @@ const Lookahead::Arc* Lookahead::ArcFrom(float feet, float vy, float fall) const
     }
     // A start that is never looked up (fall 0 is refused above) when the sums overflow.
     a.feet0 = f0, a.vy0 = v0, a.fall = finite ? g : 0;
+    lastArc_ = slot;
     return finite ? &a : nullptr;
 }
 

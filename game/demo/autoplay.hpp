@@ -100,6 +100,7 @@ public:
         std::vector<Change> changes_;  // by step
         mutable std::vector<Arc> arcs_;
         mutable size_t nextArc_ = 0;  // the one replaced next
+        mutable size_t lastArc_ = 0;  // the one found last
     };
 
 private:
