@@ -63,8 +63,11 @@ void Transform::DeliverPlacementChanges() {
 }
 
 const Transform::World& Transform::WorldPlacement() const {
+    // No transform at all changed since it was last found fresh.
+    if (world_.checkedAt == tick_ && world_.at != 0) return world_;
     bool fresh = world_.at != 0;
     for (const Transform* t = this; fresh && t; t = t->parent_) fresh = t->changedAt_ <= world_.at;
+    world_.checkedAt = tick_;
     if (fresh) return world_;
     if (parent_) {
         const World& p = parent_->WorldPlacement();

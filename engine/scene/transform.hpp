@@ -117,6 +117,7 @@ private:
     // or one above it changes (each change takes a new tick).
     struct World {
         uint64_t at = 0;  // the tick it was worked out at; 0: never
+        uint64_t checkedAt = 0;  // the tick it was last found fresh at (nothing changed since)
         Vec3 position;
         Quat rotation;
         Vec3 scale;
