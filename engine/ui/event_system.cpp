@@ -18,21 +18,6 @@ constexpr float kRepeatInterval = 0.04f;  // seconds between repeats
 
 
 
-// Written as two loops so that the compiler takes the first keys sixteen at a time.
-bool AnyKeyHeldOrDown() {
-    constexpr size_t kCount = static_cast<size_t>(Key::Count), kBlocks = kCount / 16 * 16;
-    unsigned char any = 0;
-    for (size_t i = 0; i < kBlocks; ++i) {
-        any |= static_cast<unsigned char>(Input::GetKey(static_cast<Key>(i))) |
-               static_cast<unsigned char>(Input::GetKeyDown(static_cast<Key>(i)));
-    }
-    for (size_t i = kBlocks; i < kCount; ++i) {
-        any |= static_cast<unsigned char>(Input::GetKey(static_cast<Key>(i))) |
-               static_cast<unsigned char>(Input::GetKeyDown(static_cast<Key>(i)));
-    }
-    return any != 0;
-}
-
 bool IsRaycastTarget(const GameObject& o) {
     for (auto& c : o.components()) {
         auto* g = ComponentAs<Graphic>(c.get());
@@ -83,7 +68,7 @@ bool EventSystem::ShiftHeld() { return Input::GetKey(Key::LeftShift) || Input::G
 
 void EventSystem::ReadKeys() {
     // All keys up and none pressed last pass and this one: every key reads as before.
-    if (!keysInUse_ && !AnyKeyHeldOrDown()) return;
+    if (!keysInUse_ && !Input::AnyKeyHeldOrDown()) return;
     bool inUse = false;
     float dt = Time::unscaledDeltaTime();
     for (size_t i = 0; i < held_.size(); ++i) {
