@@ -190,17 +190,34 @@ WorldCounts Count(const b2World& w) {
     return c;
 }
 
-// A frame beside Box2D stepping a copy of the same world, the copy taken afresh
-// each round so both see the same stretch of level.
+// Seconds per step of Box2D stepping copies of the world alone. Each copy is
+// stepped for one second of game time only: stepped on for minutes, its bodies
+// fall through the level's gaps or come to rest, and the baseline would time a
+// different world from one round to the next.
+double Box2DStep(const b2World& world, float dt, int velocityIterations, int positionIterations, double seconds) {
+    const int stepsPerCopy = static_cast<int>(1.0f / dt);
+    double elapsed = 0;
+    long steps = 0;
+    while (elapsed < seconds) {
+        auto copy = CopyOf(world);
+        auto start = bench::Clock::now();
+        for (int i = 0; i < stepsPerCopy; ++i) copy->Step(dt, velocityIterations, positionIterations);
+        elapsed += std::chrono::duration<double>(bench::Clock::now() - start).count();
+        steps += stepsPerCopy;
+    }
+    return elapsed / static_cast<double>(steps);
+}
+
+// A frame beside Box2D stepping copies of the same world, taken afresh each
+// round so both see the same stretch of level.
 void FrameBesideBox2D(Run& run, const std::string& name) {
     std::vector<double> frame, logic, box2d;
     WorldCounts counts;
     auto& physics = run.physics();
     float dt = engine::Time::fixedDeltaTime();
     for (int round = 0; round < 9; ++round) {
-        auto copy = CopyOf(physics.box2d());
-        counts = Count(*copy);
-        box2d.push_back(bench::TimeSlice([&] { copy->Step(dt, physics.velocityIterations, physics.positionIterations); }, 0.03));
+        counts = Count(physics.box2d());
+        box2d.push_back(Box2DStep(physics.box2d(), dt, physics.velocityIterations, physics.positionIterations, 0.03));
         double playerBefore = run.player->seconds;
         long frames = 0;
         double perFrame = bench::TimeSlice([&] { run.app->Frame(); ++frames; }, 0.03);

@@ -103,6 +103,18 @@ int FirstStep(Test holds) {
     return low;
 }
 
+// The same, looked for from about the step `guess` (her x sums stray from
+// start + k * step by far less than a step).
+template <typename Test>
+int FirstStepNear(float guess, Test holds) {
+    constexpr int kLast = Lookahead::kSteps;
+    if (!(guess > -1e6f && guess < 1e6f)) return FirstStep(holds);
+    int k = guess <= 0 ? 0 : guess >= kLast ? kLast : static_cast<int>(guess);
+    while (k > 0 && holds(k - 1)) --k;
+    while (k < kLast && !holds(k)) ++k;
+    return k;
+}
+
 // The same, looked for from about where the clock reads `seconds` (its float
 // sums stray from k * kStep by far less than a step).
 template <typename Test>
@@ -203,27 +215,158 @@ void Lookahead::Reset(const World& world, const Body& start) {
     if (stepByStep_) return;
     std::array<float, kSteps> x;  // her left edge at each step, summed as SurvivedFor sums it
     x[0] = start.x;
+#pragma GCC unroll 8
     for (int k = 1; k < kSteps; ++k) x[k] = x[k - 1] + step;
     // Each side of a test in x holds from some step on, or fails from some step on,
-    // since x only grows: she is beside the piece where both hold.
+    // since x only grows: she is beside the piece where both hold. Each is looked
+    // for from the step at which her left edge would pass `edge`.
+    const float perStep = 1 / step;
+    auto near = [&](float edge) { return (edge - start.x) * perStep; };
     for (const auto& f : world.floors) {
         const int piece = static_cast<int>(floors_.size());
         const float margin = 0;  // what Hits allows at a floor's side
         floors_.push_back({f.y + f.h, f.y - margin, f.y + f.h + margin, f.h < kPlatformThickness});
-        AddSpan(FirstStep([&](int k) { return !(x[k] + kWidth <= f.x); }),
-                FirstStep([&](int k) { return x[k] >= f.x + f.w; }), kUnder, piece);
-        AddSpan(FirstStep([&](int k) { return x[k] + kWidth > f.x - margin; }),
-                FirstStep([&](int k) { return !(x[k] < f.x + f.w + margin); }), kSide, piece);
-        AddSpan(FirstStep([&](int k) { return x[k] + kWidth + 0.3f > f.x; }),
-                FirstStep([&](int k) { return !(x[k] < f.x + f.w); }), kAhead, piece);
+        const float left = near(f.x - kWidth), right = near(f.x + f.w);
+        AddSpan(FirstStepNear(left, [&](int k) { return !(x[k] + kWidth <= f.x); }),
+                FirstStepNear(right, [&](int k) { return x[k] >= f.x + f.w; }), kUnder, piece);
+        AddSpan(FirstStepNear(left, [&](int k) { return x[k] + kWidth > f.x - margin; }),
+                FirstStepNear(right, [&](int k) { return !(x[k] < f.x + f.w + margin); }), kSide, piece);
+        AddSpan(FirstStepNear(left - 0.3f * perStep, [&](int k) { return x[k] + kWidth + 0.3f > f.x; }),
+                FirstStepNear(right, [&](int k) { return !(x[k] < f.x + f.w); }), kAhead, piece);
     }
     for (const auto& o : world.obstacles) {
         const int piece = static_cast<int>(obstacles_.size());
         obstacles_.push_back({o.y - kMargin, o.y + o.h + kMargin});
-        AddSpan(FirstStep([&](int k) { return x[k] + kWidth > o.x - kMargin; }),
-                FirstStep([&](int k) { return !(x[k] < o.x + o.w + kMargin); }), kObstacle, piece);
+        AddSpan(FirstStepNear(near(o.x - kMargin - kWidth), [&](int k) { return x[k] + kWidth > o.x - kMargin; }),
+                FirstStepNear(near(o.x + o.w + kMargin), [&](int k) { return !(x[k] < o.x + o.w + kMargin); }),
+                kObstacle, piece);
     }
     std::sort(changes_.begin(), changes_.end(), [](const Change& a, const Change& b) { return a.step < b.step; });
+}
+
+const Lookahead::Arc* Lookahead::ArcFrom(float feet, float vy, float fall) const {
+    constexpr size_t kArcs = 32;
+    if (!(std::isfinite(feet) && std::isfinite(vy) && std::isfinite(fall) && fall > 0)) return nullptr;
+    const uint32_t f0 = std::bit_cast<uint32_t>(feet), v0 = std::bit_cast<uint32_t>(vy), g = std::bit_cast<uint32_t>(fall);
+    auto same = [&](const Arc& a) { return a.feet0 == f0 && a.vy0 == v0 && a.fall == g; };
+    if (lastArc_ < arcs_.size() && same(arcs_[lastArc_])) return &arcs_[lastArc_];
+    for (size_t i = 0; i < arcs_.size(); ++i) {
+        if (same(arcs_[i])) {
+            lastArc_ = i;
+            return &arcs_[i];
+        }
+    }
+    if (arcs_.empty()) arcs_.reserve(kArcs);  // once: the arcs stay where they are
+    size_t slot = arcs_.size();
+    if (slot < kArcs) {
+        arcs_.emplace_back();
+    } else {
+        slot = nextArc_;
+        nextArc_ = (nextArc_ + 1) % kArcs;
+    }
+    Arc& a = arcs_[slot];
+    a.feet[0] = feet;
+    a.vy[0] = vy;
+    a.peak = 0;
+    bool finite = true;
+    for (int i = 1; i <= kSteps; ++i) {
+        vy -= fall;
+        feet += vy * kStep;
+        a.vy[i] = vy;
+        a.feet[i] = feet;
+        if (vy > 0) a.peak = i;
+        finite = finite && std::isfinite(feet);
+    }
+    // A start that is never looked up (fall 0 is refused above) when the sums overflow.
+    a.feet0 = f0, a.vy0 = v0, a.fall = finite ? g : 0;
+    lastArc_ = slot;
+    return finite ? &a : nullptr;
+}
+
+namespace {
+
+// The first index in [low, high) at which a test holds that, once it holds, holds
+// at every later index (high if it never does).
+template <typename Test>
+int FirstIndex(int low, int high, Test holds) {
+    while (low < high) {
+        int mid = low + (high - low) / 2;
+        if (holds(mid)) {
+            high = mid;
+        } else {
+            low = mid + 1;
+        }
+    }
+    return low;
+}
+
+}  // namespace
+
+int Lookahead::FirstEvent(const Arc& arc, int from, int to, const Beside& beside) const {
+    const auto& feet = arc.feet;
+    int first = to;
+    // Where her feet only rise, "her top is above the piece's bottom" turns true once
+    // and "her bottom is below its top" false once; where they only fall, the other
+    // way round. So the first step she overlaps the piece is found by halving.
+    auto overlap = [&](int low, int high, bool rising, auto above, auto below) {
+        high = std::min(high, first);
+        if (low >= high) return;
+        if (rising) {
+            if (!above(high - 1) || !below(low)) return;
+            int j = FirstIndex(low, high, above);
+            if (below(j)) first = j;
+        } else {
+            if (!below(high - 1) || !above(low)) return;
+            int j = FirstIndex(low, high, below);
+            if (above(j)) first = j;
+        }
+    };
+    for (bool rising : {true, false}) {
+        const int low = rising ? from : std::max(from, arc.peak + 1);
+        const int high = rising ? std::min(to, arc.peak + 1) : to;
+        if (low >= high) continue;
+        // Hits, standing (she does not slide in the air).
+        for (uint64_t m = beside[kObstacle]; m; m &= m - 1) {
+            const Obstacle& o = obstacles_[std::countr_zero(m)];
+            overlap(
+                low, high, rising,
+                [&](int j) {
+                    float y1 = feet[j] + kStandingHeight;
+                    return y1 > o.low;
+                },
+                [&](int j) {
+                    float y0 = feet[j] + 0.02f;
+                    return y0 < o.high;
+                });
+        }
+        for (uint64_t m = beside[kSide]; m; m &= m - 1) {
+            const Floor& f = floors_[std::countr_zero(m)];
+            overlap(
+                low, high, rising,
+                [&](int j) {
+                    float y1 = feet[j] + kStandingHeight;
+                    return y1 > f.low;
+                },
+                [&](int j) {
+                    float y0 = feet[j] + 0.02f;
+                    float y0Floor = y0 + kFloorTolerance;
+                    return y0Floor < f.high;
+                });
+        }
+        if (rising) continue;
+        // Coming down: a top crossed from above (the step before still above it,
+        // which turns false once), or too deep.
+        for (uint64_t m = beside[kUnder]; m; m &= m - 1) {
+            const Floor& f = floors_[std::countr_zero(m)];
+            const int end = std::min(high, first);
+            if (low >= end || !(feet[end - 1] <= f.top)) continue;
+            int j = FirstIndex(low, end, [&](int i) { return feet[i] <= f.top; });
+            if (feet[j - 1] >= f.top - 0.02f) first = j;
+        }
+        const int end = std::min(high, first);
+        if (low < end && feet[end - 1] < -3) first = FirstIndex(low, end, [&](int i) { return feet[i] < -3; });
+    }
+    return first;
 }
 
 bool Lookahead::Hits(const Beside& beside, const Body& body) const {
@@ -338,10 +481,40 @@ float Lookahead::SurvivedFor(const Plan& plan, float horizon) const {
         if (!body.onGround) {
             // In the air the steps only differ by the second jump and the pieces beside her.
             body.sliding = false;
+            const Arc* arc = nullptr;
+            int base = 0;  // the step at which she is at the arc's start
             while (++k < limitStep) {
                 if (k == secondStep && body.canDoubleJump) {
                     body.vy = world_->jumpSpeed;
                     body.canDoubleJump = false;
+                    arc = nullptr;
+                } else {
+                    if (!arc && (arc = ArcFrom(body.feet, body.vy, fall))) base = k;
+                    if (arc) {
+                        // The steps until something can happen are the arc's: passed in one go.
+                        reach(k + 1);
+                        int until = limitStep;
+                        if (body.canDoubleJump && secondStep > k) until = std::min(until, secondStep);
+                        for (size_t c = change; c < changes_.size(); ++c) {
+                            if (changes_[c].test != kAhead) {  // what lies ahead matters only on the ground
+                                until = std::min(until, changes_[c].step - 1);
+                                break;
+                            }
+                        }
+                        const int to = FirstEvent(*arc, k - base + 1, until - base + 1, beside) + base - 1;
+                        if (to > k) {
+                            body.feet = arc->feet[to - base];
+                            body.vy = arc->vy[to - base];
+                            reach(to);
+                            k = to;
+                            if (k >= limitStep) break;
+                            if (k == secondStep && body.canDoubleJump) {
+                                body.vy = world_->jumpSpeed;
+                                body.canDoubleJump = false;
+                                arc = nullptr;
+                            }
+                        }
+                    }
                 }
                 reach(k + 1);
                 float feet = body.feet;

@@ -78,8 +78,19 @@ public:
             Test test;
             int piece;
         };
+        // A flight's heights and speeds after each step from a start, as the step
+        // loop sums them; kept between frames, since take-offs repeat their heights.
+        struct Arc {
+            uint32_t feet0 = 0, vy0 = 0, fall = 0;  // the start's bits
+            int peak = 0;                            // the last step still rising (0: none)
+            std::array<float, kSteps + 1> feet, vy;
+        };
         bool Hits(const Beside& beside, const Body& body) const;
         void AddSpan(int from, int to, Test test, int piece);
+        const Arc* ArcFrom(float feet, float vy, float fall) const;
+        // The first of the arc's steps in [from, to) at which she could land, hit
+        // something or fall too far with these pieces beside her (to if none).
+        int FirstEvent(const Arc& arc, int from, int to, const Beside& beside) const;
 
         const World* world_ = nullptr;
         Body start_;
@@ -87,6 +98,9 @@ public:
         std::vector<Floor> floors_;
         std::vector<Obstacle> obstacles_;
         std::vector<Change> changes_;  // by step
+        mutable std::vector<Arc> arcs_;
+        mutable size_t nextArc_ = 0;  // the one replaced next
+        mutable size_t lastArc_ = 0;  // the one found last
     };
 
 private:

@@ -25,10 +25,14 @@ struct Outcomes {
 
 // Compares the two for the plans the player tries: the plan-less run, a slide,
 // take-offs at the planner's own step times (single, double, after a slide), a
-// last-chance second jump, and odd times and horizons between the steps.
+// last-chance second jump, and odd times and horizons between the steps. Both a
+// new look ahead and one kept across all the worlds (with the flights it keeps
+// from earlier ones, as the player's own does between frames) are asked.
 void Compare(const World& world, const Body& start, Outcomes& out, std::mt19937& random) {
+    static AutoPlayer::Lookahead kept;
     AutoPlayer::Lookahead ahead;
     ahead.Reset(world, start);
+    kept.Reset(world, start);
     std::vector<std::pair<Plan, float>> plans;
     std::uniform_real_distribution<float> horizonIn(0.05f, 2.3f), timeIn(0.0f, 1.5f);
     const float apex = world.jumpSpeed / world.gravity;
@@ -51,10 +55,11 @@ void Compare(const World& world, const Body& start, Outcomes& out, std::mt19937&
     plans.push_back({Plan{0.3f, 0.6f, false}, 3.0f});  // past the shared tables: step by step
     for (const auto& [plan, horizon] : plans) {
         float expected = AutoPlayer::SurvivedFor(world, start, plan, horizon);
-        float got = ahead.SurvivedFor(plan, horizon);
+        float got = ahead.SurvivedFor(plan, horizon), gotKept = kept.SurvivedFor(plan, horizon);
         ++out.plans;
         if (expected < horizon) ++out.cutShort;
         if (expected >= horizon) ++out.lasted;
+        if (gotKept != expected) got = gotKept;
         if (got != expected) {
             if (out.mismatches++ == 0) {
                 char line[256];
