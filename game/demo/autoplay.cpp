@@ -593,6 +593,18 @@ void AutoPlayer::PlanOnGround(const Lookahead& ahead) {
     plannedSecondJump_ = clock_ + apex;
 }
 
+engine::Rect AutoPlayer::BoundsOf(const engine::Collider& collider) {
+    // The level's pieces stand still while she passes them: their bounds are
+    // worked out again only when their placement or a collider setting changed.
+    const uint64_t object = collider.gameObject().id(), placement = collider.transform().WorldVersion(),
+                   settings = engine::ColliderSettings::changes();
+    KnownBounds& known = knownBounds_[(reinterpret_cast<uintptr_t>(&collider) >> 4) % knownBounds_.size()];
+    if (known.collider != &collider || known.object != object || known.placement != placement || known.settings != settings) {
+        known = {&collider, object, placement, settings, collider.bounds()};
+    }
+    return known.bounds;
+}
+
 void AutoPlayer::EndlessRetry() {
     if (!retryEndlessRuns || TempData::CurrentGameMode != GameMode::Endless) return;
     deadFor_ += engine::Time::deltaTime();
@@ -644,10 +656,10 @@ void AutoPlayer::Update() {
         return (mask & (1u << std::clamp(c.gameObject().layer(), 0, 31))) != 0;
     };
     for (auto* c : nearby_) {
-        if (onLayers(*c, groundMask) && !c->isTrigger) world.floors.push_back(c->bounds());
+        if (onLayers(*c, groundMask) && !c->isTrigger) world.floors.push_back(BoundsOf(*c));
     }
     for (auto* c : nearby_) {
-        if (onLayers(*c, obstacleMask)) world.obstacles.push_back(c->bounds());
+        if (onLayers(*c, obstacleMask)) world.obstacles.push_back(BoundsOf(*c));
     }
 
     if (heroine->isFlappyBird) {

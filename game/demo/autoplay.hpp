@@ -105,6 +105,7 @@ public:
 
 private:
     void PlanOnGround(const Lookahead& ahead);
+    engine::Rect BoundsOf(const engine::Collider& collider);
     void EndlessRetry();
 
     float clock_ = 0;              // seconds since the autoplay started
@@ -117,4 +118,10 @@ private:
     std::vector<engine::Collider*> nearby_;
     World world_;
     Lookahead lookahead_;
+    struct KnownBounds {
+        const engine::Collider* collider = nullptr;
+        uint64_t object = 0, placement = 0, settings = 0;  // what they were worked out for
+        engine::Rect bounds;
+    };
+    std::array<KnownBounds, 64> knownBounds_{};
 };
