@@ -154,12 +154,7 @@ void App::Frame() {
     Input::BeginFrame();
     if (last) quit_ = true;
 
-    if (!config_.headless && Time::targetFrameRate() > 0) {
-        double budget = 1.0 / Time::targetFrameRate();
-        double used = static_cast<double>(SDL_GetPerformanceCounter() - lastCounter_) /
-                      static_cast<double>(SDL_GetPerformanceFrequency());
-        if (used < budget) SDL_Delay(static_cast<Uint32>((budget - used) * 1000.0));
-    }
+    if (!config_.headless && Time::targetFrameRate() > 0) SleepUntil(pacer_.NextStart(CounterSeconds(), Time::targetFrameRate()));
 }
 
 void App::RequestClose() {

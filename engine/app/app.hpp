@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/app/backend.hpp"
+#include "engine/app/frame_pacer.hpp"
 #include "engine/core/event.hpp"
 
 namespace engine {
@@ -98,6 +99,7 @@ private:
     float physicsAccumulator_ = 0;
     size_t undrawnShapes_ = 0;  // queued in the last frame, which was not drawn
     unsigned long long lastCounter_ = 0;
+    FramePacer pacer_;
     static inline App* current_ = nullptr;
 };
 

@@ -22,10 +22,13 @@ void AppendInputText(std::string& out) {
         out += tag;
         out.append(digits, end);
     };
-    for (int k = 1; k < static_cast<int>(Key::Count); ++k) {
-        auto key = static_cast<Key>(k);
-        if (Input::GetKey(key)) put('k', k);
-        else if (Input::GetKeyDown(key)) put('t', k);
+    // Most frames hold no key and no pad button: asked first, without a sweep.
+    if (Input::AnyKeyHeldOrDown()) {
+        for (int k = 1; k < static_cast<int>(Key::Count); ++k) {
+            auto key = static_cast<Key>(k);
+            if (Input::GetKey(key)) put('k', k);
+            else if (Input::GetKeyDown(key)) put('t', k);
+        }
     }
     Vec2 m = Input::mousePosition();
     for (int b = 0; b < 3; ++b) {
@@ -35,8 +38,10 @@ void AppendInputText(std::string& out) {
         put('@', std::lround(m.x));
         put(',', std::lround(m.y));
     }
-    for (int b = 0; b < static_cast<int>(PadButton::Count); ++b) {
-        if (Input::GetPadButton(static_cast<PadButton>(b))) put('p', b);
+    if (Input::AnyPadButton()) {
+        for (int b = 0; b < static_cast<int>(PadButton::Count); ++b) {
+            if (Input::GetPadButton(static_cast<PadButton>(b))) put('p', b);
+        }
     }
 }
 

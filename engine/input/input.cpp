@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 namespace {
@@ -70,6 +71,10 @@ std::optional<PadButton> PadButtonFromName(std::string_view name) {
 }
 
 bool Input::GetKeyUp(Key key) { return S().up[K(key)]; }
+bool Input::AnyKeyHeldOrDown() {
+    // A replay writes the keys every frame; most frames hold none.
+    return std::memchr(keyHeld_.data(), true, keyHeld_.size()) || std::memchr(keyDown_.data(), true, keyDown_.size());
+}
 bool Input::AnyKeyDown() {
     for (bool d : keyDown_) {
         if (d) return true;
@@ -89,6 +94,12 @@ void Input::SetClipboardText(const std::string& text) { S().clipboard = text; }
 bool Input::GetPadButton(PadButton b) { return b < PadButton::Count && S().padHeld[P(b)]; }
 bool Input::GetPadButtonDown(PadButton b) { return b < PadButton::Count && S().padDown[P(b)]; }
 bool Input::GetPadButtonUp(PadButton b) { return b < PadButton::Count && S().padUp[P(b)]; }
+bool Input::AnyPadButton() {
+    for (bool held : S().padHeld) {
+        if (held) return true;
+    }
+    return false;
+}
 bool Input::AnyPadButtonDown() {
     for (bool d : S().padDown) {
         if (d) return true;

@@ -55,6 +55,7 @@ public:
     static bool GetKeyDown(Key key) { return keyDown_[static_cast<size_t>(key)]; }  // went down this frame
     static bool GetKeyUp(Key key);    // went up this frame
     static bool AnyKeyDown();
+    static bool AnyKeyHeldOrDown();  // held, or went down this frame
 
     // Screen pixels, origin at the top left of the window.
     static Vec2 mousePosition();
@@ -73,6 +74,7 @@ public:
     static bool GetPadButtonDown(PadButton button);
     static bool GetPadButtonUp(PadButton button);
     static bool AnyPadButtonDown();
+    static bool AnyPadButton();  // any held
     static Vec2 padStick();  // the left stick, -1..1 each way, y down
     static int padsConnected();
     static InputDevice lastDevice();

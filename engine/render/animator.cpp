@@ -95,13 +95,19 @@ bool Animator::IsTriggerSet(const std::string& name) const { return triggers_.co
 void Animator::Play(const std::string& name, float normalizedTime) {
     const AnimationClip* clip = FindClip(name);
     if (!clip) return;
-    current_ = name;
-    time_ = std::max(0.0f, normalizedTime) * clip->Length();
+    PlayAt(static_cast<int>(clip - clips_.data()), normalizedTime);
+}
+
+void Animator::PlayAt(int index, float normalizedTime) {
+    const AnimationClip& clip = clips_[static_cast<size_t>(index)];
+    current_ = clip.name;
+    currentIndex_ = index;
+    time_ = std::max(0.0f, normalizedTime) * clip.Length();
     Apply();
 }
 
 float Animator::normalizedTime() const {
-    const AnimationClip* clip = FindClip(current_);
+    const AnimationClip* clip = Current();
     if (!clip) return 0;
     float len = clip->Length();
     return len > 0 ? time_ / len : 1;
@@ -117,16 +123,36 @@ bool Animator::Holds(const AnimatorCondition& c) const {
     return false;
 }
 
+void Animator::FindEnds() {
+    if (ends_.size() == transitions_.size() && endsForClips_ == clips_.size()) return;
+    auto indexOf = [this](const std::string& name) {
+        const AnimationClip* clip = FindClip(name);
+        return clip ? static_cast<int>(clip - clips_.data()) : -1;
+    };
+    ends_.clear();
+    for (const auto& t : transitions_) {
+        int from = t.from.empty() ? -1 : indexOf(t.from);
+        // A transition from a clip that does not exist never starts.
+        if (from < 0 && !t.from.empty()) from = -2;
+        ends_.push_back({from, indexOf(t.to)});
+    }
+    endsForClips_ = clips_.size();
+}
+
 void Animator::Evaluate() {
+    FindEnds();
+    int current = currentIndex_ < 0 ? -3 : currentIndex_;
     // One transition per step; the first that holds wins.
-    for (auto& t : transitions_) {
-        if (!t.from.empty() && t.from != current_) continue;
+    for (size_t i = 0; i < transitions_.size(); ++i) {
+        const AnimatorTransition& t = transitions_[i];
+        const Ends& ends = ends_[i];
+        if (ends.from != -1 && ends.from != current) continue;
         // A bool keeps holding, so it must not restart the clip it already plays;
         // a trigger may (a second jump replays the jump).
-        if (t.to == current_ && t.condition.kind != AnimatorCondition::Kind::Trigger) continue;
-        if (!HasClip(t.to) || !Holds(t.condition)) continue;
+        if (ends.to == current && t.condition.kind != AnimatorCondition::Kind::Trigger) continue;
+        if (ends.to < 0 || !Holds(t.condition)) continue;
         if (t.condition.kind == AnimatorCondition::Kind::Trigger) triggers_.erase(t.condition.parameter);
-        Play(t.to);
+        PlayAt(ends.to, 0);
         return;
     }
 }
@@ -134,7 +160,7 @@ void Animator::Evaluate() {
 void Animator::Advance(float dt) {
     if (current_.empty() && !defaultClip_.empty()) Play(defaultClip_);
     Evaluate();
-    const AnimationClip* clip = FindClip(current_);
+    const AnimationClip* clip = Current();
     if (!clip) return;
     time_ += dt * speed;
     Apply();
@@ -153,7 +179,7 @@ ColorTarget* Animator::ColourTarget() const {
 }
 
 void Animator::Apply() {
-    const AnimationClip* clip = FindClip(current_);
+    const AnimationClip* clip = Current();
     if (!clip) return;
     float len = clip->Length();
     // The pose: a looping clip wraps, a finished one holds its last pose.
@@ -183,6 +209,7 @@ void Animator::Apply() {
 void Animator::OnEnable() {
     // Enabled again (a pooled object handed out): start over from the default clip.
     current_.clear();
+    currentIndex_ = -1;
     time_ = 0;
     if (!defaultClip_.empty()) Play(defaultClip_);
 }

@@ -97,6 +97,17 @@ private:
     bool Holds(const AnimatorCondition& c) const;
     void Evaluate();
     void Apply();
+    void PlayAt(int index, float normalizedTime);
+    const AnimationClip* Current() const {
+        return currentIndex_ < 0 ? nullptr : &clips_[static_cast<size_t>(currentIndex_)];
+    }
+    // The clips the transitions name, by index, found again once clips or transitions
+    // were added: the per-frame walk compares numbers, not names.
+    struct Ends {
+        int from = -1;  // -1: from any clip, -2: from a clip that does not exist
+        int to = -1;    // -1: no such clip
+    };
+    void FindEnds();
     SpriteRenderer* FrameTarget() const;
     ColorTarget* ColourTarget() const;
 
@@ -106,6 +117,9 @@ private:
     std::map<std::string, bool, std::less<>> triggers_;
     std::string defaultClip_;
     std::string current_;
+    int currentIndex_ = -1;  // in clips_: the clip current_ names, -1 for none
+    std::vector<Ends> ends_;
+    size_t endsForClips_ = 0;
     float time_ = 0;
 };
 

@@ -28,28 +28,35 @@ void Gummy::OnEnable() {
     if (sparkleParticles) sparkleParticles->SetActive(true);
 }
 
-void Gummy::OnUpdate() {
+Gummy::Frame Gummy::ReadFrame() {
+    Frame frame;
     bool frenzyPull = false;
     if (CharacterData::Instance && TempData::currentCharacter == &CharacterData::Instance->baseNanu) {
         auto* controller = PlayerController::Instance();
         frenzyPull = controller && controller->IsAbilityActive();
     }
-    float x = transform().position().x;
-    if ((TempData::magnetActive || frenzyPull) && !isCollected && !isMagnetized &&
-        x < TempData::playerCurrentPosition.x + MagnetReach) {
-        isMagnetized = true;
-    }
-    if (isMagnetized) {
-        Magnetize();
-        x = transform().position().x;
-    }
-    if (TempData::playerCurrentPosition.x > x + PassByDistance) DestroyGummy();
+    frame.pull = TempData::magnetActive || frenzyPull;
+    frame.playerX = TempData::playerCurrentPosition.x;
+    return frame;
 }
 
-void Gummy::Magnetize() {
-    auto* controller = PlayerController::Instance();
-    if (!controller) return;
-    engine::Vec3 target = controller->GetMagnetPosition();
+void Gummy::OnUpdate(Frame& frame) {
+    float x = transform().position().x;
+    if (frame.pull && !isCollected && !isMagnetized && x < frame.playerX + MagnetReach) isMagnetized = true;
+    if (isMagnetized) {
+        Magnetize(frame);
+        x = transform().position().x;
+    }
+    if (frame.playerX > x + PassByDistance) DestroyGummy();
+}
+
+void Gummy::Magnetize(Frame& frame) {
+    if (!frame.magnetTarget) {
+        auto* controller = PlayerController::Instance();
+        if (!controller) return;
+        frame.magnetTarget = controller->GetMagnetPosition();
+    }
+    engine::Vec3 target = *frame.magnetTarget;
     engine::Vec3 here = transform().position();
     float step = 2 * engine::Time::deltaTime();
     if (target.x > here.x) step += 2 * TempData::playerStep;

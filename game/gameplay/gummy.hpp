@@ -1,6 +1,7 @@
 #pragma once
 // A sweet or coin on the level: pulls itself toward the magnet point, returns to
 // its pool once the heroine has passed it, and fades its sparkles when collected.
+#include <optional>
 #include <vector>
 
 #include "engine/core/math.hpp"
@@ -39,8 +40,18 @@ public:
     void Awake() override { Init(); }
     void OnEnable() override;
 
-    void OnUpdate();
-    void Magnetize();
+    // What every sweet reads about the heroine in a frame: read once by the
+    // controller, not once per sweet.
+    struct Frame {
+        bool pull = false;  // the magnet, or Cranky Nanu's frenzy
+        float playerX = 0;
+        // Where the pulled sweets head; asked at the first one that moves.
+        std::optional<engine::Vec3> magnetTarget;
+    };
+    static Frame ReadFrame();
+
+    void OnUpdate(Frame& frame);
+    void Magnetize(Frame& frame);
     void ChangeToFish();
     void PlayCollectGummyEffect();
     void ResetData();

@@ -169,7 +169,8 @@ void GummyController::OnUpdate() {
     // A gummy may return itself to the pool while the lists are walked.
     updating_.clear();
     for (auto& holder : activeGummies) updating_.insert(updating_.end(), holder.gummies.begin(), holder.gummies.end());
-    for (Gummy* gummy : updating_) gummy->OnUpdate();
+    Gummy::Frame frame = Gummy::ReadFrame();
+    for (Gummy* gummy : updating_) gummy->OnUpdate(frame);
 }
 
 void GummyController::ClearGameGummies() {

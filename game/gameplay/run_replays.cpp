@@ -3,9 +3,7 @@
 #include <atomic>
 #include <bit>
 #include <charconv>
-#include <cinttypes>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <iterator>
 #include <sstream>
@@ -30,10 +28,11 @@ namespace {
 constexpr const char* kMagic = "cranky-run-replay 1";
 constexpr size_t kMaxFrames = 50'000'000;
 
+// Eight lower-case digits; by hand, as the recorder writes one every frame.
 void AppendHex(std::string& out, uint32_t v) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%08" PRIx32, v);
-    out += text;
+    char text[8];
+    for (int i = 7; i >= 0; --i, v >>= 4) text[i] = "0123456789abcdef"[v & 0xf];
+    out.append(text, sizeof text);
 }
 
 std::string Hex(uint32_t v) {

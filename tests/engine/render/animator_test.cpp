@@ -58,6 +58,37 @@ TEST_F(AnimatorTest, BoolAndTriggerSwitchClips) {
     EXPECT_TRUE(animator->IsPlaying("Run"));
 }
 
+TEST_F(AnimatorTest, ClipsAndTransitionsAddedAfterItRanAreFollowed) {
+    animator->Advance(0.01f);
+    // A transition to a clip that is not there yet waits for it.
+    animator->OnTrigger("", "Slide", "Slide");
+    animator->SetTrigger("Slide");
+    animator->Advance(0.01f);
+    EXPECT_TRUE(animator->IsPlaying("Idle"));
+    animator->AddClip({.name = "Slide", .frames = {"slide_0"}, .frameRate = 10});
+    animator->Advance(0.01f);
+    EXPECT_TRUE(animator->IsPlaying("Slide"));
+    EXPECT_EQ(renderer->sprite.name, "slide_0");
+    // A clip added later that a transition leaves from.
+    animator->AfterClip("Slide", "Run");
+    animator->AddClip({.name = "Slide", .frames = {"slide_new"}, .frameRate = 10, .loop = false});
+    animator->Advance(0.01f);
+    EXPECT_EQ(renderer->sprite.name, "slide_new") << "a clip replaced under its name plays its new frames";
+    animator->Advance(0.2f);
+    animator->Advance(0.01f);
+    EXPECT_TRUE(animator->IsPlaying("Run"));
+
+    // A copy (a pooled object's clone) switches by its own clips, the original stays.
+    GameObject& copy = GameObject::Instantiate(animator->gameObject());
+    auto* copied = copy.GetComponent<Animator>();
+    ASSERT_NE(copied, nullptr);
+    copied->SetTrigger("Jump");
+    copied->Advance(0.01f);
+    EXPECT_TRUE(copied->IsPlaying("Jump"));
+    EXPECT_EQ(copy.GetComponent<SpriteRenderer>()->sprite.name, "jump_0");
+    EXPECT_TRUE(animator->IsPlaying("Run"));
+}
+
 TEST_F(AnimatorTest, LoopingClipWrapsAndCountsLoops) {
     animator->Play("Run");
     animator->Advance(0.45f);  // 4.5 frames into a 4-frame loop

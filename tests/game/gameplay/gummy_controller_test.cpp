@@ -176,6 +176,47 @@ TEST_F(GummyControllerTest, TheMagnetPullsOnlyGummiesWithinReach) {
     EXPECT_TRUE(near.isMagnetized);
 }
 
+TEST_F(GummyControllerTest, AMagnetPickedUpMidRunPullsEverySweetInReachIntoThePetWhereverItGoes) {
+    StartRun();
+    Gummy& low = Spawn(GummyType::GummyBear, 4.0f, 1.5f);
+    Gummy& high = Spawn(GummyType::SilverCoin, 5.0f, 4.0f);
+    driver->speed = 0;
+    Step(10);
+    EXPECT_FALSE(low.isMagnetized) << "no magnet yet";
+    EXPECT_FALSE(high.isMagnetized);
+    Powerup* magnet = PowerupController::Instance()->SpawnPowerup(PowerupType::Magnet);
+    ASSERT_NE(magnet, nullptr);
+    PowerupController::Instance()->CollectPowerup(magnet);
+    Step();
+    EXPECT_TRUE(low.isMagnetized) << "from the frame after the pickup";
+    EXPECT_TRUE(high.isMagnetized);
+    // The pet flies to its magnet place over the next frames: both sweets follow it
+    // there and are collected, not left at where it was when the pull began.
+    driver->speed = 3.5f;
+    EXPECT_TRUE(StepUntil([&] { return low.isCollected && high.isCollected; }, 600));
+    EXPECT_GT(TempData::CoinsThisRun(), 0);
+
+    // A sweet that went back to the pool while pulled is not pulled when the pool
+    // hands it out again after the magnet has run out.
+    driver->speed = 0;
+    Gummy& passed = Spawn(GummyType::GummyBear, 3.0f, 3.0f);
+    Step();
+    ASSERT_TRUE(passed.isMagnetized);
+    TempData::playerCurrentPosition.x = passed.transform().position().x + 20.5f;
+    heroine->transform().SetPosition({TempData::playerCurrentPosition.x, heroine->transform().position().y, 0});
+    Step();
+    ASSERT_TRUE(IsPooled(passed));
+    TempData::magnetActive = false;
+    Gummy* again = nullptr;
+    for (int i = 0; i < 2 * GummyController::InitialPoolSize && again != &passed; ++i) {
+        again = &Spawn(GummyType::GummyBear, 3.0f, 3.0f);
+    }
+    ASSERT_EQ(again, &passed) << "the pool hands the same sweet out again";
+    Step(5);
+    EXPECT_FALSE(passed.isMagnetized);
+    EXPECT_FLOAT_EQ(passed.transform().position().y, 3.0f);
+}
+
 TEST_F(GummyControllerTest, CollectedSparklesFadeAndPassedGummiesGoBackToThePool) {
     StartRun();
     Gummy& collected = Spawn(GummyType::GummyBear, 30);
