@@ -21,7 +21,7 @@ struct Frame {
 Frame FrameOf(const Collider& c, Vec2 offset) {
     const Transform& t = c.transform();
     Vec3 s = t.lossyScale();
-    return {t.TransformPoint(Vec3{offset.x, offset.y, 0}).XY(), t.rotation().ZDegrees() * kDegToRad,
+    return {t.TransformPoint(Vec3{offset.x, offset.y, 0}).XY(), t.rotationZDegrees() * kDegToRad,
             {std::fabs(s.x), std::fabs(s.y)}};
 }
 
@@ -51,8 +51,26 @@ Rigidbody* Collider::attachedRigidbody() const {
     return rb && rb->enabled() ? rb : nullptr;
 }
 
+const Collider::Shapes& Collider::WorldShapes() const {
+    uint64_t placement = transform().placementStamp(), settings = ColliderSettings::changes();
+    if (placement != shapes_.placement || settings != shapes_.settings) {
+        shapes_.shapes = ComputeWorldShapes();
+        shapes_.placement = placement;
+        shapes_.settings = settings;
+        shapes_.boundsKnown = false;
+    }
+    return shapes_.shapes;
+}
+
 Rect Collider::bounds() const {
-    Shapes shapes = WorldShapes();
+    const Shapes& shapes = WorldShapes();
+    if (shapes_.boundsKnown) return shapes_.bounds;
+    shapes_.bounds = BoundsOf(shapes);
+    shapes_.boundsKnown = true;
+    return shapes_.bounds;
+}
+
+Rect Collider::BoundsOf(const Shapes& shapes) const {
     float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
     auto add = [&](Vec2 p) {
         minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
@@ -75,7 +93,7 @@ Rect Collider::bounds() const {
 }
 
 bool Collider::OverlapPoint(Vec2 p) const {
-    Shapes shapes = WorldShapes();
+    const Shapes& shapes = WorldShapes();
     for (auto& c : shapes.circles) {
         if (Distance(p, c.centre) <= c.radius) return true;
     }
@@ -86,17 +104,17 @@ bool Collider::OverlapPoint(Vec2 p) const {
     return false;
 }
 
-Collider::Shapes BoxCollider::WorldShapes() const {
+Collider::Shapes BoxCollider::ComputeWorldShapes() const {
     Frame f = FrameOf(*this, offset);
     return {{}, {{f.centre, {size.x * f.scale.x / 2, size.y * f.scale.y / 2}, f.angle}}};
 }
 
-Collider::Shapes CircleCollider::WorldShapes() const {
+Collider::Shapes CircleCollider::ComputeWorldShapes() const {
     Frame f = FrameOf(*this, offset);
     return {{{f.centre, radius * std::max(f.scale.x, f.scale.y)}}, {}};
 }
 
-Collider::Shapes CapsuleCollider::WorldShapes() const {
+Collider::Shapes CapsuleCollider::ComputeWorldShapes() const {
     Frame f = FrameOf(*this, offset);
     float w = size.x * f.scale.x, h = size.y * f.scale.y;
     float r = w / 2;

@@ -134,7 +134,8 @@ public:
         FixedList<Circle, 2> circles;
         FixedList<Box, 1> boxes;
     };
-    virtual Shapes WorldShapes() const = 0;
+    // Kept until the transform's placement or a collider setting changes.
+    const Shapes& WorldShapes() const;
     // What a set of fixtures is made of: the fields, then 4 numbers per circle and
     // 6 per box, in the body's frame (a capsule's 18 at most).
     using FixedKey = FixedList<float, 20>;
@@ -142,10 +143,21 @@ public:
     uint64_t FieldsDigest() const;
 
 protected:
+    virtual Shapes ComputeWorldShapes() const = 0;
     virtual uint64_t ShapeDigest() const = 0;
     static uint64_t Mix(uint64_t h, float v);
 
 private:
+    // The shapes and bounds as last worked out, and for which placement and settings.
+    struct ShapeCache {
+        uint64_t placement = 0, settings = 0;
+        Shapes shapes;
+        bool boundsKnown = false;
+        Rect bounds;
+    };
+    mutable ShapeCache shapes_;
+    Rect BoundsOf(const Shapes& shapes) const;
+
     friend class PhysicsWorld;
     // Runtime state; a clone starts without any.
     struct Runtime {
@@ -164,6 +176,9 @@ private:
             syncStamp = 0;
             queued = false;
             unsettled = false;
+            fullSync = true;
+            syncedTick = 0;
+            scale = bodyScale = {};
             return *this;
         }
         PhysicsWorld* world = nullptr;
@@ -179,31 +194,38 @@ private:
         uint64_t syncStamp = 0;
         bool queued = false;     // in the world's list of colliders to sync
         bool unsettled = false;  // in its list of those synced again after each step
+        // On a rigid body: the shapes sit on the body as they did at the last full
+        // sync while no transform between the collider and the body changed and the
+        // scales held; only then a sync may pass over it. Otherwise (and after any
+        // change of settings, layers or bodies) the next sync is a full one.
+        bool fullSync = true;
+        uint64_t syncedTick = 0;
+        Vec3 scale, bodyScale;
     } runtime_;
 };
 
 class BoxCollider : public Collider {
 protected:
     uint64_t ShapeDigest() const override;
+    Shapes ComputeWorldShapes() const override;
 
 public:
     ColliderField<Vec2> size = Vec2{1, 1};
     BoxCollider() = default;
     explicit BoxCollider(Vec2 s) : size(s) {}
     std::unique_ptr<Component> Clone() const override { return std::make_unique<BoxCollider>(*this); }
-    Shapes WorldShapes() const override;
 };
 
 class CircleCollider : public Collider {
 protected:
     uint64_t ShapeDigest() const override;
+    Shapes ComputeWorldShapes() const override;
 
 public:
     ColliderField<float> radius = 0.5f;
     CircleCollider() = default;
     explicit CircleCollider(float r) : radius(r) {}
     std::unique_ptr<Component> Clone() const override { return std::make_unique<CircleCollider>(*this); }
-    Shapes WorldShapes() const override;
 };
 
 // A vertical capsule: size.x is its width (twice the end radius), size.y its full
@@ -211,13 +233,13 @@ public:
 class CapsuleCollider : public Collider {
 protected:
     uint64_t ShapeDigest() const override;
+    Shapes ComputeWorldShapes() const override;
 
 public:
     ColliderField<Vec2> size = Vec2{0.5f, 1};
     CapsuleCollider() = default;
     explicit CapsuleCollider(Vec2 s) : size(s) {}
     std::unique_ptr<Component> Clone() const override { return std::make_unique<CapsuleCollider>(*this); }
-    Shapes WorldShapes() const override;
 };
 
 }  // namespace engine

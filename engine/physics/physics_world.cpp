@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/log.hpp"
 
@@ -48,7 +49,9 @@ struct Pose {
     float angle;  // radians
 };
 
-Pose PoseOf(const Transform& t) { return {t.position().XY(), t.rotation().ZDegrees() * kDegToRad}; }
+Pose PoseOf(const Transform& t) { return {t.position().XY(), t.rotationZDegrees() * kDegToRad}; }
+
+bool SameBits(Vec3 a, Vec3 b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 bool SamePose(Pose a, b2Body* b) {
     return Distance(a.position, V(b->GetPosition())) <= 1e-6f && std::fabs(WrapRadians(a.angle - b->GetAngle())) <= 1e-6f;
@@ -97,10 +100,11 @@ void PhysicsWorld::Register(Collider& c) {
     c.runtime_.id = nextColliderId++;
     colliders_.push_back(&c);  // ids only grow, so the list stays in id order
     c.transform().Watch(c);
-    Queue(c);
+    Queue(c, true);
 }
 
-void PhysicsWorld::Queue(Collider& c) {
+void PhysicsWorld::Queue(Collider& c, bool full) {
+    if (full) c.runtime_.fullSync = true;
     if (c.runtime_.queued) return;
     c.runtime_.queued = true;
     toSync_.push_back(&c);
@@ -157,8 +161,11 @@ void PhysicsWorld::DestroyFixtures(Collider& c, bool rebuilding) {
 }
 
 void PhysicsWorld::SyncBody(Rigidbody& rb) {
-    Pose pose = PoseOf(rb.transform());
     b2Body* b = rb.runtime_.body;
+    // Not moved since it was last compared or written: the comparison would say so again.
+    if (b && rb.runtime_.checkedPlacement == rb.transform().placementStamp()) return;
+    Pose pose = PoseOf(rb.transform());
+    rb.runtime_.checkedPlacement = rb.transform().placementStamp();
     if (!b) {
         b2BodyDef def;
         def.type = rb.type_ == BodyType::Kinematic ? b2_kinematicBody
@@ -223,11 +230,14 @@ uint64_t PhysicsWorld::SyncStampOf(const Collider& c) const {
 }
 
 void PhysicsWorld::SyncCollider(Collider& c) {
+    // On a rigid body and placed on it as at the last full sync: the shapes in the
+    // body's frame are the same, so there is nothing to rebuild.
+    if (!c.runtime_.fullSync && SitsAsSynced(c)) return;
     uint64_t stamp = SyncStampOf(c);
     // Unchanged since the last step and on its own static body: nothing to redo.
-    // Colliders on a rigid body are checked in full, as the body moves them.
     if (stamp == c.runtime_.syncStamp && c.runtime_.ownBody && !c.runtime_.fixtures.empty()) return;
     c.runtime_.syncStamp = stamp;
+    c.runtime_.fullSync = false;
     Rigidbody* rb = c.gameObject().GetComponentInParent<Rigidbody>();
     if (rb && (!rb->isActiveAndEnabled() || rb->runtime_.world != this)) rb = nullptr;
     b2Body* body = nullptr;
@@ -260,7 +270,7 @@ void PhysicsWorld::SyncCollider(Collider& c) {
     // The shapes in the body's frame, and everything a fixture is made of.
     Vec2 bp = V(body->GetPosition());
     float ba = body->GetAngle();
-    Collider::Shapes shapes = c.WorldShapes();
+    const Collider::Shapes& shapes = c.WorldShapes();
     Collider::FixedKey key{c.isTrigger ? 1.0f : 0.0f, c.density, c.friction, c.bounciness};
     for (auto& s : shapes.circles) {
         Vec2 p = Rotate(s.centre - bp, -ba);
@@ -310,6 +320,27 @@ void PhysicsWorld::SyncCollider(Collider& c) {
     } else if (refilter) {
         for (b2Fixture* f : c.runtime_.fixtures) f->Refilter();
     }
+    if (rb) {
+        c.runtime_.syncedTick = Transform::changeTick();
+        c.runtime_.scale = c.transform().lossyScale();
+        c.runtime_.bodyScale = rb->transform().lossyScale();
+    }
+}
+
+bool PhysicsWorld::SitsAsSynced(const Collider& c) const {
+    const Rigidbody* rb = c.runtime_.rigidbody;
+    if (!rb || c.runtime_.ownBody || c.runtime_.fixtures.empty() || rb->runtime_.world != this ||
+        rb->runtime_.body != c.runtime_.body) {
+        return false;
+    }
+    const Transform& bodyTransform = rb->transform();
+    // A rigid body between them, even a disabled one, would take the collider.
+    for (const Transform* t = &c.transform(); t != &bodyTransform; t = t->parent()) {
+        if (!t || t->gameObject().GetComponent<Rigidbody>()) return false;
+    }
+    // Moving or turning the body moves its shapes with it; scales change their size.
+    return c.transform().UnchangedBelow(bodyTransform, c.runtime_.syncedTick) &&
+           SameBits(c.transform().lossyScale(), c.runtime_.scale) && SameBits(bodyTransform.lossyScale(), c.runtime_.bodyScale);
 }
 
 void PhysicsWorld::Sync() {
@@ -318,7 +349,7 @@ void PhysicsWorld::Sync() {
              matrix = Physics::LayerCollisionChanges();
     if (settings != seenSettings_ || layers != seenLayers_ || matrix != seenMatrix_ || bodiesVersion_ != seenBodies_) {
         seenSettings_ = settings, seenLayers_ = layers, seenMatrix_ = matrix, seenBodies_ = bodiesVersion_;
-        for (Collider* c : colliders_) Queue(*c);
+        for (Collider* c : colliders_) Queue(*c, true);
         bodiesToSync_ = true;
     }
     if (bodiesToSync_) {
@@ -400,6 +431,7 @@ void PhysicsWorld::WriteBack() {
         Pose written = PoseOf(t);
         rb->runtime_.writtenPosition = written.position;
         rb->runtime_.writtenAngle = written.angle;
+        rb->runtime_.checkedPlacement = t.placementStamp();
         b2Vec2 v = b->GetLinearVelocity();
         for (float value : {p.x, p.y, b->GetAngle(), v.x, v.y}) Physics::FoldIntoStepDigest(value);
     }
@@ -545,23 +577,27 @@ void PhysicsWorld::Deliver() {
                 Collider* own = Resolve(side == 0 ? e.objA : e.objB, side == 0 ? e.colliderA : e.colliderB);
                 Collider* other = Resolve(side == 0 ? e.objB : e.objA, side == 0 ? e.colliderB : e.colliderA);
                 if (!own || !other) break;
-                Collision col;
-                col.collider = other;
-                col.ownCollider = own;
-                col.gameObject = &other->gameObject();
-                col.rigidbody = other->attachedRigidbody();
-                contacts.assign(e.points, e.points + e.pointCount);
-                col.contacts.swap(contacts);
-                // The normal points from the other collider towards this one.
-                col.normal = side == 0 ? e.normal * -1.0f : e.normal;
-                col.relativeVelocity = side == 0 ? e.velocityB - e.velocityA : e.velocityA - e.velocityB;
                 switch (e.kind) {
                     case EventKind::CollisionEnter:
-                        ForEachReceiver(*own, [&](Component& c) { c.OnCollisionEnter(col); });
+                    case EventKind::CollisionExit: {
+                        Collision col;
+                        col.collider = other;
+                        col.ownCollider = own;
+                        col.gameObject = &other->gameObject();
+                        col.rigidbody = other->attachedRigidbody();
+                        contacts.assign(e.points, e.points + e.pointCount);
+                        col.contacts.swap(contacts);
+                        // The normal points from the other collider towards this one.
+                        col.normal = side == 0 ? e.normal * -1.0f : e.normal;
+                        col.relativeVelocity = side == 0 ? e.velocityB - e.velocityA : e.velocityA - e.velocityB;
+                        if (e.kind == EventKind::CollisionEnter) {
+                            ForEachReceiver(*own, [&](Component& c) { c.OnCollisionEnter(col); });
+                        } else {
+                            ForEachReceiver(*own, [&](Component& c) { c.OnCollisionExit(col); });
+                        }
+                        contacts.swap(col.contacts);
                         break;
-                    case EventKind::CollisionExit:
-                        ForEachReceiver(*own, [&](Component& c) { c.OnCollisionExit(col); });
-                        break;
+                    }
                     case EventKind::TriggerEnter:
                         ForEachReceiver(*own, [&](Component& c) { c.OnTriggerEnter(*other); });
                         break;
@@ -572,7 +608,6 @@ void PhysicsWorld::Deliver() {
                         ForEachReceiver(*own, [&](Component& c) { c.OnTriggerExit(*other); });
                         break;
                 }
-                contacts.swap(col.contacts);
             }
         }
     }

@@ -69,7 +69,9 @@ private:
     void Unregister(Rigidbody& rb);
     void DestroyFixtures(Collider& c, bool rebuilding);
     void SyncCollider(Collider& c);
-    void Queue(Collider& c);
+    // Full: the collider's settings, layer or bodies may have changed, not only where it is.
+    void Queue(Collider& c, bool full = false);
+    bool SitsAsSynced(const Collider& c) const;
     uint64_t SyncStampOf(const Collider& c) const;
     template <typename Test>
     void CollidersIn(const b2AABB& box, uint32_t mask, Test test, std::vector<Collider*>& found);

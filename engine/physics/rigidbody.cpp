@@ -33,6 +33,7 @@ void Rigidbody::PlacementChanged() {
 void Rigidbody::SetBodyType(BodyType type) {
     if (type == type_) return;
     type_ = type;
+    runtime_.checkedPlacement = 0;  // a static body is compared with its Box2D body, not the last write
     if (runtime_.world) runtime_.world->bodiesToSync_ = true;
     if (b2Body* b = runtime_.body) {
         b->SetType(ToB2(type));
@@ -104,7 +105,7 @@ Vec2 Rigidbody::position() const {
 
 float Rigidbody::rotation() const {
     if (b2Body* b = runtime_.body) return b->GetAngle() * kRadToDeg;
-    return transform().rotation().ZDegrees();
+    return transform().rotationZDegrees();
 }
 
 void Rigidbody::MovePosition(Vec2 p) {

@@ -79,6 +79,7 @@ private:
             writtenAngle = 0;
             hasMoveTarget = false;
             moveTarget = {};
+            checkedPlacement = 0;
             return *this;
         }
         PhysicsWorld* world = nullptr;
@@ -87,6 +88,9 @@ private:
         float writtenAngle = 0;
         bool hasMoveTarget = false;
         Vec2 moveTarget{};
+        // The transform's placement stamp when it was last compared with the body
+        // or written: while it holds, the transform has not moved since.
+        uint64_t checkedPlacement = 0;
     } runtime_;
 };
 

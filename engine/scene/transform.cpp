@@ -1,6 +1,7 @@
 #include "engine/scene/transform.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/scene/game_object.hpp"
 
@@ -62,8 +63,11 @@ void Transform::DeliverPlacementChanges() {
 }
 
 const Transform::World& Transform::WorldPlacement() const {
+    // No transform at all changed since it was last found fresh.
+    if (world_.checkedAt == tick_ && world_.at != 0) return world_;
     bool fresh = world_.at != 0;
     for (const Transform* t = this; fresh && t; t = t->parent_) fresh = t->changedAt_ <= world_.at;
+    world_.checkedAt = tick_;
     if (fresh) return world_;
     if (parent_) {
         const World& p = parent_->WorldPlacement();
@@ -86,6 +90,25 @@ void Transform::SetPosition(Vec3 world) {
 }
 
 Quat Transform::rotation() const { return WorldPlacement().rotation; }
+
+float Transform::rotationZDegrees() const {
+    const World& w = WorldPlacement();
+    // Compared bit for bit: -0 and 0 may give different angles.
+    if (!w.zKnown || std::memcmp(&w.zOf, &w.rotation, sizeof(Quat)) != 0) {
+        world_.zOf = w.rotation;
+        world_.zDegrees = w.rotation.ZDegrees();
+        world_.zKnown = true;
+    }
+    return w.zDegrees;
+}
+
+bool Transform::UnchangedBelow(const Transform& above, uint64_t tick) const {
+    for (const Transform* t = this; t; t = t->parent_) {
+        if (t == &above) return true;
+        if (t->changedAt_ > tick) return false;
+    }
+    return false;
+}
 
 void Transform::SetRotation(Quat world) {
     SetLocalRotation(parent_ ? Inverse(parent_->rotation()) * world : world);

@@ -50,6 +50,9 @@ public:
     Vec3 position() const;
     void SetPosition(Vec3 world);
     Quat rotation() const;
+    // rotation().ZDegrees(), worked out again only when the world rotation changes
+    // (physics asks for it at every sync and step).
+    float rotationZDegrees() const;
     void SetRotation(Quat world);
     Vec3 lossyScale() const;
     void Translate(Vec3 delta) { SetPosition(position() + delta); }
@@ -75,6 +78,16 @@ public:
         for (const Transform* t = this; t; t = t->parent_) v += t->version_ * 0x9E3779B97F4A7C15ull + 1;
         return v;
     }
+
+    // Equal while the world placement (position, rotation, scale) is the same, bit
+    // for bit; changes when it may have changed.
+    uint64_t placementStamp() const { return WorldPlacement().at; }
+    // A point in time: changes with every change of any transform.
+    static uint64_t changeTick() { return tick_; }
+    // No transform from this one up to `above` (not included) changed after `tick`,
+    // and `above` is this one or one of its parents: this one sits where it sat
+    // then relative to `above`.
+    bool UnchangedBelow(const Transform& above, uint64_t tick) const;
 
     // A watcher hears of every change of this transform or of one above it, when
     // DeliverPlacementChanges() runs. Unwatch before the watcher goes.
@@ -104,9 +117,14 @@ private:
     // or one above it changes (each change takes a new tick).
     struct World {
         uint64_t at = 0;  // the tick it was worked out at; 0: never
+        uint64_t checkedAt = 0;  // the tick it was last found fresh at (nothing changed since)
         Vec3 position;
         Quat rotation;
         Vec3 scale;
+        // rotation.ZDegrees() of the rotation it was worked out for.
+        Quat zOf;
+        float zDegrees = 0;
+        bool zKnown = false;
     };
     mutable World world_;
     uint64_t changedAt_ = 1;

@@ -223,5 +223,149 @@ TEST_F(PhysicsSyncTest, AStepSeesTheGroundChangedSinceTheLastStep) {
     }
 }
 
+// Holder (0,0) > Body, a kinematic body with a ball of radius 0.5 > Arm (local 3,0)
+// with a 1x1 box. The arm's box is on the body; moving or turning the body moves it
+// without any work on the shape, but everything that changes where it sits on the
+// body must rebuild it.
+struct BodyStage {
+    GameObject* holder;
+    GameObject* body;
+    GameObject* arm;
+    Rigidbody* rigidbody;
+    BoxCollider* armBox;
+
+    BodyStage() {
+        holder = &GameObject::Create("Holder");
+        body = &GameObject::Create("Body");
+        body->transform().SetParent(&holder->transform());
+        rigidbody = &body->AddComponent<Rigidbody>();
+        rigidbody->SetKinematic(true);
+        body->AddComponent<CircleCollider>(0.5f);
+        arm = &GameObject::Create("Arm");
+        arm->transform().SetParent(&body->transform());
+        arm->transform().SetLocalPosition({3, 0, 0});
+        armBox = &arm->AddComponent<BoxCollider>(Vec2{1, 1});
+    }
+};
+
+TEST_F(PhysicsSyncTest, ShapesOnABodyFollowEveryChangeOfWhereTheySitOnIt) {
+    struct Row {
+        const char* change;
+        std::function<void(BodyStage&)> make;
+        Vec2 found;     // where the arm's box is found afterwards, before and after a step
+        Vec2 notFound;  // where it is not
+    };
+    auto step = [&] { scene().FixedUpdate(kSyncStep); };
+    const Row rows[] = {
+        {"the body moved by its parent", [](BodyStage& s) { s.holder->transform().SetPosition({0, 5, 0}); }, {3, 5}, {3, 0}},
+        {"the body teleported", [](BodyStage& s) { s.body->transform().SetPosition({-4, 0, 0}); }, {-1, 0}, {3, 0}},
+        {"the body teleported twice between steps",
+         [](BodyStage& s) {
+             s.body->transform().SetPosition({-4, 0, 0});
+             (void)At({-100, -100});
+             s.body->transform().SetPosition({0, 7, 0});
+         },
+         {3, 7}, {-1, 0}},
+        {"the body teleported and back",
+         [&](BodyStage& s) {
+             s.body->transform().SetPosition({-4, 0, 0});
+             step();
+             s.body->transform().SetPosition({0, 0, 0});
+         },
+         {3, 0}, {-1, 0}},
+        {"the arm moved on the body", [](BodyStage& s) { s.arm->transform().SetLocalPosition({0, 3, 0}); }, {0, 3}, {3, 0}},
+        {"the arm scaled", [](BodyStage& s) { s.arm->transform().SetLocalScale({6, 1, 1}); }, {5.5f, 0}, {3, 0.8f}},
+        {"the body scaled", [](BodyStage& s) { s.body->transform().SetLocalScale({2, 2, 1}); }, {6.8f, 0}, {3, 0}},
+        {"the holder scaled", [](BodyStage& s) { s.holder->transform().SetLocalScale({2, 2, 1}); }, {6.8f, 0}, {3, 0}},
+        {"the body turned", [](BodyStage& s) { s.body->transform().SetRotation(Quat::AboutZ(90)); }, {0, 3}, {3, 0}},
+        {"the body turned, then turned back",
+         [&](BodyStage& s) {
+             s.body->transform().SetRotation(Quat::AboutZ(90));
+             step();
+             s.body->transform().SetRotation(Quat::AboutZ(0));
+         },
+         {3, 0}, {0, 3}},
+        {"the arm turned on the body", [](BodyStage& s) { s.arm->transform().SetLocalRotation(Quat::AboutZ(45)); }, {3, 0.65f}, {3.6f, 0.45f}},
+        {"the arm's box resized", [](BodyStage& s) { s.armBox->size = Vec2{1, 4}; }, {3, 1.8f}, {3, 2.5f}},
+        {"the body disabled, moved and enabled again",
+         [&](BodyStage& s) {
+             s.rigidbody->SetEnabled(false);
+             step();
+             s.body->transform().SetPosition({0, -3, 0});
+             s.rigidbody->SetEnabled(true);
+         },
+         {3, -3}, {3, 0}},
+        {"the body's object switched off, its holder moved, switched on again",
+         [&](BodyStage& s) {
+             s.body->SetActive(false);
+             step();
+             s.holder->transform().SetPosition({0, 8, 0});
+             s.body->SetActive(true);
+         },
+         {3, 8}, {3, 0}},
+        {"the arm given to the holder, then the body moved",
+         [&](BodyStage& s) {
+             s.arm->transform().SetParent(&s.holder->transform(), true);
+             step();
+             s.body->transform().SetPosition({0, -5, 0});
+         },
+         {3, 0}, {3, -5}},
+        {"the arm given a body of its own, then the first body moved (the arm's goes with it)",
+         [&](BodyStage& s) {
+             s.arm->AddComponent<Rigidbody>().SetKinematic(true);
+             step();
+             s.body->transform().SetPosition({0, -5, 0});
+         },
+         {3, -5}, {3, 0}},
+        {"the body made static, then teleported",
+         [&](BodyStage& s) {
+             s.rigidbody->SetBodyType(BodyType::Static);
+             step();
+             s.body->transform().SetPosition({0, 4, 0});
+         },
+         {3, 4}, {3, 0}},
+        {"the body moving by its velocity", [](BodyStage& s) { s.rigidbody->SetVelocity({0, -120}); }, {3, -1}, {3, 0}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.change);
+        SceneManager::Instance().Reset();
+        BodyStage stage;
+        // Synced and stepped as it stands, so that what follows is a change.
+        ASSERT_EQ(At({3, 0}), stage.armBox);
+        step();
+        ASSERT_EQ(At({3, 0}), stage.armBox);
+        row.make(stage);
+        if (!stage.rigidbody->velocity().y) {
+            EXPECT_EQ(At(row.found), stage.armBox) << "before a step";
+            EXPECT_EQ(At(row.notFound), nullptr) << "before a step";
+        }
+        step();
+        stage.rigidbody->SetVelocity({0, 0});
+        EXPECT_EQ(At(row.found), stage.armBox);
+        EXPECT_EQ(At(row.notFound), nullptr);
+        step();
+        EXPECT_EQ(At(row.found), stage.armBox) << "after a second step";
+        // Where its transform now says it is.
+        EXPECT_EQ(At(stage.arm->transform().position().XY()), stage.armBox);
+    }
+}
+
+// The nearest body above a collider takes it, even a disabled one (the collider is
+// then a static one of its own): a body added on the arm that never joined the world
+// still takes the arm off the body it was on.
+TEST_F(PhysicsSyncTest, ADisabledBodyGivenToTheArmTakesItOffTheBodyAbove) {
+    BodyStage stage;
+    auto& physics = scene().System<PhysicsWorld>();
+    scene().FixedUpdate(kSyncStep);
+    ASSERT_EQ(physics.BodyCount(), 1u);
+    Rigidbody disabled;
+    disabled.SetEnabled(false);
+    stage.arm->AddComponent<Rigidbody>(disabled);
+    scene().FixedUpdate(kSyncStep);
+    EXPECT_EQ(physics.BodyCount(), 2u);
+    EXPECT_EQ(At({3, 0}), stage.armBox);
+    EXPECT_EQ(stage.armBox->attachedRigidbody(), nullptr);
+}
+
 }  // namespace
 }  // namespace engine

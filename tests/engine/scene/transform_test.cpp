@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 
 #include "engine/scene/game_object.hpp"
@@ -37,6 +38,9 @@ void ExpectPlacedAfresh(const Transform& t) {
     EXPECT_EQ(r.z, e.rotation.z);
     EXPECT_EQ(r.w, e.rotation.w);
     EXPECT_EQ(t.lossyScale(), e.scale);
+    // The kept angle is the one the rotation gives now, to the bit (0 and -0 apart).
+    float z = t.rotationZDegrees(), expectedZ = e.rotation.ZDegrees();
+    EXPECT_EQ(std::memcmp(&z, &expectedZ, sizeof z), 0) << z << " vs " << expectedZ;
     Vec3 corner = t.TransformPoint({1, 1, 0});
     Vec3 expectedCorner = e.position + e.rotation.Rotate(Vec3{e.scale.x, e.scale.y, 0});
     EXPECT_EQ(corner, expectedCorner);
@@ -83,6 +87,23 @@ TEST_F(TransformTest, TheWorldPlacementFollowsEveryChangeAtOrAboveIt) {
              (void)s.leaf->position();
              s.middle->SetLocalPosition({9, 9, 0});
          }},
+        {"top turned, then turned back",
+         [](Stage& s) {
+             s.top->SetLocalRotation(Quat::AboutZ(30));
+             (void)s.leaf->rotationZDegrees();
+             s.top->SetLocalRotation(Quat::Identity());
+         }},
+        {"middle turned the other way round to the same rotation",
+         [](Stage& s) {
+             Quat q = s.middle->localRotation();
+             s.middle->SetLocalRotation({-q.x, -q.y, -q.z, -q.w});
+         }},
+        {"middle's rotation with zeros of the other sign",
+         [](Stage& s) {
+             Quat q = s.middle->localRotation();
+             s.middle->SetLocalRotation({-0.0f, -0.0f, q.z, q.w});
+             s.top->SetLocalRotation({-0.0f, -0.0f, -0.0f, 1});
+         }},
         {"several changes between questions",
          [](Stage& s) {
              s.top->SetLocalRotation(Quat::AboutZ(90));
@@ -124,6 +145,55 @@ TEST_F(TransformTest, ACopyIsPlacedWhereItsOriginalIsUnderTheNewParent) {
     EXPECT_EQ(copy.transform().position(), (Vec3{5, 4, 0}));
     holder.transform().SetPosition({0, 0, 0});
     EXPECT_EQ(copy.transform().position(), (Vec3{1, 0, 0}));
+}
+
+// What the physics world leans on to pass over what did not move: the stamp holds
+// while nothing at or above changes, and "unchanged below" sees every change between
+// a transform and the one it is measured against, and none above it.
+TEST_F(TransformTest, ThePlacementStampAndUnchangedBelowSeeExactlyTheChangesThatMatter) {
+    struct Row {
+        const char* change;
+        std::function<void(Transform& top, Transform& body, Transform& mid, Transform& leaf, Transform& other)> make;
+        bool stampChanges;     // the leaf's placement stamp
+        bool unchangedBelow;   // leaf against body
+    };
+    const Row rows[] = {
+        {"nothing", [](Transform&, Transform&, Transform&, Transform&, Transform&) {}, false, true},
+        {"a transform beside them moved", [](Transform&, Transform&, Transform&, Transform&, Transform& o) { o.SetPosition({1, 1, 0}); }, false, true},
+        {"the top moved", [](Transform& t, Transform&, Transform&, Transform&, Transform&) { t.SetPosition({0, 4, 0}); }, true, true},
+        {"the body turned", [](Transform&, Transform& b, Transform&, Transform&, Transform&) { b.SetLocalRotation(Quat::AboutZ(10)); }, true, true},
+        {"the body set where it is", [](Transform&, Transform& b, Transform&, Transform&, Transform&) { b.SetLocalPosition(b.localPosition()); }, true, true},
+        {"the middle moved", [](Transform&, Transform&, Transform& m, Transform&, Transform&) { m.SetLocalPosition({0, 1, 0}); }, true, false},
+        {"the middle scaled", [](Transform&, Transform&, Transform& m, Transform&, Transform&) { m.SetLocalScale({2, 2, 1}); }, true, false},
+        {"the leaf turned", [](Transform&, Transform&, Transform&, Transform& l, Transform&) { l.SetLocalRotation(Quat::AboutZ(5)); }, true, false},
+        {"the leaf moved under the other one",
+         [](Transform&, Transform&, Transform&, Transform& l, Transform& o) { l.SetParent(&o, true); }, true, false},
+        {"the middle moved under the other one",
+         [](Transform&, Transform&, Transform& m, Transform&, Transform& o) { m.SetParent(&o, false); }, true, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.change);
+        SceneManager::Instance().Reset();
+        Transform& top = GameObject::Create("Top").transform();
+        Transform& body = GameObject::Create("Body").transform();
+        Transform& mid = GameObject::Create("Mid").transform();
+        Transform& leaf = GameObject::Create("Leaf").transform();
+        Transform& other = GameObject::Create("Other").transform();
+        body.SetParent(&top, false);
+        mid.SetParent(&body, false);
+        leaf.SetParent(&mid, false);
+        leaf.SetLocalPosition({1, 0, 0});
+        uint64_t stamp = leaf.placementStamp();
+        uint64_t tick = Transform::changeTick();
+        EXPECT_EQ(leaf.placementStamp(), stamp);
+        EXPECT_TRUE(leaf.UnchangedBelow(body, tick));
+        EXPECT_TRUE(leaf.UnchangedBelow(leaf, tick));
+        EXPECT_FALSE(leaf.UnchangedBelow(other, tick));  // not above it
+        row.make(top, body, mid, leaf, other);
+        EXPECT_EQ(leaf.placementStamp() != stamp, row.stampChanges);
+        EXPECT_EQ(leaf.UnchangedBelow(body, tick), row.unchangedBelow);
+        ExpectPlacedAfresh(leaf);
+    }
 }
 
 }  // namespace
