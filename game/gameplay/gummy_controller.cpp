@@ -94,7 +94,11 @@ void GummyController::ExpandPool(GummyType type, int count) {
         engine::Log::Error(std::string("GummyController:: No template for ") + std::string(EnumName(type)));
         return;
     }
-    PickupPool::Fill(inactiveGummies[static_cast<size_t>(index)].gummies, *source, transform(), type, count);
+    auto& pooled = inactiveGummies[static_cast<size_t>(index)].gummies;
+    size_t first = pooled.size();
+    PickupPool::Fill(pooled, activeGummies[static_cast<size_t>(index)].gummies, *source, transform(), type, count);
+    // Set up while the pool fills, not when each is first shown during the run.
+    for (size_t i = first; i < pooled.size(); ++i) pooled[i]->Init();
 }
 
 Gummy* GummyController::SpawnGummy(GummyType type) {
