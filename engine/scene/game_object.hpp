@@ -34,7 +34,12 @@ public:
 
     ObjectId id() const { return id_; }
     const std::string& name() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
+    void SetName(std::string name) {
+        name_ = std::move(name);
+        ++nameChanges_;
+    }
+    // Changes whenever an object is renamed (children found by path hold meanwhile).
+    static uint64_t nameChanges() { return nameChanges_; }
     const std::string& tag() const { return tag_; }
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
@@ -174,6 +179,7 @@ private:
     static inline uint64_t structureVersion_ = 1;
     static inline uint64_t watchedStructureVersion_ = 1;
     static inline uint64_t layerChanges_ = 1;
+    static inline uint64_t nameChanges_ = 1;
 };
 
 // A reference that notices when its object has been destroyed.

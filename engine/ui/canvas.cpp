@@ -72,60 +72,41 @@ void ApplyLayouts(GameObject& o) {
     for (GameObject* g : objects) ApplyLayoutsOf(*g);
 }
 
-// A canvas runs its layouts every pointer pass and every draw; the walk that finds
-// its groups is kept until the canvas trees change shape.
-void ApplyCanvasLayouts(const Canvas& canvas) {
-    struct Cached {
-        const Canvas* canvas = nullptr;
-        uint64_t version = 0;
-        std::vector<GameObject*> objects;
-    };
-    static std::vector<Cached> cache;
-    uint64_t version = GameObject::watchedStructureVersion();
-    Cached* entry = nullptr;
-    for (auto& c : cache) {
-        if (c.canvas == &canvas) entry = &c;
-    }
-    if (!entry) {
-        // Entries of canvases gone are stale (the version moved on) and reused.
-        for (auto& c : cache) {
-            if (c.version != version) entry = &c;
-        }
-        if (!entry) entry = &cache.emplace_back();
-        entry->canvas = &canvas;
-        entry->version = 0;
-    }
-    if (entry->version != version) {
-        entry->objects.clear();
-        CollectLayoutObjects(canvas.gameObject(), entry->objects);
-        entry->version = version;
-    }
-    // Layouts only move and size rects, so the list holds through the loop.
-    for (GameObject* o : entry->objects) ApplyLayoutsOf(*o);
-}
+// What stays the same through one walk of a canvas: the canvas's scale and the
+// screen's height are worked out once, not at every element.
+struct Walk {
+    const Canvas& canvas;
+    float scale;
+    float screenHeight;
+    NodeVisitor visit;
+    void* context;
+};
 
-Rect MappingToScreen(const Canvas& canvas, const RectMapping& m) {
+Rect MappingToScreen(const Walk& w, const RectMapping& m) {
     Rect r{m.origin.x, m.origin.y, m.size.x * m.scale.x, m.size.y * m.scale.y};
     if (r.w < 0) { r.x += r.w; r.w = -r.w; }
     if (r.h < 0) { r.y += r.h; r.h = -r.h; }
-    return CanvasToScreen(canvas, r);
+    float s = w.scale;
+    return {r.x * s, w.screenHeight - (r.y + r.h) * s, r.w * s, r.h * s};
 }
 
 // Copies of children lists: a handler run during the walk must not invalidate the
 // list being walked. Never destroyed (a walk may come late in the program's exit).
 ScratchLists<Transform*>& childCopies = *new ScratchLists<Transform*>;
 
-void Visit(const Canvas& canvas, GameObject& o, const RectMapping& m, std::optional<Rect> clip, float alpha,
-           bool blocks, NodeVisitor visit, void* context) {
-    if (auto* group = o.GetComponent<CanvasGroup>(); group && group->enabled()) {
-        alpha *= group->alpha;
-        blocks = blocks && group->blocksRaycasts;
+void Visit(const Walk& w, GameObject& o, const RectMapping& m, std::optional<Rect> clip, float alpha, bool blocks) {
+    if (CanvasGroup::count() > 0) {
+        if (auto* group = o.GetComponent<CanvasGroup>(); group && group->enabled()) {
+            alpha *= group->alpha;
+            blocks = blocks && group->blocksRaycasts;
+        }
     }
-    UiNode node{&o, m, MappingToScreen(canvas, m), clip, alpha, blocks};
-    visit(context, node);
+    UiNode node{&o, m, MappingToScreen(w, m), clip, alpha, blocks};
+    w.visit(w.context, node);
+    // Looked up after the visit, which may have changed the object's components.
     if (auto* mask = o.GetComponent<RectMask>(); mask && mask->enabled()) {
         Rect r = node.screenRect;
-        float p = mask->padding * canvas.scale();
+        float p = mask->padding * w.scale;
         r = {r.x + p, r.y + p, std::max(0.0f, r.w - 2 * p), std::max(0.0f, r.h - 2 * p)};
         clip = clip ? Intersect(*clip, r) : r;
     }
@@ -138,7 +119,7 @@ void Visit(const Canvas& canvas, GameObject& o, const RectMapping& m, std::optio
         GameObject& c = children[i]->gameObject();
         if (!Live(c)) continue;
         auto* rt = c.GetComponent<RectTransform>();
-        Visit(canvas, c, rt ? rt->ChildMapping(m) : m, clip, alpha, blocks, visit, context);
+        Visit(w, c, rt ? rt->ChildMapping(m) : m, clip, alpha, blocks);
     }
 }
 }  // namespace
@@ -199,14 +180,35 @@ void Canvas::OnDisable() {
 
 void Canvas::Update() { EventSystem::Current().TickOncePerFrame(); }
 
+// Which canvases are enabled roots changes only with the scene graph (activity,
+// components enabled, parents, destruction) or the set of canvases, so the list is
+// kept until either version moves. Whether a canvas lies inside another changes
+// only with the canvas trees (a canvas or its ancestors moved, a canvas enabled or
+// disabled) and is kept per canvas. The order (sortOrder may be set at any time) is
+// sorted afresh each call.
 FixedList<Canvas*, Canvas::kMaxRoots> Canvas::Roots() {
-    FixedList<Canvas*, kMaxRoots> out;
-    for (Canvas* c : Registry()) {
-        if (!c->isActiveAndEnabled()) continue;
-        const Transform* p = c->transform().parent();
-        if (p && CanvasOf(p->gameObject())) continue;
-        out.push_back(c);
+    struct Kept {
+        FixedList<Canvas*, kMaxRoots> roots;
+        uint64_t structure = 0, watched = 0;
+    };
+    static Kept kept;
+    uint64_t watched = GameObject::watchedStructureVersion();
+    if (kept.structure != GameObject::structureVersion() || kept.watched != watched) {
+        kept.roots.clear();
+        for (Canvas* c : Registry()) {
+            if (!c->isActiveAndEnabled()) continue;
+            auto& nested = *c->nested_;
+            if (nested.version != watched) {
+                const Transform* p = c->transform().parent();
+                nested.inside = p && CanvasOf(p->gameObject());
+                nested.version = watched;
+            }
+            if (!nested.inside) kept.roots.push_back(c);
+        }
+        kept.structure = GameObject::structureVersion();
+        kept.watched = watched;
     }
+    FixedList<Canvas*, kMaxRoots> out = kept.roots;
     // An insertion sort: stable, and a few canvases need no scratch buffer.
     auto before = [](const Canvas* a, const Canvas* b) {
         if (a->sortOrder != b->sortOrder) return a->sortOrder < b->sortOrder;
@@ -227,7 +229,7 @@ void Canvas::DrawAll(Renderer& renderer) {
 }
 
 void Canvas::Draw(Renderer& renderer) {
-    ApplyCanvasLayouts(*this);
+    ApplyCanvasLayout(*this);
     UiDrawContext ctx{renderer, *this, scale(), 1, std::nullopt};
     std::optional<Rect> applied;
     renderer.ClearClip();
@@ -261,10 +263,23 @@ void Canvas::Draw(Renderer& renderer) {
 void WalkCanvasWith(const Canvas& canvas, NodeVisitor visit, void* context) {
     GameObject& root = canvas.gameObject();
     if (!root.activeInHierarchy()) return;
-    Visit(canvas, root, canvas.RootMapping(), std::nullopt, 1, true, visit, context);
+    Walk w{canvas, canvas.scale(), canvas.screenSize().y, visit, context};
+    Visit(w, root, canvas.RootMapping(), std::nullopt, 1, true);
 }
 
-void ApplyCanvasLayout(const Canvas& canvas) { ApplyCanvasLayouts(canvas); }
+// A canvas runs its layouts every pointer pass and every draw; the walk that finds
+// its groups is kept until the canvas trees change shape.
+void ApplyCanvasLayout(const Canvas& canvas) {
+    auto& kept = *canvas.layouts_;
+    uint64_t version = GameObject::watchedStructureVersion();
+    if (kept.version != version) {
+        kept.objects.clear();
+        CollectLayoutObjects(canvas.gameObject(), kept.objects);
+        kept.version = version;
+    }
+    // Layouts only move and size rects, so the list holds through the loop.
+    for (GameObject* o : kept.objects) ApplyLayoutsOf(*o);
+}
 
 void ApplyLayoutTree(GameObject& root) { ApplyLayouts(root); }
 
@@ -277,6 +292,7 @@ Canvas* CanvasOf(const GameObject& object) {
 }
 
 bool GroupsAllowInteraction(const GameObject& object) {
+    if (CanvasGroup::count() == 0) return true;
     for (const Transform* t = &object.transform(); t; t = t->parent()) {
         if (auto* g = t->gameObject().GetComponent<CanvasGroup>(); g && g->enabled() && !g->interactable) return false;
     }

@@ -65,7 +65,21 @@ public:
     uint64_t serial() const { return serial_; }
 
 private:
+    friend void ApplyCanvasLayout(const Canvas& canvas);
     uint64_t serial_ = 0;
+    // The objects of its tree that hold a layout group, children before parents,
+    // as of a version of the canvas trees.
+    struct LayoutObjects {
+        std::vector<GameObject*> objects;
+        uint64_t version = 0;
+    };
+    mutable NotCopied<LayoutObjects> layouts_;
+    // Lies inside another canvas (so it is drawn as part of that one's tree).
+    struct Nested {
+        bool inside = false;
+        uint64_t version = 0;
+    };
+    NotCopied<Nested> nested_;
 };
 
 // Alpha and interaction for a subtree (fading panels, locked screens).
@@ -74,6 +88,19 @@ public:
     float alpha = 1;
     bool interactable = true;
     bool blocksRaycasts = true;
+
+    CanvasGroup() { ++count_; }
+    CanvasGroup(const CanvasGroup& other)
+        : Behaviour(other), alpha(other.alpha), interactable(other.interactable), blocksRaycasts(other.blocksRaycasts) {
+        ++count_;
+    }
+    CanvasGroup& operator=(const CanvasGroup&) = default;
+    ~CanvasGroup() override { --count_; }
+    // Groups in existence: with none, no object needs its ancestors looked at.
+    static size_t count() { return count_; }
+
+private:
+    static inline size_t count_ = 0;
 };
 
 // Clips the drawing and the pointer hits of its children to its rect (scroll views).

@@ -53,6 +53,7 @@ void EventSystem::ResetForTests() {
     repeated_.fill(false);
     used_.fill(false);
     heldTime_.fill(0);
+    keysInUse_ = false;
     lastTickFrame_ = -1;
     lastTickApp_ = nullptr;
     lastTickTime_ = -1;
@@ -66,6 +67,9 @@ bool EventSystem::ControlHeld() { return Input::GetKey(Key::LeftControl) || Inpu
 bool EventSystem::ShiftHeld() { return Input::GetKey(Key::LeftShift) || Input::GetKey(Key::RightShift); }
 
 void EventSystem::ReadKeys() {
+    // All keys up and none pressed last pass and this one: every key reads as before.
+    if (!keysInUse_ && !Input::AnyKeyHeldOrDown()) return;
+    bool inUse = false;
     float dt = Time::unscaledDeltaTime();
     for (size_t i = 0; i < held_.size(); ++i) {
         Key k = static_cast<Key>(i);
@@ -85,7 +89,9 @@ void EventSystem::ReadKeys() {
             heldTime_[i] = 0;
         }
         held_[i] = held;
+        inUse |= held | pressed_[i];
     }
+    keysInUse_ = inUse;
 }
 
 void EventSystem::Tick() {

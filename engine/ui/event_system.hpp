@@ -137,6 +137,7 @@ private:
     bool pressConsumed_ = false;
     std::array<bool, static_cast<size_t>(Key::Count)> held_{}, pressed_{}, repeated_{}, used_{};
     std::array<float, static_cast<size_t>(Key::Count)> heldTime_{};
+    bool keysInUse_ = false;  // a key was held or pressed at the last pass
     std::vector<std::function<void()>> queued_;
 };
 

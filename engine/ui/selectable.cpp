@@ -10,10 +10,16 @@ bool Selectable::IsInteractable() const {
     return interactable && isActiveAndEnabled() && GroupsAllowInteraction(gameObject());
 }
 
+// Components added or removed below the object change the tree's version too.
 Graphic* Selectable::targetGraphic() const {
-    if (targetGraphicPath.empty()) return gameObject().GetComponent<Graphic>();
-    Transform* t = transform().Find(targetGraphicPath);
-    return t ? t->gameObject().GetComponent<Graphic>() : nullptr;
+    FoundGraphic& f = *found_;
+    if (!f.stamp.Holds(gameObject()) || f.path != targetGraphicPath) {
+        Transform* t = targetGraphicPath.empty() ? &gameObject().transform() : transform().Find(targetGraphicPath);
+        f.graphic = t ? t->gameObject().GetComponent<Graphic>() : nullptr;
+        f.path = targetGraphicPath;
+        f.stamp.Take(gameObject());
+    }
+    return f.graphic;
 }
 
 Selectable::State Selectable::CurrentState() const {

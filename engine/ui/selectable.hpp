@@ -4,6 +4,7 @@
 // (normal, hover, pressed, disabled), applied as the graphic's stateTint.
 #include <string>
 
+#include "engine/ui/child_path.hpp"
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/graphic.hpp"
 
@@ -37,6 +38,15 @@ public:
     void LateUpdate() override { ApplyTint(); }
     void OnDisable() override { ApplyTint(); }
     void ApplyTint() const;
+
+private:
+    // The target graphic as last found, kept while the tree and the path stay.
+    struct FoundGraphic {
+        TreeStamp stamp;
+        std::string path;
+        Graphic* graphic = nullptr;
+    };
+    mutable NotCopied<FoundGraphic> found_;
 };
 
 }  // namespace engine::ui

@@ -29,7 +29,7 @@ void Slider::Set(float v, bool notify) {
 void Slider::SetFromPointer(Vec2 screenPoint) {
     // The handle travels inside its parent (the slide area); without one, the slider.
     RectTransform* area = &RectOf(gameObject());
-    if (Transform* h = transform().Find(handlePath); h && h->parent() && h->parent() != &transform()) {
+    if (Transform* h = handle_->Find(transform(), handlePath); h && h->parent() && h->parent() != &transform()) {
         area = &RectOf(h->parent()->gameObject());
     }
     Vec2 local = area->ScreenToLocal(screenPoint);
@@ -53,12 +53,19 @@ void Slider::LateUpdate() {
     ApplyTint();
 }
 
+// Giving a part its rect changes the tree, so the next lookup finds it again.
+Transform* Slider::Part::Find(const Transform& root, const std::string& at) {
+    Transform* t = path.Find(root, at);
+    if (path.refreshed()) rect = t ? &RectOf(t->gameObject()) : nullptr;
+    return t;
+}
+
 void Slider::UpdateVisuals() {
     float t = normalizedValue();
     bool horizontal = Horizontal(direction);
     bool reversed = Reversed(direction);
-    if (Transform* f = fillPath.empty() ? nullptr : transform().Find(fillPath)) {
-        RectTransform& rt = RectOf(f->gameObject());
+    if (!fillPath.empty() && fill_->Find(transform(), fillPath)) {
+        RectTransform& rt = *fill_->rect;
         if (horizontal) {
             rt.anchorMin.x = reversed ? 1 - t : 0;
             rt.anchorMax.x = reversed ? 1 : t;
@@ -67,8 +74,8 @@ void Slider::UpdateVisuals() {
             rt.anchorMax.y = reversed ? 1 : t;
         }
     }
-    if (Transform* h = handlePath.empty() ? nullptr : transform().Find(handlePath)) {
-        RectTransform& rt = RectOf(h->gameObject());
+    if (!handlePath.empty() && handle_->Find(transform(), handlePath)) {
+        RectTransform& rt = *handle_->rect;
         float a = reversed ? 1 - t : t;
         if (horizontal) rt.anchorMin.x = rt.anchorMax.x = a;
         else rt.anchorMin.y = rt.anchorMax.y = a;

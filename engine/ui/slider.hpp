@@ -36,7 +36,14 @@ public:
 private:
     void Set(float v, bool notify);
     void SetFromPointer(Vec2 screenPoint);
+    // A part and its rect, found again when the tree or the path changed.
+    struct Part {
+        ChildPath path;
+        RectTransform* rect = nullptr;
+        Transform* Find(const Transform& root, const std::string& at);
+    };
     float value_ = 0;
+    NotCopied<Part> fill_, handle_;
 };
 
 }  // namespace engine::ui
