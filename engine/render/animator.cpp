@@ -90,7 +90,10 @@ bool Animator::GetBool(const std::string& name) const {
     return it != bools_.end() && it->second;
 }
 
-bool Animator::IsTriggerSet(const std::string& name) const { return triggers_.contains(name); }
+bool Animator::IsTriggerSet(const std::string& name) const {
+    auto it = triggers_.find(name);
+    return it != triggers_.end() && it->second;
+}
 
 void Animator::Play(const std::string& name, float normalizedTime) {
     const AnimationClip* clip = FindClip(name);
@@ -151,7 +154,7 @@ void Animator::Evaluate() {
         // a trigger may (a second jump replays the jump).
         if (ends.to == current && t.condition.kind != AnimatorCondition::Kind::Trigger) continue;
         if (ends.to < 0 || !Holds(t.condition)) continue;
-        if (t.condition.kind == AnimatorCondition::Kind::Trigger) triggers_.erase(t.condition.parameter);
+        if (t.condition.kind == AnimatorCondition::Kind::Trigger) ResetTrigger(t.condition.parameter);
         PlayAt(ends.to, 0);
         return;
     }
@@ -214,7 +217,9 @@ void Animator::OnEnable() {
     if (!defaultClip_.empty()) Play(defaultClip_);
 }
 
-void Animator::OnDisable() { triggers_.clear(); }
+void Animator::OnDisable() {
+    for (auto& [name, set] : triggers_) set = false;
+}
 
 void Animator::LateUpdate() { Advance(useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime()); }
 

@@ -74,7 +74,9 @@ public:
     void SetBool(const std::string& name, bool value) { bools_[name] = value; }
     bool GetBool(const std::string& name) const;
     void SetTrigger(const std::string& name) { triggers_[name] = true; }
-    void ResetTrigger(const std::string& name) { triggers_.erase(name); }
+    void ResetTrigger(const std::string& name) {
+        if (auto it = triggers_.find(name); it != triggers_.end()) it->second = false;
+    }
     bool IsTriggerSet(const std::string& name) const;
 
     // Starts the clip now (from normalizedTime x its length) and shows its first pose.
@@ -114,6 +116,8 @@ private:
     std::vector<AnimationClip> clips_;
     std::vector<AnimatorTransition> transitions_;
     std::map<std::string, bool, std::less<>> bools_;
+    // A trigger once set keeps its entry, cleared when used: setting it again (every
+    // jump) must not allocate.
     std::map<std::string, bool, std::less<>> triggers_;
     std::string defaultClip_;
     std::string current_;

@@ -10,8 +10,39 @@
 
 namespace engine {
 namespace {
-std::unordered_map<ObjectId, GameObject*>& Registry() {
-    static std::unordered_map<ObjectId, GameObject*> registry;
+// Live objects by id. The nodes of ids that left are kept for the next ones, so a
+// steady coming and going of objects allocates nothing here.
+class IdRegistry {
+public:
+    using Map = std::unordered_map<ObjectId, GameObject*>;
+    void Add(ObjectId id, GameObject* object) {
+        if (spare_.empty()) {
+            map_[id] = object;
+            return;
+        }
+        Map::node_type node = std::move(spare_.back());
+        spare_.pop_back();
+        node.key() = id;
+        node.mapped() = object;
+        map_.insert(std::move(node));
+    }
+    void Remove(ObjectId id) {
+        Map::node_type node = map_.extract(id);
+        if (node && spare_.size() < kSpareNodes) spare_.push_back(std::move(node));
+    }
+    GameObject* Find(ObjectId id) const {
+        auto it = map_.find(id);
+        return it == map_.end() ? nullptr : it->second;
+    }
+
+private:
+    static constexpr size_t kSpareNodes = 256;
+    Map map_;
+    std::vector<Map::node_type> spare_;
+};
+
+IdRegistry& Registry() {
+    static IdRegistry registry;
     return registry;
 }
 ObjectId nextObjectId = 1;
@@ -19,12 +50,41 @@ ObjectId nextObjectId = 1;
 
 GameObject::GameObject(std::string name, Scene& scene)
     : id_(nextObjectId++), name_(std::move(name)), scene_(&scene), transform_(*this) {
-    Registry()[id_] = this;
+    Registry().Add(id_, this);
 }
 
 GameObject::~GameObject() {
-    Registry().erase(id_);
+    Registry().Remove(id_);
     components_.clear();
+}
+
+bool GameObject::CanBeReborn(const Scene& scene) const {
+    const Transform& t = transform_;
+    return destroyPending_ && scene_ == &scene && components_.empty() && !watched_ && !t.parent_ &&
+           t.children_.empty() && !t.firstWatcher_ && t.moreWatchers_.empty();
+}
+
+void GameObject::Retire() {
+    Registry().Remove(id_);
+    id_ = 0;
+}
+
+void GameObject::Reborn(std::string name) {
+    id_ = nextObjectId++;
+    Registry().Add(id_, this);
+    name_ = std::move(name);
+    tag_ = "Untagged";
+    layer_ = 0;
+    activeSelf_ = activeInHierarchy_ = true;
+    destroyPending_ = false;
+    watched_ = false;
+    Transform& t = transform_;
+    t.localPosition_ = {};
+    t.localRotation_ = {};
+    t.localScale_ = {1, 1, 1};
+    t.watchedBelow_ = 0;
+    t.world_ = {};
+    t.Changed();
 }
 
 GameObject& GameObject::Create(std::string name, Scene* scene) {
@@ -62,11 +122,7 @@ void GameObject::Destroy(GameObject* object) {
     object->MarkDestroyed();
 }
 
-GameObject* GameObject::FromId(ObjectId id) {
-    auto& r = Registry();
-    auto it = r.find(id);
-    return it == r.end() ? nullptr : it->second;
-}
+GameObject* GameObject::FromId(ObjectId id) { return Registry().Find(id); }
 
 GameObject* GameObject::Find(std::string_view name) {
     for (Scene* s : SceneManager::Instance().LoadedScenes()) {

@@ -164,6 +164,12 @@ private:
     void DeactivateComponents();
     void MarkDestroyed();
     void RunDestroyHooks();
+    // A destroyed object with nothing but its transform, detached, may be kept by its
+    // scene: Retire takes its id out of use, Reborn makes it a new object (a new id,
+    // fresh state) that keeps the room of its name and child list.
+    bool CanBeReborn(const Scene& scene) const;
+    void Retire();
+    void Reborn(std::string name);
 
     ObjectId id_;
     std::string name_;

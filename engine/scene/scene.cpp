@@ -9,7 +9,13 @@ Scene::Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIn
 Scene::~Scene() { DestroyAll(); }
 
 GameObject& Scene::CreateObject(std::string name) {
-    objects_.push_back(std::unique_ptr<GameObject>(new GameObject(std::move(name), *this)));
+    if (!spareObjects_.empty()) {
+        objects_.push_back(std::move(spareObjects_.back()));
+        spareObjects_.pop_back();
+        objects_.back()->Reborn(std::move(name));
+    } else {
+        objects_.push_back(std::unique_ptr<GameObject>(new GameObject(std::move(name), *this)));
+    }
     GameObject::StructureChanged(*objects_.back());  // a new root, watched by no one
     return *objects_.back();
 }
@@ -123,11 +129,21 @@ void Scene::LateUpdate() {
     });
 }
 
+namespace {
+#if defined(__SANITIZE_ADDRESS__)
+constexpr size_t kSpareObjects = 0;  // the sanitizer is to see every freed object
+#else
+constexpr size_t kSpareObjects = 16;
+#endif
+}  // namespace
+
 void Scene::FlushDestroyed() {
     // Destroy hooks may destroy further objects; repeat until none is left.
     for (int round = 0; hasDestroyed_ && round < 16; ++round) {
         hasDestroyed_ = false;
         std::vector<GameObject*> doomed;
+        doomed.swap(doomedRoom_);  // a hook that flushes again gets a list of its own
+        doomed.clear();
         for (auto& o : objects_) {
             if (o->IsDestroyed()) doomed.push_back(o.get());
         }
@@ -145,7 +161,15 @@ void Scene::FlushDestroyed() {
             o->transform().parent_ = nullptr;
             o->transform().children_.clear();
         }
-        std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->IsDestroyed(); });
+        for (auto& o : objects_) {
+            if (o->IsDestroyed() && spareObjects_.size() < kSpareObjects && o->CanBeReborn(*this)) {
+                o->Retire();
+                spareObjects_.push_back(std::move(o));
+            }
+        }
+        std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o || o->IsDestroyed(); });
+        doomed.clear();
+        doomedRoom_.swap(doomed);
     }
 }
 
@@ -155,6 +179,7 @@ void Scene::DestroyAll() {
     }
     FlushDestroyed();
     objects_.clear();
+    spareObjects_.clear();
 }
 
 }  // namespace engine

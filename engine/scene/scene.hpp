@@ -97,6 +97,12 @@ private:
     std::string name_;
     int buildIndex_;
     std::vector<std::unique_ptr<GameObject>> objects_;
+    // Destroyed objects that had nothing but their transform (a level tile's holder),
+    // kept with their room and given out again as new objects: a run creates and
+    // destroys one every few seconds.
+    std::vector<std::unique_ptr<GameObject>> spareObjects_;
+    // The room of the list of objects destroyed in a round, kept between frames.
+    std::vector<GameObject*> doomedRoom_;
     std::vector<std::unique_ptr<SceneSystem>> systems_;
     std::unordered_map<std::type_index, size_t> systemIndex_;
     bool hasDestroyed_ = false;

@@ -33,20 +33,34 @@ void Transform::AddWatchedBelow(int64_t delta) {
 }
 
 void Transform::Watch(Watcher& w) {
-    if (std::find(watchers_.begin(), watchers_.end(), &w) != watchers_.end()) return;
-    watchers_.push_back(&w);
+    if (firstWatcher_ == &w || std::find(moreWatchers_.begin(), moreWatchers_.end(), &w) != moreWatchers_.end()) return;
+    if (!firstWatcher_) {
+        firstWatcher_ = &w;
+    } else {
+        moreWatchers_.push_back(&w);
+    }
     AddWatchedBelow(1);
 }
 
 void Transform::Unwatch(Watcher& w) {
-    auto it = std::find(watchers_.begin(), watchers_.end(), &w);
-    if (it == watchers_.end()) return;
-    watchers_.erase(it);
+    if (firstWatcher_ == &w) {
+        // The next in order moves up, so the order of telling stays the order of coming.
+        firstWatcher_ = nullptr;
+        if (!moreWatchers_.empty()) {
+            firstWatcher_ = moreWatchers_.front();
+            moreWatchers_.erase(moreWatchers_.begin());
+        }
+    } else {
+        auto it = std::find(moreWatchers_.begin(), moreWatchers_.end(), &w);
+        if (it == moreWatchers_.end()) return;
+        moreWatchers_.erase(it);
+    }
     AddWatchedBelow(-1);
 }
 
 void Transform::NotifySubtree() {
-    for (Watcher* w : watchers_) w->PlacementChanged();
+    if (firstWatcher_) firstWatcher_->PlacementChanged();
+    for (Watcher* w : moreWatchers_) w->PlacementChanged();
     for (Transform* child : children_) {
         if (child->watchedBelow_ != 0) child->NotifySubtree();
     }

@@ -107,7 +107,10 @@ private:
     Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};
     uint64_t version_ = 1;
-    std::vector<Watcher*> watchers_;
+    // In the order they came; the first in place, since a transform mostly has one
+    // (its body's) and a pooled object's first showing must not allocate.
+    Watcher* firstWatcher_ = nullptr;
+    std::vector<Watcher*> moreWatchers_;
     // Watchers here and under this transform: a change of a transform with none
     // below costs nothing more than the version.
     uint32_t watchedBelow_ = 0;

@@ -94,7 +94,11 @@ void GummyController::ExpandPool(GummyType type, int count) {
         engine::Log::Error(std::string("GummyController:: No template for ") + std::string(EnumName(type)));
         return;
     }
-    PickupPool::Fill(inactiveGummies[static_cast<size_t>(index)].gummies, *source, transform(), type, count);
+    auto& pooled = inactiveGummies[static_cast<size_t>(index)].gummies;
+    size_t first = pooled.size();
+    PickupPool::Fill(pooled, activeGummies[static_cast<size_t>(index)].gummies, *source, transform(), type, count);
+    // Set up while the pool fills, not when each is first shown during the run.
+    for (size_t i = first; i < pooled.size(); ++i) pooled[i]->Init();
 }
 
 Gummy* GummyController::SpawnGummy(GummyType type) {
@@ -166,17 +170,11 @@ void GummyController::CollectGummy(Gummy* gummy, float scoreModifier, float coin
 }
 
 void GummyController::OnUpdate() {
+    // A gummy may return itself to the pool while the lists are walked.
+    updating_.clear();
+    for (auto& holder : activeGummies) updating_.insert(updating_.end(), holder.gummies.begin(), holder.gummies.end());
     Gummy::Frame frame = Gummy::ReadFrame();
-    for (auto& holder : activeGummies) {
-        std::vector<Gummy*>& live = holder.gummies;
-        // A gummy may return itself to the pool (and only itself): the next one then
-        // takes its slot.
-        for (size_t i = 0; i < live.size();) {
-            Gummy* gummy = live[i];
-            gummy->OnUpdate(frame);
-            if (i < live.size() && live[i] == gummy) ++i;
-        }
-    }
+    for (Gummy* gummy : updating_) gummy->OnUpdate(frame);
 }
 
 void GummyController::ClearGameGummies() {

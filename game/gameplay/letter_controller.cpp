@@ -34,7 +34,8 @@ void LetterController::ExpandPool(LetterType type, int count) {
         engine::Log::Error("LetterController:: No letter template");
         return;
     }
-    PickupPool::Fill(inactiveLetters[static_cast<size_t>(type)], *source, transform(), type, count);
+    auto t = static_cast<size_t>(type);
+    PickupPool::Fill(inactiveLetters[t], activeLetters[t], *source, transform(), type, count);
 }
 
 Letter* LetterController::SpawnLetter(LetterType type) {

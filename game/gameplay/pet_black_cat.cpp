@@ -44,9 +44,16 @@ const std::vector<Gummy*>& PetBlackCat::GetAvailableGummiesForChanging() {
             }
         }
     }
-    std::stable_sort(abilityGummyList.begin(), abilityGummyList.end(), [](Gummy* a, Gummy* b) {
-        return a->transform().position().x < b->transform().position().x;
-    });
+    // Nearest first, ties in list order; sorted in place (std::stable_sort takes a buffer).
+    for (size_t i = 1; i < abilityGummyList.size(); ++i) {
+        Gummy* moving = abilityGummyList[i];
+        float x = moving->transform().position().x;
+        size_t j = i;
+        for (; j > 0 && x < abilityGummyList[j - 1]->transform().position().x; --j) {
+            abilityGummyList[j] = abilityGummyList[j - 1];
+        }
+        abilityGummyList[j] = moving;
+    }
     float catX = transform().position().x;
     std::erase_if(abilityGummyList, [catX](Gummy* g) {
         float ahead = g->transform().position().x - catX;

@@ -10,10 +10,14 @@
 namespace PickupPool {
 
 // Clones count inactive copies of the template under parent, each with its T
-// (added if the template has none) of the given type.
+// (added if the template has none) of the given type. Both lists get room for every
+// pickup of the type, so moving one between them allocates nothing.
 template <typename T, typename Type>
-void Fill(std::vector<T*>& pooled, const engine::GameObject& source, engine::Transform& parent, Type type,
-          int count) {
+void Fill(std::vector<T*>& pooled, std::vector<T*>& live, const engine::GameObject& source,
+          engine::Transform& parent, Type type, int count) {
+    size_t all = pooled.size() + live.size() + static_cast<size_t>(std::max(count, 0));
+    pooled.reserve(all);
+    live.reserve(all);
     for (int i = 0; i < count; ++i) {
         engine::GameObject& clone = engine::GameObject::Instantiate(source, &parent);
         clone.SetActive(false);

@@ -56,7 +56,7 @@ void PowerupController::ExpandPool(PowerupType type, int count) {
         engine::Log::Error(std::string("PowerupController:: No template for ") + std::string(EnumName(type)));
         return;
     }
-    PickupPool::Fill(inactivePowerups[type], *source, transform(), type, count);
+    PickupPool::Fill(inactivePowerups[type], activePowerups[type], *source, transform(), type, count);
 }
 
 PowerupType PowerupController::ResolveRandom(int r, EnvironmentType environment) {

@@ -1,5 +1,6 @@
 #include "game/level/segment_manager.hpp"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,9 @@
 #include "engine/core/random.hpp"
 #include "game/core/temp_data.hpp"
 #include "game/level/segment_loader.hpp"
+#include "game/level/tile.hpp"
+#include "game/level/tile_controller.hpp"
+#include "game/services/kw_pooling_manager.hpp"
 
 namespace {
 
@@ -29,12 +33,18 @@ int QueueOrLog(const SegmentData* segment) {
 }  // namespace
 
 int SegmentManager::QueueSegment(const SegmentData& segment) {
+    // Its first queueing fills the pools for it, so that playing it allocates no piece.
+    if (auto* pools = KWPoolingManager::Manager()) {
+        auto& filled = pools->filledFor;
+        if (std::find(filled.begin(), filled.end(), &segment) == filled.end()) {
+            filled.push_back(&segment);
+            Tile::ReservePieces(segment.Tiles, TileController::MaxTileCount + 1);
+        }
+    }
     int queued = 0;
     for (const TileDataPtr& tile : segment.Tiles) {
         if (!tile) continue;
-        TileData copy = *tile;
-        copy.SegmentName = segment.Name;
-        TempData::tileSpawnList.push_back(std::move(copy));
+        QueueTileCopy(*tile).SegmentName = segment.Name;
         ++queued;
     }
     return queued;

@@ -1,5 +1,7 @@
 #include "game/level/tile.hpp"
 
+#include <algorithm>
+
 #include "engine/core/log.hpp"
 #include "game/core/game_constants.hpp"
 #include "game/core/temp_data.hpp"
@@ -26,11 +28,90 @@ Tile::Tile(engine::Vec2 position, TileData data, Tile* previous)
     TileMesh->transform().SetLocalPosition({TilePosition.x, TilePosition.y, 0});
 }
 
-Tile::~Tile() {
+Tile::~Tile() { Unlink(); }
+
+void Tile::Unlink() {
     // Neighbours must not keep a pointer to a tile that is gone.
     if (PreviousTile && PreviousTile->NextTile == this) PreviousTile->NextTile = nullptr;
     if (NextTile && NextTile->PreviousTile == this) NextTile->PreviousTile = nullptr;
     if (TempData::playerCurrentTile == this) TempData::playerCurrentTile = nullptr;
+    PreviousTile = NextTile = nullptr;
+}
+
+void Tile::Reuse(engine::Vec2 position, TileData&& data, Tile* previous) {
+    Unlink();
+    std::swap(Data, data);
+    GiveBackTileRoom(std::move(data));
+    TilePosition = position;
+    PreviousTile = previous;
+    NextTile = nullptr;
+    hasVisited = false;
+    TileGround.clear();
+    TileDecal.clear();
+    TileObstacle.clear();
+    TilePowerups.clear();
+    TileLetters.clear();
+    TileGummies.clear();
+    createStage = CreationStage::Start;
+    deactivatePosition = TilePosition.x + DeactivateDistance;
+    TileMesh = &engine::GameObject::Create(Data.Name);
+    TileMesh->transform().SetLocalPosition({TilePosition.x, TilePosition.y, 0});
+}
+
+void Tile::ReservePieces(const std::vector<TileDataPtr>& tiles, int tilesAtOnce) {
+    auto* pool = KWPoolingManager::Manager();
+    auto* grounds = GroundTemplates::Instance();
+    auto* decals = DecalTemplates::Instance();
+    auto* obstacles = ObstacleTemplates::Instance();
+    if (!pool || tiles.empty()) return;
+    EnvironmentType environment = TempData::currentEnvironment;
+    std::vector<std::vector<const engine::GameObject*>> piecesOf;
+    for (const TileDataPtr& tile : tiles) {
+        auto& pieces = piecesOf.emplace_back();
+        if (!tile) continue;
+        if (grounds) {
+            for (const GroundData& g : tile->groundData) {
+                pieces.push_back(grounds->GetGroundTemplate(g.Type, environment));
+            }
+        }
+        if (decals) {
+            for (const DecalData& d : tile->decalData) pieces.push_back(decals->GetDecalTemplate(d.Type));
+        }
+        if (obstacles) {
+            for (const ObstacleData& o : tile->obstacleData) {
+                pieces.push_back(obstacles->GetObstacleTemplate(o.Type, environment));
+            }
+        }
+    }
+    std::vector<std::pair<const engine::GameObject*, int>> most;
+    size_t count = piecesOf.size();
+    size_t window = std::min(count, static_cast<size_t>(std::max(tilesAtOnce, 1)));
+    for (size_t start = 0; start < count; ++start) {
+        std::vector<std::pair<const engine::GameObject*, int>> here;
+        for (size_t k = 0; k < window; ++k) {
+            for (const engine::GameObject* asset : piecesOf[(start + k) % count]) {
+                if (!asset) continue;
+                auto it = std::find_if(here.begin(), here.end(), [asset](const auto& e) { return e.first == asset; });
+                if (it == here.end()) {
+                    here.emplace_back(asset, 1);
+                } else {
+                    ++it->second;
+                }
+            }
+        }
+        for (const auto& [asset, n] : here) {
+            auto it = std::find_if(most.begin(), most.end(), [asset](const auto& e) { return e.first == asset; });
+            if (it == most.end()) {
+                most.emplace_back(asset, n);
+            } else {
+                it->second = std::max(it->second, n);
+            }
+        }
+    }
+    for (const auto& [asset, n] : most) {
+        int have = pool->CountOfTemplateType(asset);
+        if (have < n) pool->ExpandPool(asset, n - have, true);
+    }
 }
 
 void Tile::OnUpdate() {

@@ -33,6 +33,17 @@ public:
 
     Tile(engine::Vec2 position, TileData data, Tile* previous);
     ~Tile();
+    // A removed tile made the next one in its own room: the definition is swapped in
+    // (the old one is handed back to the queue's spare room) and the lists keep theirs.
+    void Reuse(engine::Vec2 position, TileData&& data, Tile* previous);
+    // What the destructor does for the neighbours and the run record, for a removed
+    // tile kept for reuse.
+    void Unlink();
+
+    // Fills the pools with as many of each piece as any few tiles of the list in a row
+    // take at once (the list may be played again: the window wraps), so that a run of
+    // it takes every piece from the pools.
+    static void ReservePieces(const std::vector<TileDataPtr>& tiles, int tilesAtOnce);
     Tile(const Tile&) = delete;
     Tile& operator=(const Tile&) = delete;
 

@@ -33,6 +33,7 @@ void TileController::OnDestroy() {
     }
     activeTiles.clear();
     removedTiles_.clear();
+    spareTiles_.clear();
 }
 
 void TileController::RefillQueue(bool allowBonusTime) {
@@ -70,6 +71,10 @@ void TileController::OnUpdate() {
     // By index: a tile that removes itself shifts the next one into its slot, and
     // that one gets its update in the next frame.
     for (size_t i = 0; i < activeTiles.size(); ++i) activeTiles[i]->OnUpdate();
+    for (auto& removed : removedTiles_) {
+        removed->Unlink();
+        spareTiles_.push_back(std::move(removed));
+    }
     removedTiles_.clear();
     AdvancePlayerTile();
 }
@@ -101,12 +106,18 @@ void TileController::CreateNextCell() {
             emptyList.Write(engine::LogLevel::Warning, "TileController:: TileSpawnList <= 0!!");
             return;
         }
-        newTileData = std::move(TempData::tileSpawnList.front());
-        TempData::tileSpawnList.erase(TempData::tileSpawnList.begin());
+        TileData data = TakeQueuedTile();
         previousTile = activeTiles.empty() ? nullptr : activeTiles.back().get();
         newPosition = previousTile ? previousTile->TilePosition + engine::Vec2(GameConstants::TileWidth, 0)
                                    : engine::Vec2(0, 0);
-        activeTiles.push_back(std::make_unique<Tile>(newPosition, newTileData, previousTile));
+        if (spareTiles_.empty()) {
+            activeTiles.push_back(std::make_unique<Tile>(newPosition, std::move(data), previousTile));
+        } else {
+            // A removed tile's record is built again in place, lists and all.
+            activeTiles.push_back(std::move(spareTiles_.back()));
+            spareTiles_.pop_back();
+            activeTiles.back()->Reuse(newPosition, std::move(data), previousTile);
+        }
         newTile = activeTiles.back().get();
         if (previousTile) previousTile->NextTile = newTile;
         if (static_cast<int>(activeTiles.size()) >= MaxTileCount) return;

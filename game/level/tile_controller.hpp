@@ -40,7 +40,6 @@ public:
     static constexpr float ViewLookAhead = 1.0f;
 
     // Working fields of the last build.
-    TileData newTileData;
     Tile* previousTile = nullptr;
     Tile* newTile = nullptr;
     engine::Vec2 newPosition;
@@ -79,5 +78,7 @@ private:
 
     // Tiles removed during a pass are kept until it ends: a tile may remove itself.
     std::vector<std::unique_ptr<Tile>> removedTiles_;
+    // Removed tiles' records, unlinked, for the next tiles to be built in.
+    std::vector<std::unique_ptr<Tile>> spareTiles_;
     bool loggedMissingNextTile_ = false;
 };

@@ -20,3 +20,13 @@ struct TileData {
 };
 
 using TileDataPtr = std::shared_ptr<TileData>;
+
+// The queue of tiles to build (TempData::tileSpawnList) keeps the room of the copies
+// it gave out: a copy of a definition queued again goes into the room of that
+// definition's last copy, so a level played over and over copies without allocating.
+// Appends a copy of the definition to the queue and returns it.
+TileData& QueueTileCopy(const TileData& definition);
+// Takes the front of the queue out of it.
+TileData TakeQueuedTile();
+// Keeps a copy that is done with as room for the next copy of its definition.
+void GiveBackTileRoom(TileData&& done);

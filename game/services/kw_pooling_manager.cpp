@@ -55,14 +55,6 @@ void PooledObject::SetInactive() {
     Object->SetActive(false);
 }
 
-void PooledObject::DelayedCall(std::function<void()> action) {
-    if (isInstantiated) {
-        action();
-    } else {
-        postInstantiationQueue.push_back(std::move(action));
-    }
-}
-
 // Pool
 
 Pool::Pool(const engine::GameObject* asset)

@@ -35,8 +35,16 @@ public:
     void Instantiate(engine::Transform* parent);
     void Instantiate(engine::Transform* parent, engine::Vec3 position, engine::Quat rotation, bool inWorldSpace);
     void SetInactive();
-    // Runs now if the scene object exists, else after it has been created.
-    void DelayedCall(std::function<void()> action);
+    // Runs now if the scene object exists, else after it has been created (only a
+    // wait puts the action into a std::function).
+    template <typename F>
+    void DelayedCall(F&& action) {
+        if (isInstantiated) {
+            action();
+        } else {
+            postInstantiationQueue.emplace_back(std::forward<F>(action));
+        }
+    }
 
 private:
     void SetUp();
@@ -61,6 +69,8 @@ public:
     static KWPoolingManager* Manager() { return manager_; }
 
     int poolCountSoftCap = 10;
+    // The level lists whose pieces the pools were filled for (compared, never read).
+    std::vector<const void*> filledFor;
     std::vector<std::unique_ptr<PooledObject>> incinerationList;
     PooledObject* objectToIncinerate = nullptr;
 

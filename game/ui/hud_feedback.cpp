@@ -136,6 +136,20 @@ Vec2 HudFeedback::CounterTarget() const {
     return LayerPointOfScreen({r.x + r.h / 2, r.y + r.h / 2});
 }
 
+HudFeedback::Flight& HudFeedback::AddFlight() {
+    Flight f;
+    f.image = &HudParts::Icon("FlyingCoin", *flightLayer, "gold_coin", kCoinSide, {0, 0}, {});
+    RectOf(f.image->gameObject()).pivot = {0.5f, 0.5f};
+    flights_.push_back(f);
+    return flights_.back();
+}
+
+void HudFeedback::MakeFlights() {
+    if (!flightLayer) return;
+    flights_.reserve(kMaxFlights);
+    while (static_cast<int>(flights_.size()) < kMaxFlights) AddFlight().image->gameObject().SetActive(false);
+}
+
 void HudFeedback::CoinPickedUp(engine::Vec3 worldPosition) {
     if (!flightLayer || !flightLayer->activeInHierarchy()) return;
     const engine::Camera* camera = engine::Camera::Main();
@@ -156,11 +170,7 @@ void HudFeedback::CoinPickedUp(engine::Vec3 worldPosition) {
             TickFlights(0);
             slot = &*oldest;
         } else {
-            Flight f;
-            f.image = &HudParts::Icon("FlyingCoin", *flightLayer, "gold_coin", kCoinSide, {0, 0}, {});
-            RectOf(f.image->gameObject()).pivot = {0.5f, 0.5f};
-            flights_.push_back(f);
-            slot = &flights_.back();
+            slot = &AddFlight();
         }
     }
     slot->from = LayerPointOfScreen(camera->WorldToScreen(worldPosition));

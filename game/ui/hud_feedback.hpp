@@ -43,6 +43,9 @@ public:
     std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<HudFeedback>(*this); }
 
     void Update() override;
+    // Makes the flying coins' pictures, hidden, under flightLayer: a run then shows
+    // them without making any (else each is made the first time so many fly at once).
+    void MakeFlights();
 
     // The run stays paused while "3", "2", "1" show; then it runs and "GO!" fades.
     void StartCountdown();
@@ -70,6 +73,7 @@ private:
         engine::Vec2 from, to;  // in the flight layer's units
         float t = -1;           // < 0: free
     };
+    Flight& AddFlight();
     void TickCountdown(float dt);
     void TickFlights(float dt);
     void TickHit(float dt);

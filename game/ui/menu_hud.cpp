@@ -558,6 +558,7 @@ void BuildHUD(GameObject& canvas, MenuHUD*& out) {
     GameObject& flights = engine::ui::CreateElement("CoinFlights", panel);
     RectOf(flights).Stretch();
     feedback.flightLayer = &flights;
+    feedback.MakeFlights();
     hud.feedback = &feedback;
 
     panel.SetActive(false);
