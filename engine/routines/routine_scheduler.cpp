@@ -62,6 +62,16 @@ void Routine::promise_type::operator delete(void* frame, size_t size) noexcept {
     ++pool.counts[c];
 }
 
+// Room for the routines a busy scene runs at once (a burst of sparkles fading), made
+// at start, so that a frame with more of them than ever before allocates nothing.
+RoutineScheduler::RoutineScheduler() {
+    constexpr size_t kRoom = 256;
+    entries_.reserve(kRoom);
+    dead_.reserve(kRoom);
+    spare_.reserve(kRoom);
+    for (size_t i = 0; i < kRoom / 4; ++i) spare_.push_back(std::make_unique<Entry>());
+}
+
 RoutineScheduler& RoutineScheduler::Instance() {
     static RoutineScheduler scheduler;
     return scheduler;
