@@ -205,6 +205,7 @@ void Lookahead::AddSpan(int from, int to, Test test, int piece) {
 void Lookahead::Reset(const World& world, const Body& start) {
     world_ = &world;
     start_ = start;
+    ++resets_;
     floors_.clear();
     obstacles_.clear();
     changes_.clear();
@@ -409,10 +410,24 @@ float Lookahead::SurvivedFor(const Plan& plan, float horizon) const {
             nextChange = ++change < changes_.size() ? changes_[change].step : kSteps;
         }
     };
-    reach(0);
     bool jumped = false, landedOnPlatform = false;
     Body body = start_;
     const float fall = world_->gravity * kStep;
+    // Until a plan takes off she runs as the plan-less run (or the slide) does:
+    // from the take-off on if that run stood there, or its end if it ended first.
+    int first = 0;
+    if (jumpStep > 0 && start_.onGround && jumpStep < horizonStep && jumpStep < limitStep &&
+        (secondStep < 0 || secondStep >= jumpStep)) {
+        const Trunk& trunk = TrunkOf(plan.slide);
+        if (jumpStep < trunk.end) {
+            first = jumpStep;
+            body.feet = trunk.feet[first];
+            while (change < trunk.change[first]) reach(changes_[change].step);
+        } else if (trunk.hitAt >= 0) {
+            return time[trunk.hitAt];
+        }
+    }
+    reach(first);
     // Lands her on the first floor under her whose top she came down through.
     auto land = [&](float prevFeet) {
         for (uint64_t m = beside[kUnder]; m; m &= m - 1) {
@@ -426,7 +441,7 @@ float Lookahead::SurvivedFor(const Plan& plan, float horizon) const {
             }
         }
     };
-    for (int k = 0; k < limitStep; ++k) {
+    for (int k = first; k < limitStep; ++k) {
         if (k >= horizonStep && body.onGround) break;
         if (k == jumpStep && body.onGround) {
             jumped = true;
@@ -538,6 +553,68 @@ float Lookahead::SurvivedFor(const Plan& plan, float horizon) const {
     return body.onGround ? horizon : horizon - kStep;
 }
 
+const Lookahead::Trunk& Lookahead::TrunkOf(bool slide) const {
+    Trunk& trunk = trunks_[slide ? 1 : 0];
+    if (trunk.reset == resets_) return trunk;
+    trunk.reset = resets_;
+    trunk.end = 0;
+    trunk.hitAt = -1;
+    // SurvivedFor's ground steps for a plan that does not jump, with no horizon.
+    Beside beside{};
+    size_t change = 0;
+    int nextChange = changes_.empty() ? kSteps : changes_[0].step;
+    auto reach = [&](int step) {
+        while (nextChange <= step) {
+            beside[changes_[change].test] ^= uint64_t{1} << changes_[change].piece;
+            nextChange = ++change < changes_.size() ? changes_[change].step : kSteps;
+        }
+    };
+    reach(0);
+    Body body = start_;
+    if (!body.onGround) return trunk;
+    body.sliding = slide;
+    // (No plan takes off at the last step: that one's changes are never reached.)
+    constexpr int kLast = kSteps - 1;
+    for (int k = 0; k < kLast; ++k) {
+        trunk.feet[k] = body.feet;
+        trunk.change[k] = change;
+        trunk.end = k + 1;
+        if (k == 0 && Hits(beside, body)) {
+            trunk.hitAt = 0;
+            return trunk;
+        }
+        reach(k + 1);
+        const float prevFeet = body.feet;
+        bool found = false;
+        float top = 0;
+        for (uint64_t m = beside[kUnder]; m; m &= m - 1) {
+            const Floor& f = floors_[std::countr_zero(m)];
+            if (std::fabs(f.top - body.feet) <= kFloorTolerance && (!found || f.top > top)) {
+                top = f.top;
+                found = true;
+            }
+        }
+        if (!found) return trunk;  // she leaves the ground: plans taking off later fly from here their own way
+        body.feet = top;
+        if (body.feet < -3 || Hits(beside, body)) {
+            trunk.hitAt = k;
+            return trunk;
+        }
+        if (top != prevFeet) continue;
+        // Nothing changes until a piece comes or goes.
+        const int until = std::min(kLast, nextChange - 1);
+        for (int i = k + 1; i < until; ++i) {
+            trunk.feet[i] = body.feet;
+            trunk.change[i] = change;
+        }
+        if (until > k + 1) {
+            trunk.end = until;
+            k = until - 1;
+        }
+    }
+    return trunk;
+}
+
 void AutoPlayer::PlanOnGround(const Lookahead& ahead) {
     const World& world = world_;
     float threat = ahead.SurvivedFor({}, kHorizon);
@@ -593,6 +670,18 @@ void AutoPlayer::PlanOnGround(const Lookahead& ahead) {
     plannedSecondJump_ = clock_ + apex;
 }
 
+engine::Rect AutoPlayer::BoundsOf(const engine::Collider& collider) {
+    // The level's pieces stand still while she passes them: their bounds are
+    // worked out again only when their placement or a collider setting changed.
+    const uint64_t object = collider.gameObject().id(), placement = collider.transform().WorldVersion(),
+                   settings = engine::ColliderSettings::changes();
+    KnownBounds& known = knownBounds_[(reinterpret_cast<uintptr_t>(&collider) >> 4) % knownBounds_.size()];
+    if (known.collider != &collider || known.object != object || known.placement != placement || known.settings != settings) {
+        known = {&collider, object, placement, settings, collider.bounds()};
+    }
+    return known.bounds;
+}
+
 void AutoPlayer::EndlessRetry() {
     if (!retryEndlessRuns || TempData::CurrentGameMode != GameMode::Endless) return;
     deadFor_ += engine::Time::deltaTime();
@@ -644,10 +733,10 @@ void AutoPlayer::Update() {
         return (mask & (1u << std::clamp(c.gameObject().layer(), 0, 31))) != 0;
     };
     for (auto* c : nearby_) {
-        if (onLayers(*c, groundMask) && !c->isTrigger) world.floors.push_back(c->bounds());
+        if (onLayers(*c, groundMask) && !c->isTrigger) world.floors.push_back(BoundsOf(*c));
     }
     for (auto* c : nearby_) {
-        if (onLayers(*c, obstacleMask)) world.obstacles.push_back(c->bounds());
+        if (onLayers(*c, obstacleMask)) world.obstacles.push_back(BoundsOf(*c));
     }
 
     if (heroine->isFlappyBird) {

@@ -85,6 +85,16 @@ public:
             int peak = 0;                            // the last step still rising (0: none)
             std::array<float, kSteps + 1> feet, vy;
         };
+        // A plan's run up to its take-off: the run of the plan that does not jump
+        // (or only slides), while she stands on the ground.
+        struct Trunk {
+            uint64_t reset = 0;  // the Reset it was made for
+            int end = 0;         // the steps she stands on the ground at from the start
+            int hitAt = -1;      // the step at which that run hits something right after, if it does
+            std::array<float, kSteps> feet;
+            std::array<uint32_t, kSteps> change;  // the changes reached by each step
+        };
+        const Trunk& TrunkOf(bool slide) const;
         bool Hits(const Beside& beside, const Body& body) const;
         void AddSpan(int from, int to, Test test, int piece);
         const Arc* ArcFrom(float feet, float vy, float fall) const;
@@ -101,10 +111,13 @@ public:
         mutable std::vector<Arc> arcs_;
         mutable size_t nextArc_ = 0;  // the one replaced next
         mutable size_t lastArc_ = 0;  // the one found last
+        mutable std::array<Trunk, 2> trunks_{};
+        uint64_t resets_ = 0;
     };
 
 private:
     void PlanOnGround(const Lookahead& ahead);
+    engine::Rect BoundsOf(const engine::Collider& collider);
     void EndlessRetry();
 
     float clock_ = 0;              // seconds since the autoplay started
@@ -117,4 +130,10 @@ private:
     std::vector<engine::Collider*> nearby_;
     World world_;
     Lookahead lookahead_;
+    struct KnownBounds {
+        const engine::Collider* collider = nullptr;
+        uint64_t object = 0, placement = 0, settings = 0;  // what they were worked out for
+        engine::Rect bounds;
+    };
+    std::array<KnownBounds, 64> knownBounds_{};
 };

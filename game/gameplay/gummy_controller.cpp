@@ -170,17 +170,11 @@ void GummyController::CollectGummy(Gummy* gummy, float scoreModifier, float coin
 }
 
 void GummyController::OnUpdate() {
+    // A gummy may return itself to the pool while the lists are walked.
+    updating_.clear();
+    for (auto& holder : activeGummies) updating_.insert(updating_.end(), holder.gummies.begin(), holder.gummies.end());
     Gummy::Frame frame = Gummy::ReadFrame();
-    for (auto& holder : activeGummies) {
-        std::vector<Gummy*>& live = holder.gummies;
-        // A gummy may return itself to the pool (and only itself): the next one then
-        // takes its slot.
-        for (size_t i = 0; i < live.size();) {
-            Gummy* gummy = live[i];
-            gummy->OnUpdate(frame);
-            if (i < live.size() && live[i] == gummy) ++i;
-        }
-    }
+    for (Gummy* gummy : updating_) gummy->OnUpdate(frame);
 }
 
 void GummyController::ClearGameGummies() {

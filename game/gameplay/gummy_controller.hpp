@@ -59,4 +59,7 @@ public:
 
 private:
     bool poolsBuilt_ = false;
+    // The gummies an update walks, copied since one may return itself to the pool
+    // meanwhile; kept between frames so the walk does not allocate.
+    std::vector<Gummy*> updating_;
 };

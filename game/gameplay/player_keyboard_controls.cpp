@@ -19,9 +19,11 @@ void PlayerKeyboardControls::SetTouchButtons(TouchHud hud, TouchButtonsSource so
 
 void PlayerKeyboardControls::PressLikeTouch(const TouchButtons& buttons) {
     // A tap that went down and up between two frames still presses for one frame.
-    if (buttons.jump) buttons.jump(JumpKeyHeld() || JumpKeyDown());
+    // The bindings are asked once each: pressing a HUD button changes no key.
+    const bool jumpHeld = JumpKeyHeld();
+    if (buttons.jump) buttons.jump(jumpHeld || JumpKeyDown());
     if (buttons.slide) buttons.slide(SlideKeyHeld() || SlideKeyDown());
-    wasJumpHeld_ = JumpKeyHeld();
+    wasJumpHeld_ = jumpHeld;
 }
 
 void PlayerKeyboardControls::Update() {

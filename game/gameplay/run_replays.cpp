@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
+#include <future>
 #include <iterator>
 #include <sstream>
 
@@ -311,37 +312,84 @@ std::string RunReplays::BestRunFile(EnvironmentType environment, int stageNumber
     return "replays/" + EnumName(environment) + "_" + std::to_string(stageNumber + 1) + ".replay";
 }
 
-uint64_t RunReplays::ContentHash() {
-    // Reading and hashing the level files took longer than a frame at every run start:
-    // they are hashed again only when one's size or time changed, as the files watcher sees it.
-    static constexpr const char* kFiles[] = {"LevelData_Tiles.json", "LevelData_Segments.json", "catalogue.json",
-                                             "templates.json"};
-    struct Seen {
-        std::string path;
-        engine::FileWatch::Stamp stamp;
-        bool operator==(const Seen&) const = default;
-    };
-    static std::vector<Seen> seen;
-    static uint64_t hash = 0;
-    std::vector<Seen> now;
-    now.reserve(std::size(kFiles));
-    for (const char* file : kFiles) {
-        std::string path = engine::Files::ContentPath(file);
+namespace {
+
+constexpr const char* kContentFiles[] = {"LevelData_Tiles.json", "LevelData_Segments.json", "catalogue.json",
+                                         "templates.json"};
+
+struct ContentSeen {
+    std::string path;
+    engine::FileWatch::Stamp stamp;
+    bool operator==(const ContentSeen&) const = default;
+};
+
+struct HashedContent {
+    std::vector<ContentSeen> files;
+    uint64_t hash = 0;
+};
+
+// The content folder is read on the main thread only: the paths are made there.
+std::vector<std::string> ContentPaths() {
+    std::vector<std::string> paths;
+    paths.reserve(std::size(kContentFiles));
+    for (const char* file : kContentFiles) paths.push_back(engine::Files::ContentPath(file));
+    return paths;
+}
+
+std::vector<ContentSeen> StampsOf(std::vector<std::string> paths) {
+    std::vector<ContentSeen> now;
+    now.reserve(paths.size());
+    for (std::string& path : paths) {
         engine::FileWatch::Stamp stamp = engine::FileWatch::StampOf(path);
         now.push_back({std::move(path), stamp});
     }
-    if (!seen.empty() && now == seen) return hash;
+    return now;
+}
+
+// Stamped before they are read: an edit meanwhile shows as a newer stamp next time.
+HashedContent HashContent(std::vector<ContentSeen> now) {
     uint64_t h = 1469598103934665603ull;
-    for (size_t i = 0; i < std::size(kFiles); ++i) {
-        const char* file = kFiles[i];
+    for (size_t i = 0; i < std::size(kContentFiles); ++i) {
+        const char* file = kContentFiles[i];
         auto text = engine::Files::ReadText(now[i].path);
         std::string data = text ? *text : std::string("missing");
         h = engine::HashBytes(file, std::char_traits<char>::length(file), h);
         h = engine::HashBytes(data.data(), data.size(), h);
     }
-    seen = std::move(now);
-    hash = h;
-    return h;
+    return {std::move(now), h};
+}
+
+HashedContent& KnownContent() {
+    static HashedContent known;
+    return known;
+}
+
+std::future<HashedContent>& ContentAhead() {
+    static std::future<HashedContent> ahead;
+    return ahead;
+}
+
+}  // namespace
+
+void RunReplays::HashContentAhead() {
+    if (ContentAhead().valid()) return;
+    try {
+        ContentAhead() = std::async(std::launch::async,
+                                    [paths = ContentPaths()]() mutable { return HashContent(StampsOf(std::move(paths))); });
+    } catch (const std::system_error&) {
+        // No thread to spare: the first run's start hashes them.
+    }
+}
+
+uint64_t RunReplays::ContentHash() {
+    // Reading and hashing the level files took longer than a frame at every run start:
+    // they are hashed again only when one's size or time changed, as the files watcher sees it.
+    HashedContent& known = KnownContent();
+    if (ContentAhead().valid()) known = ContentAhead().get();
+    std::vector<ContentSeen> now = StampsOf(ContentPaths());
+    if (!known.files.empty() && now == known.files) return known.hash;
+    known = HashContent(std::move(now));
+    return known.hash;
 }
 
 uint64_t RunReplays::RunHash() {

@@ -29,6 +29,9 @@ public:
     static std::string BestRunFile(EnvironmentType environment, int stageNumber);
     // The level files and catalogues a run depends on.
     static uint64_t ContentHash();
+    // Starts hashing them beside the frames (the scene's start asks), so that the first
+    // run's start need not read them; ContentHash takes that hash if the files are unchanged.
+    static void HashContentAhead();
 
     // A kept replay as read back.
     struct Replay {

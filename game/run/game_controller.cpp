@@ -45,7 +45,10 @@ void GameController::OnDestroy() {
     if (Current() == this) SetCurrent(nullptr);
 }
 
-void GameController::Start() { StartRunScene(); }
+void GameController::Start() {
+    RunReplays::HashContentAhead();
+    StartRunScene();
+}
 
 float GameController::CurrentRunSpeed(bool wonderNanuFlying, bool sprintActive) {
     if (wonderNanuFlying) return GameConstants::IronNanuFlyingSpeed;

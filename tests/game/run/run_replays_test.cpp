@@ -267,9 +267,33 @@ TEST_F(RunReplaysTest, TheLevelsHashFollowsEveryEditOfTheLevelFiles) {
     EXPECT_EQ(RunReplays::ContentHash(), shipped);
 }
 
+// The scene's start hashes the levels beside the frames: the run's start takes that
+// hash only while the files are as they were hashed.
+TEST_F(RunReplaysTest, TheLevelsHashedAheadGiveTheSameHashAndAnEditMeanwhileIsSeen) {
+    const uint64_t shipped = RunReplays::ContentHash();
+    const std::string content = UseEditableContentCopy();
+    RunReplays::HashContentAhead();
+    EXPECT_EQ(RunReplays::ContentHash(), shipped) << "the copy, hashed beside the frames";
+
+    const std::string file = content + "/LevelData_Segments.json";
+    const auto text = engine::Files::ReadText(file);
+    ASSERT_TRUE(text && text->size() > 2);
+    RunReplays::HashContentAhead();
+    ASSERT_TRUE(engine::Files::WriteTextAtomic(file, *text + " "));
+    const uint64_t edited = RunReplays::ContentHash();
+    EXPECT_NE(edited, shipped) << "the edit made while the levels were hashed";
+    // The same as hashing the edited files in the frame.
+    engine::Files::SetContentDir(CRANKY_CONTENT_DIR);
+    EXPECT_EQ(RunReplays::ContentHash(), shipped);
+    engine::Files::SetContentDir(content);
+    EXPECT_EQ(RunReplays::ContentHash(), edited);
+}
+
 TEST_F(RunReplaysTest, ATemporaryFileLeftByACrashGoesAndADamagedBestRunIsReplaced) {
     std::filesystem::create_directories(engine::Files::UserDataPath("replays"));
-    const std::string leftover = Best() + ".tmp";
+    // Another stage's: this run's own writes use (and rename away) its best file's temporary name.
+    const std::string leftover =
+        engine::Files::UserDataPath(RunReplays::BestRunFile(EnvironmentType::City, 4)) + ".tmp";
     ASSERT_TRUE(engine::Files::WriteTextAtomic(leftover, "cranky-run-replay 1\ncontent="));
     ASSERT_TRUE(engine::Files::WriteTextAtomic(Best(), "cranky-run-replay 1\nscore=oops\n"));
     StartStageRun();
