@@ -47,7 +47,7 @@ private:
 
     enum class Phase { Frame, EndOfFrame };
     RoutineScheduler();
-    void Step(RoutineId id);
+    void Step(Entry& e);
     bool Ready(Entry& e, Phase phase) const;
     void Collect();
     Entry* Find(RoutineId id);
@@ -61,6 +61,7 @@ private:
     std::vector<std::unique_ptr<Entry>> spare_;  // entries of ended routines, for new ones
     RoutineId nextId_ = 1;
     bool inEndOfFramePhase_ = false;
+    bool anyStopped_ = false;  // an entry may wait for Collect
 };
 
 }  // namespace engine
