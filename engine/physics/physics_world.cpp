@@ -99,6 +99,13 @@ void PhysicsWorld::Register(Collider& c) {
     c.runtime_.world = this;
     c.runtime_.id = nextColliderId++;
     colliders_.push_back(&c);  // ids only grow, so the list stays in id order
+    // Each collider is in these lists at most once (the sync lists swap): room for all
+    // of them, made as the list of colliders grows.
+    if (toSync_.capacity() < colliders_.capacity()) {
+        toSync_.reserve(colliders_.capacity());
+        syncing_.reserve(colliders_.capacity());
+        unsettled_.reserve(colliders_.capacity());
+    }
     c.transform().Watch(c);
     Queue(c, true);
 }
