@@ -97,10 +97,15 @@ int OpenRegular(const std::string& path, int flags, std::string& why) {
 std::optional<std::string> Files::ReadText(const std::string& path, std::string& why) {
     int fd = OpenRegular(path, O_RDONLY, why);
     if (fd < 0) return std::nullopt;
-    std::string text;
-    char buffer[65536];
+    // Read straight into a string of the file's size (fonts are megabytes), one byte
+    // more so the end shows in the same read; a file that grows meanwhile still reads whole.
+    struct stat info {};
+    size_t expected = ::fstat(fd, &info) == 0 && info.st_size > 0 ? static_cast<size_t>(info.st_size) : 0;
+    std::string text(expected + 1, '\0');
+    size_t used = 0;
     while (true) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (used == text.size()) text.resize(text.size() * 2 + 65536);
+        ssize_t n = ::read(fd, text.data() + used, text.size() - used);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             why = std::strerror(errno);
@@ -108,9 +113,10 @@ std::optional<std::string> Files::ReadText(const std::string& path, std::string&
             return std::nullopt;
         }
         if (n == 0) break;
-        text.append(buffer, static_cast<size_t>(n));
+        used += static_cast<size_t>(n);
     }
     ::close(fd);
+    text.resize(used);
     return text;
 }
 

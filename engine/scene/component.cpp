@@ -1,6 +1,7 @@
 #include "engine/scene/component.hpp"
 
 #include "engine/scene/game_object.hpp"
+#include "engine/scene/scene.hpp"
 
 namespace engine {
 
@@ -11,7 +12,12 @@ bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_
 void Component::SetEnabled(bool enabled) {
     if (enabled == enabled_) return;
     enabled_ = enabled;
-    if (owner_) GameObject::StructureChanged(*owner_); else GameObject::StructureChanged();
+    if (owner_) {
+        GameObject::StructureChanged(*owner_);
+        owner_->scene_->SyncPhases(*this);
+    } else {
+        GameObject::StructureChanged();
+    }
     if (!owner_ || !owner_->activeInHierarchy()) return;
     if (enabled_ && !enabledCalled_) {
         enabledCalled_ = true;

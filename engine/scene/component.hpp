@@ -83,6 +83,8 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
+    uint8_t inPhases_ = 0;        // the scene's phase lists it is in (a bit per phase)
+    uint32_t order_ = 0;          // its place on its object
 };
 
 template <typename T>

@@ -55,6 +55,9 @@ GameObject::GameObject(std::string name, Scene& scene)
 
 GameObject::~GameObject() {
     Registry().Remove(id_);
+    for (auto& c : components_) {
+        if (c->inPhases_) scene_->LeavePhases(*c);  // not expected: destroyed objects have left
+    }
     components_.clear();
 }
 
@@ -103,16 +106,19 @@ GameObject& GameObject::Instantiate(const GameObject& original, Transform* paren
     copy.transform_.SetLocalPosition(original.transform_.localPosition_);
     copy.transform_.SetLocalRotation(original.transform_.localRotation_);
     copy.transform_.SetLocalScale(original.transform_.localScale_);
-    if (parent) copy.transform_.SetParent(parent, false);
     for (auto& c : original.components_) {
         auto clone = c->Clone();
         clone->owner_ = &copy;
         clone->awoken_ = clone->started_ = clone->enabledCalled_ = false;
+        clone->order_ = copy.nextComponentOrder_++;  // inactive: in no phase list yet
         copy.components_.push_back(std::move(clone));
     }
     for (auto* child : original.transform_.children_) {
         Instantiate(child->gameObject(), &copy.transform_);
     }
+    // Placed once complete: a parent inside the original's tree would otherwise
+    // have the copy copy itself without end.
+    if (parent) copy.transform_.SetParent(parent, false);
     copy.SetActive(original.activeSelf_);
     return copy;
 }
@@ -156,7 +162,10 @@ void GameObject::SetActive(bool active) {
 
 void GameObject::PropagateActivation(bool wasActive) {
     bool now = ComputeActiveInHierarchy();
-    activeInHierarchy_ = now;
+    if (now != activeInHierarchy_) {
+        activeInHierarchy_ = now;
+        scene_->SyncPhases(*this);
+    }
     if (wasActive == now) return;
     if (now) {
         ActivateComponents();
@@ -202,9 +211,11 @@ void GameObject::DeactivateComponents() {
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
     component->owner_ = this;
+    component->order_ = nextComponentOrder_++;
     StructureChanged(*this);
     Component* c = component.get();
     components_.push_back(std::move(component));
+    scene_->SyncPhases(*c);
     if (activeInHierarchy()) {
         c->awoken_ = true;
         c->Awake();
@@ -221,6 +232,7 @@ void GameObject::RemoveComponent(Component* component) {
         StructureChanged(*this);
         if (component->enabledCalled_) component->OnDisable();
         if (component->awoken_) component->OnDestroy();
+        scene_->LeavePhases(*component);
         components_.erase(it);
         return;
     }
@@ -240,6 +252,7 @@ void GameObject::StopAllRoutines() { RoutineScheduler::Instance().StopAll(id_); 
 void GameObject::MarkDestroyed() {
     destroyPending_ = true;
     activeInHierarchy_ = false;
+    scene_->SyncPhases(*this);
     StructureChanged(*this);
     // A destroyed object is gone for everyone at once, its routines included.
     RoutineScheduler::Instance().StopAll(id_);
@@ -275,8 +288,10 @@ void GameObject::MoveToSceneOf(const GameObject& other) { MoveToScene(*other.sce
 void GameObject::MoveToScene(Scene& target) {
     if (scene_ == &target) return;
     StructureChanged(*this);
+    scene_->LeavePhases(*this);
     target.Adopt(scene_->Release(*this));
     scene_ = &target;
+    target.SyncPhases(*this);
     for (auto* child : transform_.children_) child->gameObject().MoveToScene(target);
 }
 

@@ -179,6 +179,8 @@ private:
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
     bool watched_ = false;
+    uint64_t order_ = 0;               // its place in its scene's order (the scene numbers it)
+    uint32_t nextComponentOrder_ = 0;  // the place of the next component added
     Scene* scene_;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;

@@ -16,6 +16,7 @@ GameObject& Scene::CreateObject(std::string name) {
     } else {
         objects_.push_back(std::unique_ptr<GameObject>(new GameObject(std::move(name), *this)));
     }
+    objects_.back()->order_ = nextObjectOrder_++;
     GameObject::StructureChanged(*objects_.back());  // a new root, watched by no one
     return *objects_.back();
 }
@@ -29,6 +30,7 @@ GameObject* Scene::FindObject(std::string_view name) const {
 
 void Scene::Adopt(std::unique_ptr<GameObject> object) {
     if (object->IsDestroyed()) hasDestroyed_ = true;
+    object->order_ = nextObjectOrder_++;  // last in this scene's order
     objects_.push_back(std::move(object));
 }
 
@@ -43,63 +45,114 @@ std::unique_ptr<GameObject> Scene::Release(GameObject& object) {
     return nullptr;
 }
 
-void Scene::BuildPhaseLists(size_t objectLimit) {
-    for (auto& list : phaseLists_) list.clear();
-    for (size_t i = 0; i < objectLimit && i < objects_.size(); ++i) {
-        GameObject* o = objects_[i].get();
-        if (o->IsDestroyed() || !o->activeInHierarchy()) continue;
-        auto& comps = o->components();
-        for (size_t j = 0; j < comps.size(); ++j) {
-            Component* c = comps[j].get();
-            if (!c->enabled_) continue;  // its object is active: checked above
-            Entry e{c, o, static_cast<uint32_t>(i), static_cast<uint32_t>(j)};
-            if (c->callbacks_ & Component::kFixedUpdate) phaseLists_[kFixedPhase].push_back(e);
-            if (!c->started_ || (c->callbacks_ & Component::kUpdate)) phaseLists_[kUpdatePhase].push_back(e);
-            if (c->callbacks_ & Component::kLateUpdate) phaseLists_[kLatePhase].push_back(e);
-        }
-    }
-    listsVersion_ = GameObject::structureVersion();
-    listsObjectLimit_ = objectLimit;
-    listsStale_ = false;
+uint8_t Scene::PhasesOf(const Component& c) {
+    const GameObject* o = c.owner_;
+    if (!o || o->destroyPending_ || !o->activeInHierarchy_ || !c.enabled_) return 0;
+    uint8_t phases = 0;
+    if (c.callbacks_ & Component::kFixedUpdate) phases |= 1u << kFixedPhase;
+    if (!c.started_ || (c.callbacks_ & Component::kUpdate)) phases |= 1u << kUpdatePhase;  // Start runs there
+    if (c.callbacks_ & Component::kLateUpdate) phases |= 1u << kLatePhase;
+    return phases;
 }
 
-// Calls the phase's components as a walk over every object would: objects and
-// components added during the pass wait for the next frame, and what a call
-// switches on or off later in the order counts at once (the list is rebuilt and
-// the pass goes on after the component it had reached).
+namespace {
+bool Before(uint64_t object, uint32_t order, uint64_t otherObject, uint32_t otherOrder) {
+    return object < otherObject || (object == otherObject && order < otherOrder);
+}
+}  // namespace
+
+void Scene::InsertEntry(Phase phase, Component& c) {
+    auto& list = phaseLists_[phase];
+    Entry e{&c, c.owner_->order_, c.order_};
+    ++listEdits_[phase];
+    // Objects switched on are mostly the newest (pools fill at the end).
+    if (list.empty() || Before(list.back().object, list.back().order, e.object, e.order)) {
+        list.push_back(e);
+        return;
+    }
+    auto at = std::lower_bound(list.begin(), list.end(), e, [](const Entry& a, const Entry& b) {
+        return Before(a.object, a.order, b.object, b.order);
+    });
+    list.insert(at, e);
+}
+
+void Scene::EraseEntry(Phase phase, Component& c) {
+    auto& list = phaseLists_[phase];
+    Entry e{&c, c.owner_->order_, c.order_};
+    auto at = std::lower_bound(list.begin(), list.end(), e, [](const Entry& a, const Entry& b) {
+        return Before(a.object, a.order, b.object, b.order);
+    });
+    if (at != list.end() && at->component == &c) {
+        list.erase(at);
+        ++listEdits_[phase];
+    }
+}
+
+void Scene::SyncPhases(Component& c) {
+    uint8_t want = PhasesOf(c);
+    uint8_t change = want ^ c.inPhases_;
+    if (!change) return;
+    for (int p = 0; p < kPhaseCount; ++p) {
+        if (!(change & (1u << p))) continue;
+        if (want & (1u << p)) {
+            InsertEntry(static_cast<Phase>(p), c);
+        } else {
+            EraseEntry(static_cast<Phase>(p), c);
+        }
+    }
+    c.inPhases_ = want;
+}
+
+void Scene::SyncPhases(GameObject& o) {
+    for (auto& c : o.components_) SyncPhases(*c);
+}
+
+void Scene::LeavePhases(Component& c) {
+    for (int p = 0; p < kPhaseCount; ++p) {
+        if (c.inPhases_ & (1u << p)) EraseEntry(static_cast<Phase>(p), c);
+    }
+    c.inPhases_ = 0;
+}
+
+void Scene::LeavePhases(GameObject& o) {
+    for (auto& c : o.components_) LeavePhases(*c);
+}
+
+// Calls the phase's components as a walk over every object would: objects made
+// (or moved into the scene) during the pass, and components added to an object
+// while it is being visited, wait for the next frame; what a call switches on or
+// off later in the order counts at once (the pass goes on after the component it
+// had reached, found again by its place in the order).
 template <typename F>
 void Scene::RunPhase(Phase phase, F&& call) {
-    size_t limit = objects_.size();
-    if (listsStale_ || listsVersion_ != GameObject::structureVersion() || listsObjectLimit_ != limit) {
-        BuildPhaseLists(limit);
-    }
-    const GameObject* current = nullptr;  // the object being visited
-    size_t currentComponents = 0;         // its components when the visit began
-    uint32_t lastObject = 0, lastComponent = 0;
-    bool any = false;
-    for (size_t i = 0; i < phaseLists_[phase].size(); ++i) {
-        if (listsVersion_ != GameObject::structureVersion()) {
-            BuildPhaseLists(limit);
-            auto& list = phaseLists_[phase];
-            i = 0;
-            while (any && i < list.size() &&
-                   (list[i].objectIndex < lastObject ||
-                    (list[i].objectIndex == lastObject && list[i].componentIndex <= lastComponent))) {
-                ++i;
-            }
-            if (i >= list.size()) break;
+    const auto& list = phaseLists_[phase];
+    const uint64_t objectLimit = nextObjectOrder_;
+    uint64_t edits = listEdits_[phase];
+    uint64_t lastObject = 0;  // where the pass is: orders start at 1
+    uint32_t lastOrder = 0;
+    uint64_t visiting = 0;         // the object being visited
+    uint32_t visitingLimit = 0;    // its next component order when the visit began
+    size_t i = 0;
+    while (true) {
+        if (listEdits_[phase] != edits) {
+            edits = listEdits_[phase];
+            i = static_cast<size_t>(
+                std::upper_bound(list.begin(), list.end(), Entry{nullptr, lastObject, lastOrder},
+                                 [](const Entry& a, const Entry& b) {
+                                     return Before(a.object, a.order, b.object, b.order);
+                                 }) -
+                list.begin());
         }
-        Entry e = phaseLists_[phase][i];
-        if (e.object != current) {
-            current = e.object;
-            currentComponents = e.object->components().size();
+        if (i >= list.size()) break;
+        const Entry e = list[i++];
+        if (e.object >= objectLimit) break;  // sorted: the rest are newer still
+        if (e.object != visiting) {
+            visiting = e.object;
+            visitingLimit = e.component->owner_->nextComponentOrder_;
         }
-        any = true;
-        lastObject = e.objectIndex;
-        lastComponent = e.componentIndex;
-        if (e.componentIndex >= currentComponents) continue;
-        // The component's own object is e.object: isActiveAndEnabled() without the call.
-        if (e.object->IsDestroyed() || !e.component->enabled_ || !e.object->activeInHierarchy()) continue;
+        lastObject = e.object;
+        lastOrder = e.order;
+        if (e.order >= visitingLimit) continue;
         call(*e.component);
     }
 }
@@ -115,7 +168,7 @@ void Scene::Update() {
     RunPhase(kUpdatePhase, [this](Component& c) {
         if (!c.started_) {
             c.started_ = true;
-            listsStale_ = true;
+            SyncPhases(c);  // it stays in this list only if it has an Update
             c.Start();
             if (!c.isActiveAndEnabled()) return;
         }

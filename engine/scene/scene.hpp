@@ -78,16 +78,27 @@ public:
 
 private:
     friend class GameObject;
+    friend class Component;
     // The components a frame phase calls, in object order then component order,
-    // without inactive (pooled) objects; rebuilt when the scene graph changes shape.
+    // without inactive (pooled) objects. Kept up to date as components and objects
+    // change (activity, enabled, added, removed, started, moved between scenes), so a
+    // frame walks only what it calls.
     enum Phase { kFixedPhase, kUpdatePhase, kLatePhase, kPhaseCount };
     struct Entry {
         Component* component;
-        GameObject* object;
-        uint32_t objectIndex;     // in objects_ when the list was built
-        uint32_t componentIndex;  // on its object
+        uint64_t object;  // its object's place in the scene's order
+        uint32_t order;   // its place on its object
     };
-    void BuildPhaseLists(size_t objectLimit);
+    // The phases a component belongs to as it stands now (a bit per phase).
+    static uint8_t PhasesOf(const Component& c);
+    // Puts the component into (or takes it out of) the lists as PhasesOf says.
+    void SyncPhases(Component& c);
+    void SyncPhases(GameObject& o);
+    // Takes the component (or all of the object's) out of every list.
+    void LeavePhases(Component& c);
+    void LeavePhases(GameObject& o);
+    void InsertEntry(Phase phase, Component& c);
+    void EraseEntry(Phase phase, Component& c);
     template <typename F>
     void RunPhase(Phase phase, F&& call);
 
@@ -107,9 +118,10 @@ private:
     std::unordered_map<std::type_index, size_t> systemIndex_;
     bool hasDestroyed_ = false;
     std::vector<Entry> phaseLists_[kPhaseCount];
-    uint64_t listsVersion_ = 0;   // the structure version they were built at
-    size_t listsObjectLimit_ = 0;
-    bool listsStale_ = true;      // components started since (they leave the update list)
+    uint64_t listEdits_[kPhaseCount] = {};  // a pass finds its place again after one
+    // Objects are numbered as they join a scene (created or moved in); a scene's
+    // objects keep their relative order, so the numbers sort them as objects_ does.
+    static inline uint64_t nextObjectOrder_ = 1;
 };
 
 }  // namespace engine

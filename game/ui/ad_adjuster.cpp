@@ -14,7 +14,8 @@ void AdAdjuster::Update() {
     auto top = mainRectHolder->offsetMax();
     mainRectHolder->SetOffsetMax({top.x, 0});
     auto bottom = mainRectHolder->offsetMin();
-    float perUnit = mainRectHolder->PixelsPerUnit().y;
-    mainRectHolder->SetOffsetMin(
-        {bottom.x, BottomOffsetFor(KWAdverts::IsBannerShowing(), KWAdverts::BannerHeightWithoutPadding(), perUnit)});
+    // The rect's scale (a walk up its parents) matters only under a banner.
+    bool banner = KWAdverts::IsBannerShowing();
+    float perUnit = banner ? mainRectHolder->PixelsPerUnit().y : 0;
+    mainRectHolder->SetOffsetMin({bottom.x, BottomOffsetFor(banner, KWAdverts::BannerHeightWithoutPadding(), perUnit)});
 }

@@ -157,6 +157,21 @@ TEST_F(GameObjectTest, InstantiateCopiesComponentsChildrenAndTransformIndependen
     EXPECT_EQ(copy.transform().GetChild(0)->position(), (engine::Vec3{5, 1, 0}));
 }
 
+TEST_F(GameObjectTest, ACopyPlacedInsideItsOriginalsTreeIsOneCopy) {
+    for (bool underChild : {false, true}) {
+        auto& templ = GameObject::Create("Template");
+        auto& child = GameObject::Create("Child");
+        child.transform().SetParent(&templ.transform(), false);
+        GameObject& parent = underChild ? child : templ;
+        size_t before = engine::SceneManager::Instance().ActiveScene()->ObjectCount();
+        auto& copy = GameObject::Instantiate(templ, &parent.transform());
+        EXPECT_EQ(engine::SceneManager::Instance().ActiveScene()->ObjectCount(), before + 2) << parent.name();
+        EXPECT_EQ(copy.transform().parent(), &parent.transform());
+        ASSERT_EQ(copy.transform().childCount(), 1);
+        EXPECT_EQ(copy.transform().GetChild(0)->childCount(), 0) << "the copy does not copy itself";
+    }
+}
+
 TEST_F(GameObjectTest, DestroyTakesChildrenAndObjectRefsNoticeIt) {
     auto& parent = GameObject::Create("parent");
     auto& child = GameObject::Create("child");
