@@ -82,8 +82,9 @@ RoutineHandle RoutineScheduler::Start(OwnerId owner, Routine routine) {
     entry->owner = owner;
     entry->handle = routine.Release();
     RoutineId id = entry->id;
+    Entry* e = entry.get();
     entries_.push_back(std::move(entry));
-    Step(id);
+    Step(*e);
     return {id};
 }
 
@@ -98,41 +99,43 @@ const RoutineScheduler::Entry* RoutineScheduler::Find(RoutineId id) const {
     return const_cast<RoutineScheduler*>(this)->Find(id);
 }
 
-void RoutineScheduler::Step(RoutineId id) {
-    Entry* e = Find(id);
-    if (!e || e->stopped || e->running) return;
-    auto handle = e->handle;
-    e->running = true;
+// Entries live on the heap, so starting routines (which moves the list) leaves
+// them in place, and a collection keeps the running ones.
+void RoutineScheduler::Step(Entry& e) {
+    if (e.stopped || e.running) return;
+    auto handle = e.handle;
+    e.running = true;
     handle.resume();
-    e = Find(id);  // resuming may have started routines and moved the vector
-    e->running = false;
-    if (e->stopped) return;
+    e.running = false;
+    if (e.stopped) return;
     auto& promise = handle.promise();
     if (handle.done()) {
-        e->stopped = true;
-        RoutineId parent = e->parent;
-        if (parent) Step(parent);  // the awaiting routine goes on in the same frame
+        e.stopped = true;
+        anyStopped_ = true;
+        if (e.parent) {
+            if (Entry* parent = Find(e.parent)) Step(*parent);  // the awaiting routine goes on in the same frame
+        }
         return;
     }
-    e->waitFrame = Time::frameCount();
-    e->waitSetAtEndOfFrame = inEndOfFramePhase_;
+    e.waitFrame = Time::frameCount();
+    e.waitSetAtEndOfFrame = inEndOfFramePhase_;
     if (auto* s = std::get_if<WaitForSeconds>(&promise.wait)) {
-        e->waitUntilTime = Time::time() + s->seconds;
+        e.waitUntilTime = Time::time() + s->seconds;
     } else if (auto* r = std::get_if<WaitForSecondsRealtime>(&promise.wait)) {
-        e->waitUntilTime = Time::realtimeSinceStartup() + r->seconds;
+        e.waitUntilTime = Time::realtimeSinceStartup() + r->seconds;
     }
     if (promise.pendingChild) {
         Routine child = std::move(*promise.pendingChild);
         promise.pendingChild.reset();
         auto childEntry = NewEntry();
         childEntry->id = nextId_++;
-        childEntry->owner = e->owner;
-        childEntry->parent = id;
+        childEntry->owner = e.owner;
+        childEntry->parent = e.id;
         childEntry->handle = child.Release();
-        RoutineId childId = childEntry->id;
-        promise.wait = detail::WaitForChild{childId};
+        Entry& c = *childEntry;
+        promise.wait = detail::WaitForChild{c.id};
         entries_.push_back(std::move(childEntry));
-        Step(childId);
+        Step(c);
     }
 }
 
@@ -174,7 +177,7 @@ void RoutineScheduler::Resume(Phase phase) {
         Entry* e = entries_[i].get();
         if (e->id > last) break;
         if (e->stopped || e->running) continue;
-        if (Ready(*e, phase)) Step(e->id);
+        if (Ready(*e, phase)) Step(*e);
     }
     inEndOfFramePhase_ = false;
     Collect();
@@ -187,6 +190,7 @@ void RoutineScheduler::StopTree(RoutineId id) {
     Entry* e = Find(id);
     if (!e || e->stopped) return;
     e->stopped = true;
+    anyStopped_ = true;
     for (auto& other : entries_) {
         if (other->parent == id) StopTree(other->id);
     }
@@ -217,6 +221,8 @@ size_t RoutineScheduler::RunningCount(OwnerId owner) const {
 void RoutineScheduler::Collect() {
     // The ended entries leave the list in order; the lists keep their room, so a
     // frame in which routines end allocates nothing.
+    if (!anyStopped_) return;
+    anyStopped_ = false;
     std::vector<std::unique_ptr<Entry>> dead;
     dead.swap(dead_);  // a Collect from a destructor below gets a list of its own
     size_t kept = 0;
@@ -224,6 +230,7 @@ void RoutineScheduler::Collect() {
         if (entries_[i]->stopped && !entries_[i]->running) {
             dead.push_back(std::move(entries_[i]));
         } else {
+            if (entries_[i]->stopped) anyStopped_ = true;  // still running: the next collection takes it
             if (kept != i) entries_[kept] = std::move(entries_[i]);
             ++kept;
         }
@@ -241,6 +248,7 @@ void RoutineScheduler::Collect() {
 
 void RoutineScheduler::Clear() {
     for (auto& e : entries_) e->stopped = true;
+    anyStopped_ = true;
     Collect();
 }
 

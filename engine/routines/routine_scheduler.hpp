@@ -46,7 +46,7 @@ private:
     };
 
     enum class Phase { Frame, EndOfFrame };
-    void Step(RoutineId id);
+    void Step(Entry& e);
     bool Ready(Entry& e, Phase phase) const;
     void Collect();
     Entry* Find(RoutineId id);
@@ -60,6 +60,7 @@ private:
     std::vector<std::unique_ptr<Entry>> spare_;  // entries of ended routines, for new ones
     RoutineId nextId_ = 1;
     bool inEndOfFramePhase_ = false;
+    bool anyStopped_ = false;  // an entry may wait for Collect
 };
 
 }  // namespace engine

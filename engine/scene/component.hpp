@@ -94,42 +94,63 @@ public:
     std::unique_ptr<Component> Clone() const override { return std::make_unique<T>(static_cast<const T&>(*this)); }
 };
 
+namespace detail {
+// What a cast of one dynamic type to some T gives: the offset from the Component
+// to the T, or kNotA.
+struct CastEntry {
+    const std::type_info* type;
+    std::ptrdiff_t offset;
+};
+inline constexpr std::ptrdiff_t kNotA = PTRDIFF_MIN;
+inline constexpr size_t kCastSlotBits = 7;
+inline constexpr size_t kCastSlots = size_t{1} << kCastSlotBits;  // more than the game has component types
+using CastCache = std::array<CastEntry, kCastSlots>;
+// Type infos sit side by side in memory: a multiplicative hash spreads them, so a
+// type is nearly always found in its first slot.
+inline size_t CastSlot(const std::type_info* type) {
+    return static_cast<size_t>((reinterpret_cast<uintptr_t>(type) * 0x9E3779B97F4A7C15ull) >> (64 - kCastSlotBits));
+}
+
+template <typename T>
+[[gnu::noinline]] T* ComponentAsSlow(Component* c, const std::type_info* type, CastCache& cache) {
+    size_t slot = CastSlot(type);
+    for (size_t probe = 0; probe < kCastSlots; ++probe, slot = (slot + 1) % kCastSlots) {
+        const CastEntry& e = cache[slot];
+        if (e.type == type) {
+            if (e.offset == kNotA) return nullptr;
+            return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + e.offset);
+        }
+        if (!e.type) break;
+    }
+    T* t = dynamic_cast<T*>(c);
+    // An object under construction or destruction reports its partial type; that
+    // is still a type whose cast is the same every time.
+    if (!cache[slot].type) {
+        cache[slot] = {type, t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : kNotA};
+    }
+    return t;
+}
+}  // namespace detail
+
 // A component seen as T (a class or an interface it implements), or null. The
 // answer depends only on the component's dynamic type, so it is worked out by
-// dynamic_cast once per type and then found by comparing type ids, without walking
-// the class hierarchy (lookups run many times a frame).
+// dynamic_cast once per type and then found by its type id, without walking the
+// class hierarchy (lookups run many times a frame). One cache per T, open
+// addressing; scenes live on the main thread only.
 template <typename T>
-T* ComponentAs(Component* c) {
+inline T* ComponentAs(Component* c) {
     if constexpr (std::is_same_v<std::remove_cv_t<T>, Component>) {
         return c;
     } else {
         if (!c) return nullptr;
-        struct Entry {
-            const std::type_info* type;
-            std::ptrdiff_t offset;  // from the Component to the T, or kNot
-        };
-        static constexpr std::ptrdiff_t kNot = PTRDIFF_MIN;
-        // Open addressing, more slots than the game has component types; scenes live
-        // on the main thread only.
-        static constexpr size_t kSlots = 128;
-        static std::array<Entry, kSlots> cache{};
+        static detail::CastCache cache{};
         const std::type_info* type = &typeid(*c);
-        size_t slot = (reinterpret_cast<uintptr_t>(type) >> 4) % kSlots;
-        for (size_t probe = 0; probe < kSlots; ++probe, slot = (slot + 1) % kSlots) {
-            const Entry& e = cache[slot];
-            if (e.type == type) {
-                if (e.offset == kNot) return nullptr;
-                return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + e.offset);
-            }
-            if (!e.type) break;
+        const detail::CastEntry& e = cache[detail::CastSlot(type)];
+        if (e.type == type) [[likely]] {
+            if (e.offset == detail::kNotA) return nullptr;
+            return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + e.offset);
         }
-        T* t = dynamic_cast<T*>(c);
-        // An object under construction or destruction reports its partial type; that
-        // is still a type whose cast is the same every time.
-        if (!cache[slot].type) {
-            cache[slot] = {type, t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : kNot};
-        }
-        return t;
+        return detail::ComponentAsSlow<T>(c, type, cache);
     }
 }
 

@@ -153,6 +153,25 @@ TEST_F(RoutineTest, StoppingOneRoutineLeavesTheOthers) {
     EXPECT_TRUE(d2);
 }
 
+// Ends every routine, itself included, from inside its own step.
+Routine EndEverything(bool& destroyed) {
+    Flag flag{&destroyed};
+    co_await engine::WaitForNextFrame{};
+    engine::RoutineScheduler::Instance().Clear();
+    co_await engine::WaitForNextFrame{};
+}
+
+TEST_F(RoutineTest, ARoutineEndedWhileItRunsIsFreedByThePassItRanIn) {
+    bool destroyed = false, other = false;
+    int ticks = 0;
+    Owner().StartRoutine(EndEverything(destroyed));
+    Owner().StartRoutine(Forever(other, ticks));
+    Step();
+    EXPECT_TRUE(other);
+    EXPECT_TRUE(destroyed) << "kept while it ran, then freed with the rest";
+    EXPECT_EQ(engine::RoutineScheduler::Instance().RunningCount(), 0u);
+}
+
 TEST_F(RoutineTest, AnInactiveObjectCannotStartARoutine) {
     Owner().SetActive(false);
     bool destroyed = false;
