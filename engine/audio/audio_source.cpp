@@ -36,9 +36,18 @@ void AudioSource::Play() {
     startedAt_ = Time::realtimeSinceStartup();
 }
 
+namespace {
+constexpr size_t kOneShotRoom = 32;
+}  // namespace
+
 void AudioSource::PlayOneShot(const AudioClipRef& clip, float volumeScale) {
     if (!clip) return;
     PruneOneShots();
+    // Room for many at once from the first: a source's lists must not grow mid-run.
+    if (oneShots_.capacity() < kOneShotRoom) {
+        oneShots_.reserve(kOneShotRoom);
+        sameFrameClips_.reserve(kOneShotRoom);
+    }
     // The same clip started again in the same frame (ten coins at once) adds
     // less and less: identical sounds in phase would otherwise sum to a blast.
     int64_t frame = Time::frameCount();

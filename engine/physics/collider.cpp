@@ -47,7 +47,14 @@ void Collider::PlacementChanged() {
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
-    Rigidbody* rb = gameObject().GetComponentInParent<Rigidbody>();
+    // The nearest body above only changes with the scene graph's shape (parents,
+    // components added or removed); whether it is enabled is asked each time.
+    uint64_t version = GameObject::structureVersion();
+    if (nearestBody_.version != version) {
+        nearestBody_.body = gameObject().GetComponentInParent<Rigidbody>();
+        nearestBody_.version = version;
+    }
+    Rigidbody* rb = nearestBody_.body;
     return rb && rb->enabled() ? rb : nullptr;
 }
 

@@ -156,6 +156,11 @@ private:
         Rect bounds;
     };
     mutable ShapeCache shapes_;
+    struct NearestBody {
+        uint64_t version = 0;  // the scene graph's structure version it was found at
+        Rigidbody* body = nullptr;
+    };
+    mutable NearestBody nearestBody_;
     Rect BoundsOf(const Shapes& shapes) const;
 
     friend class PhysicsWorld;

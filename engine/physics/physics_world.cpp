@@ -99,6 +99,13 @@ void PhysicsWorld::Register(Collider& c) {
     c.runtime_.world = this;
     c.runtime_.id = nextColliderId++;
     colliders_.push_back(&c);  // ids only grow, so the list stays in id order
+    // Each collider is in these lists at most once (the sync lists swap): room for all
+    // of them, made as the list of colliders grows.
+    if (toSync_.capacity() < colliders_.capacity()) {
+        toSync_.reserve(colliders_.capacity());
+        syncing_.reserve(colliders_.capacity());
+        unsettled_.reserve(colliders_.capacity());
+    }
     c.transform().Watch(c);
     Queue(c, true);
 }
@@ -707,15 +714,68 @@ void PhysicsWorld::CollidersIn(const b2AABB& box, uint32_t mask, Test test, std:
     }
 }
 
+namespace {
+
+// How far from Box2D's own answer's edge the quick answers below stay; float error
+// at the game's coordinates is thousands of times smaller.
+constexpr float kSureMargin = 1e-3f;
+
+// The polygon's vertices as a rectangle in the world, if they form one along the axes.
+bool AxisAlignedCore(const b2Shape& shape, const b2Transform& xf, b2AABB& core) {
+    if (shape.GetType() != b2Shape::e_polygon || xf.q.s != 0 || xf.q.c != 1) return false;
+    const auto& polygon = static_cast<const b2PolygonShape&>(shape);
+    if (polygon.m_count != 4) return false;
+    b2Vec2 lo = polygon.m_vertices[0], hi = lo;
+    for (int i = 1; i < 4; ++i) {
+        lo = b2Min(lo, polygon.m_vertices[i]);
+        hi = b2Max(hi, polygon.m_vertices[i]);
+    }
+    for (int i = 0; i < 4; ++i) {
+        const b2Vec2& v = polygon.m_vertices[i];
+        if ((v.x != lo.x && v.x != hi.x) || (v.y != lo.y && v.y != hi.y)) return false;
+    }
+    if (!(lo.x < hi.x && lo.y < hi.y)) return false;
+    core.lowerBound = lo + xf.p;
+    core.upperBound = hi + xf.p;
+    return true;
+}
+
+float GapBetween(const b2AABB& a, const b2AABB& b) {
+    return std::max(std::max(a.lowerBound.x - b.upperBound.x, b.lowerBound.x - a.upperBound.x),
+                    std::max(a.lowerBound.y - b.upperBound.y, b.lowerBound.y - a.upperBound.y));
+}
+
+}  // namespace
+
 void PhysicsWorld::Overlap(const void* shapePtr, const void* xfPtr, uint32_t mask, std::vector<Collider*>& out) {
     const b2Shape& shape = *static_cast<const b2Shape*>(shapePtr);
     const b2Transform& xf = *static_cast<const b2Transform*>(xfPtr);
     Sync();
     b2AABB box;
     shape.ComputeAABB(&box, xf, 0);
-    CollidersIn(
-        box, mask, [&](b2Fixture& f) { return b2TestOverlap(&shape, 0, f.GetShape(), 0, xf, f.GetBody()->GetTransform()); },
-        out);
+    b2AABB core;
+    bool rectangle = AxisAlignedCore(shape, xf, core);
+    // Box2D's test (a GJK distance) costs about a thousand instructions. Most shapes a
+    // query meets are clearly apart from it (their boxes, skins included, lie apart) or,
+    // two rectangles along the axes, clearly within each other's skins; only those near
+    // the edge of touching need the full test, which then gives the same answer.
+    auto overlaps = [&](b2Fixture& f) {
+        const b2Shape& other = *f.GetShape();
+        const b2Transform& otherXf = f.GetBody()->GetTransform();
+        b2AABB otherBox;
+        other.ComputeAABB(&otherBox, otherXf, 0);
+        if (GapBetween(box, otherBox) > kSureMargin) return false;
+        b2AABB otherCore;
+        if (rectangle && AxisAlignedCore(other, otherXf, otherCore)) {
+            float dx = std::max({0.0f, core.lowerBound.x - otherCore.upperBound.x, otherCore.lowerBound.x - core.upperBound.x});
+            float dy = std::max({0.0f, core.lowerBound.y - otherCore.upperBound.y, otherCore.lowerBound.y - core.upperBound.y});
+            float apart = std::sqrt(dx * dx + dy * dy), skins = shape.m_radius + other.m_radius;
+            if (apart < skins - kSureMargin) return true;
+            if (apart > skins + kSureMargin) return false;
+        }
+        return b2TestOverlap(&shape, 0, &other, 0, xf, otherXf);
+    };
+    CollidersIn(box, mask, overlaps, out);
 }
 
 void PhysicsWorld::OverlapPoint(Vec2 p, uint32_t mask, std::vector<Collider*>& out) {

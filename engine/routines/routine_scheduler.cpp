@@ -26,12 +26,27 @@ struct FramePool {
     Free* lists[kPooledFrameSize / kFrameStep] = {};
     size_t counts[kPooledFrameSize / kFrameStep] = {};
 };
+size_t SizeClass(size_t size) { return (size + kFrameStep - 1) / kFrameStep - 1; }
+// The small sizes (most routines) start with frames of their own, so a burst of more
+// routines than ever before (sweets collected by the dozen) takes them from the pool.
+constexpr size_t kPrefilledFrameSize = 512;
+constexpr size_t kPrefilledPerSize = 32;
+FramePool* NewFramePool() {
+    auto* pool = new FramePool;
+    if (!kPoolFrames) return pool;
+    for (size_t c = 0; c < kPrefilledFrameSize / kFrameStep; ++c) {
+        for (size_t i = 0; i < kPrefilledPerSize; ++i) {
+            pool->lists[c] = new (::operator new((c + 1) * kFrameStep)) FramePool::Free{pool->lists[c]};
+            ++pool->counts[c];
+        }
+    }
+    return pool;
+}
 // Never destroyed: frames may end during static destruction, after thread-locals.
 FramePool& Frames() {
-    thread_local FramePool* pool = new FramePool;
+    thread_local FramePool* pool = NewFramePool();
     return *pool;
 }
-size_t SizeClass(size_t size) { return (size + kFrameStep - 1) / kFrameStep - 1; }
 }  // namespace
 
 void* Routine::promise_type::operator new(size_t size) {
@@ -60,6 +75,16 @@ void Routine::promise_type::operator delete(void* frame, size_t size) noexcept {
     }
     pool.lists[c] = new (frame) FramePool::Free{pool.lists[c]};
     ++pool.counts[c];
+}
+
+// Room for the routines a busy scene runs at once (a burst of sparkles fading), made
+// at start, so that a frame with more of them than ever before allocates nothing.
+RoutineScheduler::RoutineScheduler() {
+    constexpr size_t kRoom = 256;
+    entries_.reserve(kRoom);
+    dead_.reserve(kRoom);
+    spare_.reserve(kRoom);
+    for (size_t i = 0; i < kRoom / 4; ++i) spare_.push_back(std::make_unique<Entry>());
 }
 
 RoutineScheduler& RoutineScheduler::Instance() {

@@ -46,6 +46,7 @@ private:
     };
 
     enum class Phase { Frame, EndOfFrame };
+    RoutineScheduler();
     void Step(Entry& e);
     bool Ready(Entry& e, Phase phase) const;
     void Collect();

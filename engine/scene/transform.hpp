@@ -65,6 +65,8 @@ public:
     void SetParent(Transform* parent, bool worldPositionStays = true);
     const std::vector<Transform*>& children() const { return children_; }
     int childCount() const { return static_cast<int>(children_.size()); }
+    // Room for this many children, for a holder whose pieces come and go.
+    void ReserveChildren(size_t count) { children_.reserve(count); }
     Transform* GetChild(int i) const { return children_.at(i); }
     Transform* Find(std::string_view childName) const;  // direct children only; "a/b" walks down
     int GetSiblingIndex() const;

@@ -36,6 +36,14 @@ const std::vector<Gummy*>& PetBlackCat::GetAvailableGummiesForChanging() {
     abilityGummyList.clear();
     auto* gummies = GummyController::Instance();
     if (!gummies) return abilityGummyList;
+    // Room for every sweet the live lists have room for: the list never grows as more are live.
+    size_t room = 0;
+    for (const auto& holder : gummies->activeGummies) {
+        if (holder.type == GummyType::GummyBear || holder.type == GummyType::BlueCheesecake) {
+            room += holder.gummies.capacity();
+        }
+    }
+    abilityGummyList.reserve(room);
     for (GummyType type : {GummyType::GummyBear, GummyType::BlueCheesecake}) {
         for (const auto& holder : gummies->activeGummies) {
             if (holder.type != type) continue;

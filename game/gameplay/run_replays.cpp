@@ -98,6 +98,9 @@ Player* Heroine() {
     return controller ? controller->currentCharacter : nullptr;
 }
 
+constexpr size_t kBodyRoom = 64 * 1024;
+constexpr size_t kGhostRoom = 1024;
+
 struct Recording {
     engine::App* app = nullptr;
     engine::Event<>::Token inputToken = 0, doneToken = 0;
@@ -429,6 +432,10 @@ void RunReplays::RunStarting() {
            << " held=" << (engine::InputText().empty() ? "-" : engine::InputText())
            << " size=" << std::lround(screen.x) << "x" << std::lround(screen.y);
     r.header = header.str();
+    // Room for several minutes of record from the start: a growing record would
+    // allocate now and then in the middle of the run.
+    r.body.reserve(kBodyRoom);
+    r.ghost.reserve(kGhostRoom);
     Rec() = std::move(r);
     Rec()->inputToken = app->inputRead.Subscribe(OnRecordedInput);
     Rec()->doneToken = app->updatesDone.Subscribe(OnRecordedFrameDone);

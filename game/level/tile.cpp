@@ -26,6 +26,7 @@ Tile::Tile(engine::Vec2 position, TileData data, Tile* previous)
     deactivatePosition = TilePosition.x + DeactivateDistance;
     TileMesh = &engine::GameObject::Create(Data.Name);
     TileMesh->transform().SetLocalPosition({TilePosition.x, TilePosition.y, 0});
+    MakeRoom();
 }
 
 Tile::~Tile() { Unlink(); }
@@ -56,6 +57,21 @@ void Tile::Reuse(engine::Vec2 position, TileData&& data, Tile* previous) {
     deactivatePosition = TilePosition.x + DeactivateDistance;
     TileMesh = &engine::GameObject::Create(Data.Name);
     TileMesh->transform().SetLocalPosition({TilePosition.x, TilePosition.y, 0});
+    MakeRoom();
+}
+
+void Tile::MakeRoom() {
+    size_t grounds = std::max(room.grounds, Data.groundData.size());
+    size_t decals = std::max(room.decals, Data.decalData.size());
+    size_t obstacles = std::max(room.obstacles, Data.obstacleData.size());
+    size_t powerups = std::max(room.powerups, Data.powerupData.size());
+    size_t letters = std::max(room.letters, Data.letterData.size());
+    TileGround.reserve(grounds);
+    TileDecal.reserve(decals);
+    TileObstacle.reserve(obstacles);
+    TilePowerups.reserve(powerups);
+    TileLetters.reserve(letters);
+    TileMesh->transform().ReserveChildren(grounds + decals + obstacles + powerups + letters);
 }
 
 void Tile::ReservePieces(const std::vector<TileDataPtr>& tiles, int tilesAtOnce) {
@@ -69,6 +85,11 @@ void Tile::ReservePieces(const std::vector<TileDataPtr>& tiles, int tilesAtOnce)
     for (const TileDataPtr& tile : tiles) {
         auto& pieces = piecesOf.emplace_back();
         if (!tile) continue;
+        room.grounds = std::max(room.grounds, tile->groundData.size());
+        room.decals = std::max(room.decals, tile->decalData.size());
+        room.obstacles = std::max(room.obstacles, tile->obstacleData.size());
+        room.powerups = std::max(room.powerups, tile->powerupData.size());
+        room.letters = std::max(room.letters, tile->letterData.size());
         if (grounds) {
             for (const GroundData& g : tile->groundData) {
                 pieces.push_back(grounds->GetGroundTemplate(g.Type, environment));

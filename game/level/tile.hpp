@@ -24,6 +24,11 @@ struct TileContentSources {
     std::function<void(engine::GameObject*)> destroyLetter;
 };
 
+// Pieces of each kind a tile holds.
+struct TileRoom {
+    size_t grounds = 0, decals = 0, obstacles = 0, powerups = 0, letters = 0;
+};
+
 class Tile {
 public:
     enum class CreationStage { Start = 0, Ground = 1, Decals = 2, Obstacle = 3, Gummy = 4, Powerup = 5, Letter = 6, End = 7 };
@@ -44,6 +49,10 @@ public:
     // take at once (the list may be played again: the window wraps), so that a run of
     // it takes every piece from the pools.
     static void ReservePieces(const std::vector<TileDataPtr>& tiles, int tilesAtOnce);
+
+    // The most pieces of each kind that one tile of the lists filled for so far holds;
+    // every tile's lists and holder get that room, so none grows during a run.
+    static inline TileRoom room;
     Tile(const Tile&) = delete;
     Tile& operator=(const Tile&) = delete;
 
@@ -81,6 +90,7 @@ public:
     const std::string& name() const { return Data.Name; }
 
 private:
+    void MakeRoom();
     void BuildGround();
     void BuildDecals();
     void BuildObstacles();

@@ -9,18 +9,24 @@ std::vector<TileData> TempData::tileSpawnList;
 
 namespace {
 
+constexpr size_t kMostRoomKept = 64;
+
 // Copies done with, oldest first; as many as a long segment has tiles.
 std::vector<TileData>& Room() {
-    static std::vector<TileData> room;
+    static std::vector<TileData> room = [] {
+        std::vector<TileData> made;
+        made.reserve(kMostRoomKept);
+        return made;
+    }();
     return room;
 }
-constexpr size_t kMostRoomKept = 64;
 
 }  // namespace
 
 TileData& QueueTileCopy(const TileData& definition) {
     auto& room = Room();
     auto& queue = TempData::tileSpawnList;
+    if (queue.capacity() < kMostRoomKept) queue.reserve(kMostRoomKept);
     // The room of the same definition has the same shape: the copy reuses every buffer.
     auto it = std::find_if(room.rbegin(), room.rend(), [&](const TileData& r) { return r.Name == definition.Name; });
     if (it == room.rend()) {

@@ -3,12 +3,10 @@
 // and routines started and ending, objects switched on and off beside the UI (as
 // pickups are), events raised, the main camera asked for; physics whose contacts
 // begin and end every few frames. Its own program, since it counts every operator
-// new of the process.
+// new of the process (alloc/counting_new.cpp).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
-
+#include "alloc/counting_new.hpp"
 #include "engine/core/event.hpp"
 #include "engine/input/input.hpp"
 #include "engine/physics/collider.hpp"
@@ -19,37 +17,13 @@
 #include "engine/ui/ui.hpp"
 #include "test_support.hpp"
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kCounting = false;  // the sanitizer keeps its own operator new
-#else
-constexpr bool kCounting = true;
-namespace {
-size_t g_allocations = 0;
-}
-void* operator new(size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-void operator delete[](void* p, size_t) noexcept { std::free(p); }
-#endif
-
 namespace {
 
 using engine::GameObject;
 using namespace engine::ui;
 
-size_t Allocations() {
-#if defined(__SANITIZE_ADDRESS__)
-    return 0;
-#else
-    return g_allocations;
-#endif
-}
+using alloc_counting::Allocations;
+using alloc_counting::kCounting;
 
 int gTicks = 0;
 

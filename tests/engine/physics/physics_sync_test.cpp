@@ -367,5 +367,71 @@ TEST_F(PhysicsSyncTest, ADisabledBodyGivenToTheArmTakesItOffTheBodyAbove) {
     EXPECT_EQ(stage.armBox->attachedRigidbody(), nullptr);
 }
 
+// The body a collider reports is kept between questions: every change of the graph
+// that gives it another one (or none) shows at the next question.
+TEST_F(PhysicsSyncTest, TheAttachedBodyFollowsEveryChangeThatGivesTheColliderAnother) {
+    // Top > Mid > Leaf (a box); Other, an object with a body of its own.
+    struct Stage {
+        GameObject* top;
+        GameObject* mid;
+        GameObject* leaf;
+        GameObject* other;
+        Rigidbody* topBody;
+        Rigidbody* otherBody;
+        BoxCollider* box;
+    };
+    struct Row {
+        const char* change;
+        std::function<Rigidbody*(Stage&)> make;  // makes it, says which body is expected
+    };
+    const Row rows[] = {
+        {"nothing", [](Stage& s) { return s.topBody; }},
+        {"a body added in between", [](Stage& s) { return &s.mid->AddComponent<Rigidbody>(); }},
+        {"a body added on its own object", [](Stage& s) { return &s.leaf->AddComponent<Rigidbody>(); }},
+        {"the body disabled", [](Stage& s) -> Rigidbody* { s.topBody->SetEnabled(false); return nullptr; }},
+        {"the body disabled and enabled again",
+         [](Stage& s) {
+             s.topBody->SetEnabled(false);
+             (void)s.box->attachedRigidbody();
+             s.topBody->SetEnabled(true);
+             return s.topBody;
+         }},
+        {"the body removed", [](Stage& s) -> Rigidbody* { s.top->RemoveComponent(s.topBody); return nullptr; }},
+        {"its object put under the other", [](Stage& s) { s.leaf->transform().SetParent(&s.other->transform()); return s.otherBody; }},
+        {"its parent put under the other, a body added in between later",
+         [](Stage& s) {
+             s.mid->transform().SetParent(&s.other->transform());
+             (void)s.box->attachedRigidbody();
+             return &s.mid->AddComponent<Rigidbody>();
+         }},
+        {"its object taken to the top", [](Stage& s) -> Rigidbody* { s.leaf->transform().SetParent(nullptr); return nullptr; }},
+        {"a disabled body added on its own object",
+         [](Stage& s) -> Rigidbody* {
+             Rigidbody disabled;
+             disabled.SetEnabled(false);
+             s.leaf->AddComponent<Rigidbody>(disabled);
+             return nullptr;  // the nearest body is the one that counts
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.change);
+        SceneManager::Instance().Reset();
+        Stage s{};
+        s.top = &GameObject::Create("Top");
+        s.mid = &GameObject::Create("Mid");
+        s.leaf = &GameObject::Create("Leaf");
+        s.other = &GameObject::Create("Other");
+        s.mid->transform().SetParent(&s.top->transform());
+        s.leaf->transform().SetParent(&s.mid->transform());
+        s.topBody = &s.top->AddComponent<Rigidbody>();
+        s.otherBody = &s.other->AddComponent<Rigidbody>();
+        s.box = &s.leaf->AddComponent<BoxCollider>();
+        ASSERT_EQ(s.box->attachedRigidbody(), s.topBody);
+        Rigidbody* expected = row.make(s);
+        EXPECT_EQ(s.box->attachedRigidbody(), expected);
+        EXPECT_EQ(s.box->attachedRigidbody(), expected) << "asked again";
+    }
+}
+
 }  // namespace
 }  // namespace engine

@@ -456,5 +456,100 @@ TEST_F(PhysicsWorldTest, StepDigestRepeatsARunAndTellsALastBitApart) {
     EXPECT_EQ(Physics::StepDigest(), untouched);
 }
 
+// A box query answers quickly for shapes clearly apart from it or clearly touching
+// it. Swept across the edge of touching, it must answer as Box2D's own test does:
+// found while the shapes come closer than their skins (polygons carry one of 0.01,
+// circles none), the same as a query turned a full turn (which Box2D tests in full).
+TEST_F(PhysicsWorldTest, ABoxQueryAnswersAsBox2DsOwnTestAtEveryDistance) {
+    struct Row {
+        const char* shape;
+        std::function<GameObject&()> make;
+        // Where the shape goes for a gap between it and the query's right edge (x = 1).
+        std::function<Vec2(float gap)> place;
+        float edge;  // the gap below which they touch
+    };
+    const float s2 = std::sqrt(2.0f);
+    const Row rows[] = {
+        {"a box along the axes",
+         [] () -> GameObject& {
+             auto& o = GameObject::Create("Box");
+             o.AddComponent<BoxCollider>(Vec2{1, 1});
+             return o;
+         },
+         [](float gap) { return Vec2{1.5f + gap, 0}; }, 0.02f},
+        {"a box corner to corner",
+         [] () -> GameObject& {
+             auto& o = GameObject::Create("Box");
+             o.AddComponent<BoxCollider>(Vec2{1, 1});
+             return o;
+         },
+         [s2](float gap) { return Vec2{1.5f + gap / s2, 1.5f + gap / s2}; }, 0.02f},
+        {"a tall box beside the whole query",
+         [] () -> GameObject& {
+             auto& o = GameObject::Create("Wall");
+             o.AddComponent<BoxCollider>(Vec2{1, 10});
+             return o;
+         },
+         [](float gap) { return Vec2{1.5f + gap, 3}; }, 0.02f},
+        {"a box turned by 45 degrees",
+         [] () -> GameObject& {
+             auto& o = GameObject::Create("Diamond");
+             o.transform().SetRotation(Quat::AboutZ(45));
+             o.AddComponent<BoxCollider>(Vec2{1, 1});
+             return o;
+         },
+         [s2](float gap) { return Vec2{1 + s2 / 2 + gap, 0}; }, 0.02f},
+        {"a box turned a full turn",
+         [] () -> GameObject& {
+             auto& o = GameObject::Create("Turned");
+             o.transform().SetRotation(Quat::AboutZ(360));
+             o.AddComponent<BoxCollider>(Vec2{1, 1});
+             return o;
+         },
+         [](float gap) { return Vec2{1.5f + gap, 0}; }, 0.02f},
+        {"a circle",
+         [] () -> GameObject& {
+             auto& o = GameObject::Create("Ball");
+             o.AddComponent<CircleCollider>(0.5f);
+             return o;
+         },
+         [](float gap) { return Vec2{1.5f + gap, 0}; }, 0.01f},
+        {"a capsule",
+         [] () -> GameObject& {
+             auto& o = GameObject::Create("Capsule");
+             o.AddComponent<CapsuleCollider>(Vec2{1, 3});
+             return o;
+         },
+         [](float gap) { return Vec2{1.5f + gap, 0}; }, 0.02f},
+    };
+    const float gaps[] = {-0.3f,  -0.01f, 0,       0.005f,  0.009f, 0.0095f, 0.0105f, 0.011f, 0.015f, 0.0185f,
+                          0.019f, 0.0195f, 0.0205f, 0.021f, 0.0215f, 0.025f,  0.05f,   0.1f,  0.5f};
+    const uint32_t mask = Physics::LayerMask({0});
+    for (Vec2 base : {Vec2{0, 0}, Vec2{140, -35}}) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(row.shape) + (base.x != 0 ? " far from the origin" : ""));
+            SceneManager::Instance().Reset();
+            GameObject& shape = row.make();
+            int found = 0, missed = 0;
+            for (float gap : gaps) {
+                SCOPED_TRACE("gap " + std::to_string(gap));
+                Vec2 at = base + row.place(gap);
+                shape.transform().SetPosition({at.x, at.y, 0});
+                bool quick = Physics::OverlapBox(base, {2, 2}, 0, mask) != nullptr;
+                bool full = Physics::OverlapBox(base, {2, 2}, 360, mask) != nullptr;
+                if (std::fabs(gap - row.edge) > 1e-4f) {
+                    EXPECT_EQ(quick, full);
+                }
+                if (std::fabs(gap - row.edge) > 2e-3f) {
+                    EXPECT_EQ(quick, gap < row.edge);
+                    (quick ? found : missed) += 1;
+                }
+            }
+            EXPECT_GE(found, 3);
+            EXPECT_GE(missed, 3);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace engine

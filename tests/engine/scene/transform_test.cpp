@@ -102,7 +102,7 @@ TEST_F(TransformTest, TheWorldPlacementFollowsEveryChangeAtOrAboveIt) {
          [](Stage& s) {
              Quat q = s.middle->localRotation();
              s.middle->SetLocalRotation({-0.0f, -0.0f, q.z, q.w});
-             s.top->SetLocalRotation({-0.0f, -0.0f, -0.0f, 1});
+             s.top->SetLocalRotation({-0.0f, 0.0f, -0.0f, 1});  // its angle is -0
          }},
         {"several changes between questions",
          [](Stage& s) {
