@@ -250,12 +250,14 @@ void Allocations() {
     const int frames = 1200;
     size_t before = g_allocations, playerBefore = run.player->allocations;
     for (int i = 0; i < frames; ++i) run.app->Frame();
-    double all = static_cast<double>(g_allocations - before) / frames;
-    double player = static_cast<double>(run.player->allocations - playerBefore) / frames;
+    size_t all = g_allocations - before;
+    size_t player = run.player->allocations - playerBefore;
+    // The count beside the mean: 0.00 is what a handful in the whole stretch rounds to.
     char text[96];
-    std::snprintf(text, sizeof text, "%.2f", all);
+    std::snprintf(text, sizeof text, "%.2f (%zu in %d frames)", static_cast<double>(all) / frames, all, frames);
     bench::Figure("allocations per frame, built-in player included", text);
-    std::snprintf(text, sizeof text, "%.2f", all - player);
+    std::snprintf(text, sizeof text, "%.2f (%zu in %d frames)", static_cast<double>(all - player) / frames,
+                  all - player, frames);
     bench::Figure("allocations per frame, the game's own code", text);
 }
 

@@ -99,6 +99,10 @@ void GummyController::ExpandPool(GummyType type, int count) {
     PickupPool::Fill(pooled, activeGummies[static_cast<size_t>(index)].gummies, *source, transform(), type, count);
     // Set up while the pool fills, not when each is first shown during the run.
     for (size_t i = first; i < pooled.size(); ++i) pooled[i]->Init();
+    // The update's copy of the live lists has room for every gummy there is.
+    size_t all = 0;
+    for (const auto& holder : activeGummies) all += holder.gummies.capacity();
+    updating_.reserve(all);
 }
 
 Gummy* GummyController::SpawnGummy(GummyType type) {
