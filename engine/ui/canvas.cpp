@@ -281,6 +281,29 @@ void ApplyCanvasLayout(const Canvas& canvas) {
     for (GameObject* o : kept.objects) ApplyLayoutsOf(*o);
 }
 
+// The root canvases that hold a layout group change only with the scene graph or the
+// canvas trees; the others have nothing to run. Canvases are separate trees, so the
+// order they are laid out in does not matter.
+void ApplyRootCanvasLayouts() {
+    struct Kept {
+        FixedList<const Canvas*, Canvas::kMaxRoots> withLayouts;
+        uint64_t structure = 0, watched = 0;
+    };
+    static Kept kept;
+    if (kept.structure != GameObject::structureVersion() || kept.watched != GameObject::watchedStructureVersion()) {
+        // Taken first: a change made by a layout is seen at the next pass.
+        kept.structure = GameObject::structureVersion();
+        kept.watched = GameObject::watchedStructureVersion();
+        kept.withLayouts.clear();
+        for (Canvas* c : Canvas::Roots()) {
+            ApplyCanvasLayout(*c);
+            if (!c->layouts_->objects.empty()) kept.withLayouts.push_back(c);
+        }
+        return;
+    }
+    for (const Canvas* c : kept.withLayouts) ApplyCanvasLayout(*c);
+}
+
 void ApplyLayoutTree(GameObject& root) { ApplyLayouts(root); }
 
 Canvas* CanvasOf(const GameObject& object) {

@@ -66,6 +66,7 @@ public:
 
 private:
     friend void ApplyCanvasLayout(const Canvas& canvas);
+    friend void ApplyRootCanvasLayouts();
     uint64_t serial_ = 0;
     // The objects of its tree that hold a layout group, children before parents,
     // as of a version of the canvas trees.
@@ -133,6 +134,8 @@ void WalkCanvas(const Canvas& canvas, F&& visit) {
 
 // Runs the layout groups of a canvas tree (the pointer pass and the draw do it).
 void ApplyCanvasLayout(const Canvas& canvas);
+// The same for every root canvas (the pointer pass).
+void ApplyRootCanvasLayouts();
 // The same for one subtree (a list just filled, before reading its size).
 void ApplyLayoutTree(GameObject& root);
 

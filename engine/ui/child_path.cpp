@@ -10,12 +10,8 @@ uint64_t VersionFor(bool watched) {
 }
 }  // namespace
 
-bool TreeStamp::Holds(const GameObject& object) const {
-    return object_ == &object && version_ == VersionFor(watched_) && names_ == GameObject::nameChanges();
-}
-
-// Moving the object into or out of a canvas tree changes both versions, so the
-// kind of version it follows is chosen afresh each time.
+// Moving the object into or out of a canvas tree moves the version it followed, so
+// which version to follow is chosen afresh each time.
 void TreeStamp::Take(const GameObject& object) {
     object_ = &object;
     watched_ = GameObject::IsWatched(object);
@@ -23,14 +19,10 @@ void TreeStamp::Take(const GameObject& object) {
     names_ = GameObject::nameChanges();
 }
 
-Transform* ChildPath::Find(const Transform& root, std::string_view path) {
-    refreshed_ = !stamp_.Holds(root.gameObject()) || path_ != path;
-    if (refreshed_) {
-        path_.assign(path);
-        found_ = root.Find(path);
-        stamp_.Take(root.gameObject());
-    }
-    return found_;
+void ChildPath::Refresh(const Transform& root, std::string_view path) {
+    path_.assign(path);
+    found_ = root.Find(path);
+    stamp_.Take(root.gameObject());
 }
 
 }  // namespace engine::ui

@@ -7,10 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace engine {
-class GameObject;
-class Transform;
-}  // namespace engine
+#include "engine/scene/game_object.hpp"
 
 namespace engine::ui {
 
@@ -18,7 +15,10 @@ namespace engine::ui {
 class TreeStamp {
 public:
     // Nothing below (or above) the object changed since Take.
-    bool Holds(const GameObject& object) const;
+    bool Holds(const GameObject& object) const {
+        return object_ == &object && names_ == GameObject::nameChanges() &&
+               version_ == (watched_ ? GameObject::watchedStructureVersion() : GameObject::structureVersion());
+    }
     void Take(const GameObject& object);
     void Clear() { object_ = nullptr; }
 
@@ -33,11 +33,16 @@ private:
 // path did.
 class ChildPath {
 public:
-    Transform* Find(const Transform& root, std::string_view path);
+    Transform* Find(const Transform& root, std::string_view path) {
+        refreshed_ = !stamp_.Holds(root.gameObject()) || path_ != path;
+        if (refreshed_) Refresh(root, path);
+        return found_;
+    }
     // The last Find looked the path up afresh (results derived from it are stale).
     bool refreshed() const { return refreshed_; }
 
 private:
+    void Refresh(const Transform& root, std::string_view path);
     TreeStamp stamp_;
     std::string path_;
     Transform* found_ = nullptr;

@@ -102,7 +102,7 @@ void EventSystem::Tick() {
     ReadKeys();
     used_.fill(false);
     pressConsumed_ = false;
-    for (Canvas* c : Canvas::Roots()) ApplyCanvasLayout(*c);
+    ApplyRootCanvasLayouts();
 
     if (GameObject* sel = selected_.Get(); sel && !sel->activeInHierarchy()) selected_ = {};
 

@@ -299,6 +299,7 @@ TEST_F(KeptLookupsTest, ALayoutFollowsEveryChangeOfItsChildrenWithNothingElseCha
     const Case cases[] = {
         {"nothing", [](GameObject&) {}, {"A", "B"}},
         {"a child added", [](GameObject& row) { CreateElement("C", row, {60, 0}); }, {"A", "B", "C"}},
+        {"a child made wider", [&](GameObject& row) { RectOf(child(row, 0)).sizeDelta.x = 150; }, {"A", "B"}},
         {"a child switched off", [&](GameObject& row) { child(row, 0).SetActive(false); }, {"B"}},
         {"a child moved out", [&](GameObject& row) { child(row, 0).transform().SetParent(row.transform().parent(), false); }, {"B"}},
         {"the children swapped", [&](GameObject& row) { child(row, 1).transform().SetSiblingIndex(0); }, {"B", "A"}},
