@@ -44,6 +44,12 @@ public:
 
     void Invoke(Args... args) const {
         if (handlers_.empty()) return;
+        if (handlers_.size() == 1) {
+            // The common case: one handler, kept alive by a copy of its pointer.
+            std::shared_ptr<Handler> only = handlers_.front().second;
+            (*only)(args...);
+            return;
+        }
         // A copy, so that a handler may subscribe or unsubscribe (or end the event's
         // owner) while we call. The copies are kept for the next call, one per depth
         // of nested calls, so a call allocates nothing once they have grown.
