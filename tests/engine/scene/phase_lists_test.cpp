@@ -19,10 +19,10 @@ namespace {
 
 using engine::GameObject;
 
-std::vector<std::string>* gTrace = nullptr;
+std::vector<std::string>* gPhaseTrace = nullptr;
 
 void Log(const std::string& what) {
-    if (gTrace) gTrace->push_back(what);
+    if (gPhaseTrace) gPhaseTrace->push_back(what);
 }
 
 // Logs its Start, Update and LateUpdate; runs an action (once) in its Update.
@@ -73,11 +73,11 @@ class PhaseListTest : public testing_support::HeadlessTest, public ::testing::Wi
 protected:
     void SetUp() override {
         HeadlessTest::SetUp();
-        gTrace = &trace;
+        gPhaseTrace = &trace;
     }
     void TearDown() override {
         HeadlessTest::TearDown();
-        gTrace = nullptr;
+        gPhaseTrace = nullptr;
     }
     // The trace's Starts and Updates only (LateUpdates follow the same lists).
     std::vector<std::string> TakeUpdates() {
@@ -338,7 +338,8 @@ TEST_F(PhaseListTest, AfterAnyMixOfChangesTheListsCallWhatAWalkOverEveryObjectWo
         for (engine::Scene* s : engine::SceneManager::Instance().LoadedScenes()) s->FixedUpdate(1.0f / 60.0f);
         for (engine::Scene* s : engine::SceneManager::Instance().LoadedScenes()) s->Update();
         for (engine::Scene* s : engine::SceneManager::Instance().LoadedScenes()) s->LateUpdate();
-        std::erase_if(objects, [](GameObject* o) { return o->IsDestroyed(); });  // freed next
+        // Forgotten before the flush frees them.
+        std::erase_if(objects, [](GameObject* o) { return o->IsDestroyed(); });
         for (engine::Scene* s : engine::SceneManager::Instance().LoadedScenes()) s->FlushDestroyed();
         ASSERT_EQ(trace, expected) << "round " << round;
     }
