@@ -288,7 +288,6 @@ TEST_F(PhaseListTest, AfterAnyMixOfChangesTheListsCallWhatAWalkOverEveryObjectWo
     }
     std::set<int> started;
     for (int round = 0; round < 300; ++round) {
-        std::erase_if(objects, [](GameObject* o) { return o->IsDestroyed(); });
         for (int change = 0; change < 3 && !objects.empty(); ++change) {
             GameObject& o = *objects[pick(objects.size())];
             GameObject& other = *objects[pick(objects.size())];
@@ -339,6 +338,8 @@ TEST_F(PhaseListTest, AfterAnyMixOfChangesTheListsCallWhatAWalkOverEveryObjectWo
         for (engine::Scene* s : engine::SceneManager::Instance().LoadedScenes()) s->FixedUpdate(1.0f / 60.0f);
         for (engine::Scene* s : engine::SceneManager::Instance().LoadedScenes()) s->Update();
         for (engine::Scene* s : engine::SceneManager::Instance().LoadedScenes()) s->LateUpdate();
+        // Forgotten before the flush frees them.
+        std::erase_if(objects, [](GameObject* o) { return o->IsDestroyed(); });
         for (engine::Scene* s : engine::SceneManager::Instance().LoadedScenes()) s->FlushDestroyed();
         ASSERT_EQ(trace, expected) << "round " << round;
     }
