@@ -391,8 +391,11 @@ float Lookahead::SurvivedFor(const Plan& plan, float horizon) const {
     // The tables must reach past the last step the look can take.
     if (stepByStep_ || !(time[kSteps - 2] >= limit)) return AutoPlayer::SurvivedFor(*world_, start_, plan, horizon);
     // SurvivedFor's tests of its clock, as the steps from which (or at which) they hold.
-    const int horizonStep = FirstStepFrom(horizon, [&](int i) { return time[i] >= horizon; });
-    const int limitStep = FirstStepFrom(limit, [&](int i) { return !(time[i] < limit); });
+    if (std::bit_cast<uint32_t>(horizon) != horizonSteps_.horizon) {  // plans mostly share a few horizons
+        horizonSteps_ = {std::bit_cast<uint32_t>(horizon), FirstStepFrom(horizon, [&](int i) { return time[i] >= horizon; }),
+                         FirstStepFrom(limit, [&](int i) { return !(time[i] < limit); })};
+    }
+    const int horizonStep = horizonSteps_.horizonStep, limitStep = horizonSteps_.limitStep;
     auto stepOf = [&](float at) {  // the one step with t <= at < t + kStep
         if (!(at >= 0)) return -1;
         int k = FirstStepFrom(at, [&](int i) { return at < time[i] + kStep; });
@@ -545,7 +548,13 @@ float Lookahead::SurvivedFor(const Plan& plan, float horizon) const {
         // The steps after this one do the same until a piece comes or goes, the
         // plan jumps or ends a slide, or the look reaches its horizon or limit.
         int until = std::min(horizonStep, limitStep);
-        if (change < changes_.size()) until = std::min(until, changes_[change].step - 1);
+        // What lies ahead is looked at only after a landing on a platform.
+        for (size_t c = change; c < changes_.size(); ++c) {
+            if (landedOnPlatform || changes_[c].test != kAhead) {
+                until = std::min(until, changes_[c].step - 1);
+                break;
+            }
+        }
         if (jumpStep > k) until = std::min(until, jumpStep);
         if (plan.slide && slideEnd > k) until = std::min(until, slideEnd);
         k = until - 1;
@@ -576,6 +585,7 @@ const Lookahead::Trunk& Lookahead::TrunkOf(bool slide) const {
     // (No plan takes off at the last step: that one's changes are never reached.)
     constexpr int kLast = kSteps - 1;
     for (int k = 0; k < kLast; ++k) {
+        reach(k);  // what lies ahead, past a stretch
         trunk.feet[k] = body.feet;
         trunk.change[k] = change;
         trunk.end = k + 1;
@@ -601,11 +611,19 @@ const Lookahead::Trunk& Lookahead::TrunkOf(bool slide) const {
             return trunk;
         }
         if (top != prevFeet) continue;
-        // Nothing changes until a piece comes or goes.
-        const int until = std::min(kLast, nextChange - 1);
-        for (int i = k + 1; i < until; ++i) {
+        // Nothing changes until a piece comes or goes (what lies ahead does not
+        // matter here, as she has not landed on a platform).
+        int until = kLast;
+        for (size_t c = change; c < changes_.size(); ++c) {
+            if (changes_[c].test != kAhead) {
+                until = std::min(until, changes_[c].step - 1);
+                break;
+            }
+        }
+        for (int i = k + 1, c = static_cast<int>(change); i < until; ++i) {
+            while (c < static_cast<int>(changes_.size()) && changes_[c].step <= i) ++c;
             trunk.feet[i] = body.feet;
-            trunk.change[i] = change;
+            trunk.change[i] = static_cast<uint32_t>(c);
         }
         if (until > k + 1) {
             trunk.end = until;

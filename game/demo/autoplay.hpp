@@ -112,6 +112,11 @@ public:
         mutable size_t nextArc_ = 0;  // the one replaced next
         mutable size_t lastArc_ = 0;  // the one found last
         mutable std::array<Trunk, 2> trunks_{};
+        struct HorizonSteps {
+            uint32_t horizon = 0xffffffff;  // its bits (a NaN: none yet)
+            int horizonStep = 0, limitStep = 0;
+        };
+        mutable HorizonSteps horizonSteps_;
         uint64_t resets_ = 0;
     };
 
