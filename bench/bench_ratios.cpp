@@ -18,6 +18,7 @@
 #include <new>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "compare.hpp"
@@ -132,20 +133,59 @@ struct Run {
     engine::Scene& scene() const { return *engine::SceneManager::Instance().ActiveScene(); }
     engine::PhysicsWorld& physics() const { return scene().System<engine::PhysicsWorld>(); }
 
-    // Copies of the live sweets and coins, above them, that stay for the rest of the run.
+    // Copies of the live sweets and coins, above them. Sweets come from pools and
+    // tiles stream in, so this is asked again before each round: a sweet not yet
+    // copied where it is now gets its copies, and the copies of one that moved on
+    // or went back to its pool go.
     void MultiplyPickups(int factor) {
-        std::vector<engine::GameObject*> live;
+        std::vector<engine::GameObject*> uncopied;
+        for (auto& [id, copied] : copies_) copied.seen = false;
         for (auto& o : scene().objects()) {
-            if (o->activeInHierarchy() && !o->IsDestroyed() && o->GetComponent<Gummy>()) live.push_back(o.get());
+            if (!o->activeInHierarchy() || o->IsDestroyed() || o->name() == kPickupCopy || !o->GetComponent<Gummy>()) continue;
+            auto at = o->transform().position();
+            auto [copied, fresh] = copies_.try_emplace(o->id());
+            copied->second.seen = true;
+            if (!fresh && copied->second.at == at) continue;
+            DestroyCopies(copied->second);
+            copied->second.at = at;
+            uncopied.push_back(o.get());
         }
-        for (auto* o : live) {
+        for (auto it = copies_.begin(); it != copies_.end();) {
+            if (it->second.seen) {
+                ++it;
+                continue;
+            }
+            DestroyCopies(it->second);
+            it = copies_.erase(it);
+        }
+        for (auto* o : uncopied) {
+            auto& copied = copies_[o->id()];
             for (int k = 1; k < factor; ++k) {
                 auto& copy = engine::GameObject::Instantiate(*o, o->transform().parent());
+                copy.SetName(kPickupCopy);
                 auto p = o->transform().position();
                 copy.transform().SetPosition({p.x + 0.1f * static_cast<float>(k % 4), p.y + 3.0f + 0.4f * static_cast<float>(k), p.z});
+                copied.copies.emplace_back(&copy);
             }
         }
+        // Destroyed copies leave, and new ones get their bodies, in the next frame.
+        app->Frame();
     }
+
+private:
+    static constexpr const char* kPickupCopy = "BenchPickupCopy";
+    struct Copies {
+        engine::Vec3 at;
+        std::vector<engine::ObjectRef> copies;
+        bool seen = false;
+    };
+    static void DestroyCopies(Copies& copied) {
+        for (auto& c : copied.copies) {
+            engine::GameObject::Destroy(c.Get());
+        }
+        copied.copies.clear();
+    }
+    std::unordered_map<engine::ObjectId, Copies> copies_;
 };
 
 // A world of the same bodies and fixtures, stepped by Box2D alone.
@@ -210,12 +250,13 @@ double Box2DStep(const b2World& world, float dt, int velocityIterations, int pos
 
 // A frame beside Box2D stepping copies of the same world, taken afresh each
 // round so both see the same stretch of level.
-void FrameBesideBox2D(Run& run, const std::string& name) {
+void FrameBesideBox2D(Run& run, const std::string& name, int pickupFactor = 1) {
     std::vector<double> frame, logic, box2d;
     WorldCounts counts;
     auto& physics = run.physics();
     float dt = engine::Time::fixedDeltaTime();
     for (int round = 0; round < 9; ++round) {
+        if (pickupFactor > 1) run.MultiplyPickups(pickupFactor);
         counts = Count(physics.box2d());
         box2d.push_back(Box2DStep(physics.box2d(), dt, physics.velocityIterations, physics.positionIterations, 0.03));
         double playerBefore = run.player->seconds;
@@ -238,8 +279,7 @@ void Frames() {
     }
     {
         Run run(1280, 720, false);
-        run.MultiplyPickups(16);
-        FrameBesideBox2D(run, "frame, 16x the pickups, built-in player");
+        FrameBesideBox2D(run, "frame, 16x the pickups, built-in player", 16);
     }
 }
 
