@@ -11,8 +11,6 @@
 
 namespace {
 
-size_t g_allocations = 0;
-
 // Kept in fixed room: the tracer must not allocate through what it watches.
 struct Stack {
     void* frames[16];
@@ -23,6 +21,9 @@ constexpr int kMaxStacks = 2048;
 Stack g_stacks[kMaxStacks];
 int g_stackCount = 0;
 bool g_tracing = false;
+
+#if !defined(__SANITIZE_ADDRESS__)
+size_t g_allocations = 0;
 bool g_inTracer = false;
 
 __attribute__((noinline)) void Record() {
@@ -41,6 +42,7 @@ __attribute__((noinline)) void Record() {
     }
     g_inTracer = false;
 }
+#endif
 
 }  // namespace
 
