@@ -35,9 +35,6 @@
 #include "game/core/temp_data.hpp"
 #include "game/demo/autoplay.hpp"
 #include "game/demo/run_starter.hpp"
-#include "game/online/kw_adverts.hpp"
-#include "game/online/kw_analytics.hpp"
-#include "game/online/kw_consent.hpp"
 #include "game/gameplay/gummy.hpp"
 #include "game/level/level_file_parser.hpp"
 #include "game/progression/save_data.hpp"
@@ -76,17 +73,6 @@ std::string TempFolder(const std::string& what) {
     return dir.string();
 }
 
-// The game keeps its services and the run's state in process-wide holders; each
-// benchmark's app starts them afresh, as a new launch of the game would (a consent
-// form left open by the last app's run kept the next one's loading screen waiting).
-void FreshGameGlobals() {
-    TempData::ResetAllForTests();
-    KWAnalytics::ResetForTests();
-    KWAdverts::ResetForTests();
-    KWConsent::ResetForTests();
-    SaveData::ResetKWSaveClasses();
-}
-
 // ---- an endless run as the built-in player plays it ----
 
 // The built-in player, timed: its planning is a demo aid, not the game, so the
@@ -117,7 +103,9 @@ struct Run {
         engine::Files::SetContentDir(CRANKY_CONTENT_DIR);
         engine::Files::SetUserDataDir(dataDir);
         engine::Settings::Use(std::make_unique<engine::MemorySettingsStore>());
-        FreshGameGlobals();
+        // A fresh launch's holders (a consent form left open by the last app's run
+        // kept the next one's loading screen waiting).
+        GameScenes::ResetProcessState();
         engine::SceneManager::Instance().Reset();
         engine::AppConfig config;
         config.headless = !window;
@@ -471,7 +459,9 @@ void StartUp() {
         engine::Files::SetContentDir(CRANKY_CONTENT_DIR);
         engine::Files::SetUserDataDir(dir);
         engine::Settings::Use(engine::SqliteSettingsStore::Open(dir + "/settings.db"));
-        FreshGameGlobals();
+        // A fresh launch's holders (a consent form left open by the last app's run
+        // kept the next one's loading screen waiting).
+        GameScenes::ResetProcessState();
         engine::SceneManager::Instance().Reset();
         engine::AppConfig config;
         config.headless = true;

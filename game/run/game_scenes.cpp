@@ -9,7 +9,11 @@
 #include "game/run/preloader.hpp"
 #include "game/run/run_framing.hpp"
 #include "game/core/temp_data.hpp"
+#include "game/editor/le_main.hpp"
 #include "game/editor/le_scene.hpp"
+#include "game/online/kw_adverts.hpp"
+#include "game/online/kw_analytics.hpp"
+#include "game/online/kw_consent.hpp"
 #include "game/run/le_test_run.hpp"
 #include "game/level/level_files_watcher.hpp"
 #include "game/level/segment_loader.hpp"
@@ -173,6 +177,17 @@ void RegisterAll() {
     scenes.Register(TutorialScene, "TutorialScene", BuildTutorialScene);
     scenes.Register(MainScene, "MainScene", BuildMainScene);
     scenes.Register(LevelEditorScene, "LevelEditor", BuildLevelEditorScene);
+}
+
+void ResetProcessState() {
+    TempData::ResetAllForTests();
+    TempData::tileSpawnList.clear();
+    KWAnalytics::ResetForTests();
+    KWAdverts::ResetForTests();
+    KWConsent::ResetForTests();
+    // The store is fresh by now; the holders must not keep values of the last one.
+    SaveData::ResetKWSaveClasses();
+    LEMain::ResetForTests();
 }
 
 }  // namespace GameScenes

@@ -9,4 +9,8 @@ inline constexpr int LevelEditorScene = 3;
 
 void RegisterAll();
 
+// Starts the game's process-wide records and services afresh, as a new launch has
+// them: for a program that makes one app after another (tests, benchmarks).
+void ResetProcessState();
+
 }  // namespace GameScenes
